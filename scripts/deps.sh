@@ -1,0 +1,24 @@
+# Debian packages the build, the program and the tests need; installed with
+# apt-get when any is missing (as root, or through sudo).
+GV_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    libsqlite3-dev sqlite3
+    libgtest-dev libgmock-dev
+    qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl1-mesa-dev
+    fonts-dejavu-core
+    clang libclang-rt-14-dev
+)
+
+gv_install_deps() {
+    local missing=()
+    local p
+    for p in "${GV_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}" >&2
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+}

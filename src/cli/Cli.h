@@ -1,0 +1,45 @@
+// gigvault-cli: command registry and helpers shared by the command files.
+// Each cmd_*.cpp registers its commands with a static CliRegistrar.
+#pragma once
+
+#include "store/Libraries.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace gv::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Context {
+    std::string programDir;        // ends in '/'
+    std::vector<std::string> args; // the command's own arguments
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    const char* name;
+    const char* usage; // argument synopsis shown in the help text
+    int (*run)(Context&);
+};
+
+struct Registrar {
+    explicit Registrar(Command c);
+};
+
+const std::vector<Command>& commands();
+
+// Scans the folder and finds LIB, a display name or a library file path.
+// A path to a library outside the folder is accepted as it is. Prints the
+// reason and returns false when there is no such library.
+bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std::string& file);
+
+// Takes "--name VALUE" out of args; returns true when present.
+bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
+bool takeFlag(std::vector<std::string>& args, const std::string& name);
+
+} // namespace gv::cli

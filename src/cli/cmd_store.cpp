@@ -1,0 +1,94 @@
+// Library store commands: scan, make-model, create, upgrade, compact.
+#include "cli/Cli.h"
+#include "store/LibraryFiles.h"
+#include "store/Schema.h"
+#include "store/Upgrade.h"
+
+#include <iostream>
+
+namespace gv::cli {
+namespace {
+
+int fail(Context& ctx, const Status& s) {
+    ctx.err << s.message << "\n";
+    return kExitFailure;
+}
+
+int scan(Context& ctx) {
+    if (!ctx.args.empty()) return kExitUsage;
+    ScanResult r = ScanLibraries(ctx.programDir);
+    for (size_t i = 0; i < r.libraries.size(); ++i)
+        ctx.out << (i + 1) << "\t" << r.libraries[i].name << "\t" << r.libraries[i].file << "\n";
+    if (!r.logWritten) ctx.err << "Could not write " << ctx.programDir << kScanLogName << "\n";
+    if (r.errors) ctx.err << kScanErrorsMessage << "\n";
+    return kExitOk;
+}
+
+int makeModel(Context& ctx) {
+    if (ctx.args.size() > 1) return kExitUsage;
+    std::string path = ctx.args.empty() ? ctx.programDir + kModelFileName : ctx.args[0];
+    if (ctx.args.empty()) {
+        Status dir = PrepareProgramDir(ctx.programDir); // writes the model when missing
+        if (!dir) return fail(ctx, dir);
+        ctx.out << path << "\n";
+        return kExitOk;
+    }
+    Status s = WriteModelDatabase(path);
+    if (!s) return fail(ctx, s);
+    ctx.out << path << "\n";
+    return kExitOk;
+}
+
+int create(Context& ctx) {
+    if (ctx.args.size() != 1 || ctx.args[0].empty()) return kExitUsage;
+    const std::string& name = ctx.args[0];
+    Status dir = PrepareProgramDir(ctx.programDir);
+    if (!dir) return fail(ctx, dir);
+    std::string file = NewLibraryFileName(name);
+    if (LibraryFileExists(ctx.programDir, file)) {
+        ctx.err << FileExistsPrompt(file) << "\n";
+        return kExitFailure;
+    }
+    Status s = CreateLibraryFile(ctx.programDir, file, name);
+    if (!s) return fail(ctx, s);
+    ctx.out << CreatedMessage(name) << "\n" << ctx.programDir + file << "\n";
+    return kExitOk;
+}
+
+int upgrade(Context& ctx) {
+    if (ctx.args.size() != 1) return kExitUsage;
+    LibraryTable table;
+    std::string file;
+    if (!findLibrary(ctx, ctx.args[0], table, file)) return kExitFailure;
+    UpgradeResult r = UpgradeLibrary(file, ctx.programDir);
+    if (!r.status) return fail(ctx, r.status);
+    if (r.changed)
+        ctx.out << file << ": upgraded from " << (r.startVersion.empty() ? "no version" : r.startVersion) << " to "
+                << r.version << "\n";
+    else
+        ctx.out << file << ": at version " << r.version << ", unchanged\n";
+    return kExitOk;
+}
+
+int compact(Context& ctx) {
+    takeFlag(ctx.args, "--convert"); // one file format only: compaction is the same either way
+    if (!ctx.args.empty()) return kExitUsage;
+    LibraryTable table;
+    table.programDir = ctx.programDir;
+    table.rescan();
+    Status s = CompactAllLibraries(table, [&](const std::string& t) {
+        if (!t.empty()) ctx.out << t << "\n";
+    });
+    if (!s) return fail(ctx, s);
+    ctx.out << kCompactDoneMessage << "\n";
+    return kExitOk;
+}
+
+Registrar r1({"scan", "", scan});
+Registrar r2({"make-model", "[FILE]", makeModel});
+Registrar r3({"create", "NAME", create});
+Registrar r4({"upgrade", "LIB", upgrade});
+Registrar r5({"compact", "[--convert]", compact});
+
+} // namespace
+} // namespace gv::cli

@@ -1,0 +1,64 @@
+// Library files: the library folder, new libraries copied from the model,
+// and compaction of every library.
+#pragma once
+
+#include "store/Libraries.h"
+#include "store/Status.h"
+
+#include <string>
+
+namespace gv {
+
+inline constexpr const char* kCompactWorkFile = "TEMPCPCT.MDB";
+
+// The library folder: `--dir`, else $GIGVAULT_DIR, else
+// $XDG_DATA_HOME/gigvault, else ~/.local/share/gigvault. Ends in '/'.
+std::string ResolveProgramDir(const std::string& dirOption = {});
+
+// Creates the folder with Pictures/ and Sounds/ and writes the model
+// database when it is missing.
+Status PrepareProgramDir(const std::string& programDir);
+
+// "GV_" + stem + ".MDB": the stem is the name itself when shorter than 5
+// characters, else its last 5 characters upper-cased; blanks become "_".
+std::string NewLibraryFileName(const std::string& name);
+
+// A file name typed in answer to "File name exists!": a bare name inside the
+// library folder. ".MDB" is appended when the name lacks the ending.
+struct TypedFileName {
+    bool ok = false;
+    std::string fileName;
+    std::string message; // why it is refused
+};
+TypedFileName CheckTypedFileName(const std::string& typed);
+
+bool LibraryFileExists(const std::string& programDir, const std::string& fileName);
+
+// The "File name exists!" question for an existing file name.
+std::string FileExistsPrompt(const std::string& fileName);
+
+// Copies the model to programDir + fileName (never over an existing file)
+// and writes `name` as the library's Artist.
+Status CreateLibraryFile(const std::string& programDir, const std::string& fileName, const std::string& name);
+
+// Compacts every library of the table, one after the other, through the
+// work file; the original is replaced only by a complete, checked copy.
+// Status texts go to `status`.
+Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status = {});
+
+inline constexpr const char* kCreatePrompt = "Enter new library name (eg Pink Floyd)";
+inline constexpr const char* kCreateTitle = "Create new Library";
+inline constexpr const char* kFileExistsTitle = "File name exists!";
+inline constexpr const char* kCompactQuestion = "Do you want to compact all databases?";
+inline constexpr const char* kCompactTitle = "Compact Databases";
+inline constexpr const char* kConvertQuestion =
+    "Do you want to upgrade the databases to Jet 4.0 format for MS Access 2000 or Access 2002 (say Yes unless you "
+    "use an older version of MS Access for your own reports)?";
+inline constexpr const char* kConvertTitle = "Jet conversion?";
+inline constexpr const char* kCompactDoneMessage = "Successfully compacted all databases!";
+inline constexpr const char* kCompactDoneTitle = "Compaction finished!";
+
+std::string CreatedMessage(const std::string& name); // "New library successfully created for '...'!"
+inline constexpr const char* kCreatedTitle = "Library Created!";
+
+} // namespace gv
