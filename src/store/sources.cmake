@@ -1,8 +1,3 @@
-target_sources(gv_core PRIVATE
-    store/Database.cpp
-    store/Schema.cpp
-    store/Upgrade.cpp
-    store/Libraries.cpp
-    store/Settings.cpp
-    store/LibraryFiles.cpp
-)
+# Every .cpp of this folder belongs to gv_core.
+file(GLOB _gv_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+target_sources(gv_core PRIVATE ${_gv_sources})

@@ -1,0 +1,4 @@
+# Every .cpp of app/ (but main.cpp) belongs to gv_ui.
+file(GLOB _gv_app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
+list(FILTER _gv_app_sources EXCLUDE REGEX "/main\\.cpp$")
+target_sources(gv_ui PRIVATE ${_gv_app_sources})
