@@ -43,6 +43,8 @@ public:
     QString libraryFile() const;
     std::string libraryPath() const; // the same for the core
     QString libraryName() const;
+    // The last open attempt made through the Open Library window succeeded.
+    bool libraryOpen = false;
 
     // --- run-time settings -----------------------------------------------
     QString pictureDir;
@@ -85,6 +87,8 @@ signals:
     void librariesChanged();
     // The selector must show this name (empty: no selection).
     void selectLibraryInSelector(const QString& name);
+    // The after-open sequence has run: the library's windows are open.
+    void libraryReady();
 
 private:
     DialogService* dialogs_;

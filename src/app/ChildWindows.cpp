@@ -151,6 +151,17 @@ QWidget* ChildWindows::show(const QString& tag) {
     return w;
 }
 
+bool ChildWindows::close(const QString& tag) {
+    prune();
+    for (int i = 0; i < open_.size(); ++i) {
+        if (open_[i].tag != tag) continue;
+        if (!frameOf(open_[i].window)->close()) return false;
+        open_.removeAt(i);
+        return true;
+    }
+    return true;
+}
+
 bool ChildWindows::closeAll() {
     prune();
     for (int i = open_.size() - 1; i >= 0; --i) {

@@ -76,6 +76,9 @@ public:
     // The child window that is active (MDI's active child, or an active
     // top-level child window); nullptr when none.
     QWidget* active() const;
+    // Closes the window of that tag; false when it refused (true when none
+    // was open).
+    bool close(const QString& tag);
     // Closes every child window, the most recently created first; false
     // when one refused to close (it stays open with the ones before it).
     bool closeAll();
