@@ -100,4 +100,8 @@ struct CopySetListResult {
 };
 CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate);
 
+// Lines of the Date listing pop-up: the concerts to which a recording's
+// tracks of a song are linked, in date order, as "05 Mar 1972   Details".
+std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong, Status* error = nullptr);
+
 } // namespace gv
