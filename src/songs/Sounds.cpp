@@ -1,6 +1,8 @@
 #include "songs/Sounds.h"
 
 #include <cctype>
+#include <cstring>
+#include <fstream>
 
 namespace gv {
 
@@ -127,6 +129,41 @@ std::string FormatSoundSeconds(int64_t milliseconds) {
     if (milliseconds < 0) milliseconds = 0;
     int64_t tenths = milliseconds / 100;
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
+std::optional<int64_t> WaveLengthMs(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12)) return std::nullopt;
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return std::nullopt;
+    uint32_t byteRate = 0;
+    for (int guard = 0; guard < 64; ++guard) {
+        unsigned char chunk[8];
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return std::nullopt;
+        const uint32_t size = le32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[12];
+            if (size < 12 || !in.read(reinterpret_cast<char*>(fmt), 12)) return std::nullopt;
+            byteRate = le32(fmt + 8);
+            in.seekg(static_cast<std::streamoff>(size - 12 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (byteRate == 0) return std::nullopt;
+            return static_cast<int64_t>(static_cast<uint64_t>(size) * 1000 / byteRate);
+        } else {
+            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
+        if (!in) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace gv

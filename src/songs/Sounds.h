@@ -8,6 +8,7 @@
 #include "store/Status.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgra
 // Full path of a clip in the sound directory; empty when the stored name is
 // not a bare file name (a name from elsewhere must not reach other folders).
 std::string SoundFilePath(const std::string& soundDir, const std::string& fileName);
+
+// Length of a wave file in milliseconds from its RIFF header (the "fmt "
+// chunk's byte rate and the "data" chunk's size); nothing when the file
+// cannot be read or is not a wave file.
+std::optional<int64_t> WaveLengthMs(const std::string& path);
 
 // Seconds shown for a time in milliseconds, truncated to tenths: "12.3".
 std::string FormatSoundSeconds(int64_t milliseconds);

@@ -78,3 +78,38 @@ TEST(SoundPlanning, PathsAndTimes) {
     } cases[] = {{0, "0.0"}, {99, "0.0"}, {100, "0.1"}, {12345, "12.3"}, {59999, "59.9"}, {600000, "600.0"}};
     for (const auto& c : cases) EXPECT_EQ(FormatSoundSeconds(c.ms), c.text) << c.ms;
 }
+
+namespace {
+
+std::string le32(uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
+            static_cast<char>((v >> 24) & 0xFF)};
+}
+std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+// A wave file written by hand: RIFF header, an odd-sized chunk the reader
+// must skip (with its pad byte), "fmt " for 8 kHz mono 8-bit (8000 bytes a
+// second), then a "data" chunk of `dataBytes`.
+std::string wave(uint32_t dataBytes) {
+    std::string fmt = le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8);
+    std::string body = "WAVE";
+    body += "LIST" + le32(3) + "abc" + std::string(1, '\0');
+    body += "fmt " + le32(static_cast<uint32_t>(fmt.size())) + fmt;
+    body += "data" + le32(dataBytes) + std::string(dataBytes, '\x80');
+    return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+} // namespace
+
+TEST(SoundPlanning, WaveLengthFromTheHeader) {
+    test::TempDir dir;
+    test::writeFile(dir.file("a.wav"), wave(12000));
+    test::writeFile(dir.file("b.wav"), wave(0));
+    test::writeFile(dir.file("c.wav"), "RIFF\x04\0\0\0AVI ");
+    test::writeFile(dir.file("d.wav"), wave(12000).substr(0, 30));
+    EXPECT_EQ(WaveLengthMs(dir.file("a.wav")), 1500);
+    EXPECT_EQ(WaveLengthMs(dir.file("b.wav")), 0);
+    EXPECT_FALSE(WaveLengthMs(dir.file("c.wav")));
+    EXPECT_FALSE(WaveLengthMs(dir.file("d.wav")));
+    EXPECT_FALSE(WaveLengthMs(dir.file("missing.wav")));
+}
