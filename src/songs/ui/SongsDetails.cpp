@@ -210,7 +210,7 @@ QWidget* SongsWindow::buildDatePanel() {
     return p;
 }
 
-void SongsWindow::refreshDateList() {
+void SongsWindow::refreshDateLists() {
     Database* d = db();
     if (!d) return;
     const QString text = dbcSongDates_->currentText();

@@ -112,7 +112,7 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 
     FillSongs();
     selectFirstOrNone();
-    refreshDateList();
+    refreshDateLists();
     clearNewSong();
     tabChanged(0);
 }

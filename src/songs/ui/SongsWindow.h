@@ -60,7 +60,7 @@ public slots:
     // False when the song is not in the list.
     bool goToSong(qlonglong idSong, qlonglong idDate = -1);
     // Reloads the concert list of the date panel (after dates changed).
-    void refreshDateList();
+    void refreshDateLists();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
