@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest.
+# Installs what is missing, builds everything and runs every test through ctest:
+# first the core tests under the address and undefined-behaviour sanitizers,
+# then the whole suite on a normal build.
 #   ./test.sh            all tests
-#   ./test.sh -L core    ctest arguments are passed on
+#   ./test.sh -L store   ctest arguments are passed on (sanitizer pass skipped)
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/deps.sh
 gv_install_deps
 
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
-
+JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" "$@"
+
+
+if [ $# -eq 0 ] && [ "${GV_SKIP_SANITIZE:-0}" != 1 ]; then
+    cmake -S . -B "$BUILD_DIR-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON \
+        -DGV_BUILD_UI=OFF -DGV_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$BUILD_DIR-asan" -j "$JOBS"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir "$BUILD_DIR-asan" --output-on-failure -j "$JOBS" -L core
+fi
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

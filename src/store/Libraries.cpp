@@ -112,6 +112,16 @@ ScanResult ScanLibraries(const std::string& programDir) {
     return r;
 }
 
+static std::string folderOf(const std::string& path) {
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    return dir.empty() ? "." : dir;
+}
+
+// Whether the library and the folder that takes its journal can be written.
+static bool writable(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folderOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
 int CheckFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? 70 : 53;
@@ -120,8 +130,7 @@ int CheckFile(const std::string& path) {
     if (fd < 0) return errno == ENOENT ? 53 : 70;
     ::close(fd);
     // Every write goes through a journal beside the library.
-    std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    if (::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) != 0) return 70;
+    if (::access(folderOf(path).c_str(), W_OK | X_OK) != 0) return 70;
     return 0;
 }
 
@@ -180,7 +189,12 @@ OpenOutcome OpenLibrary(LibraryTable& table, int i) {
         out.opened = true;
         return out;
     case 70:
-        out.status = Status::failure(std::to_string(code) + ":  " + upperPath(path) + " already in use by another user.",
+        if (!writable(path))
+            out.status = Status::failure(std::to_string(code) + ":  " + upperPath(path) +
+                                             " cannot be written: the library file or its folder is read-only.",
+                                         kCannotOpenTitle, code);
+        else
+            out.status = Status::failure(std::to_string(code) + ":  " + upperPath(path) + " already in use by another user.",
                                      kCannotOpenTitle, code);
         return out;
     case 53:

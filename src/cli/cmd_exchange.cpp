@@ -1,0 +1,185 @@
+// Update-file commands: export and import.
+#include "cli/Cli.h"
+#include "exchange/Export.h"
+#include "exchange/Import.h"
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+#include <poll.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace gv::cli {
+namespace {
+
+std::atomic<bool> gInterrupted{false};
+extern "C" void onInterrupt(int) { gInterrupted = true; }
+
+// Ctrl-C stops the running import between records, as "S&top" does.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        gInterrupted = false;
+        struct sigaction sa {};
+        sa.sa_handler = onInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &old_);
+    }
+    ~InterruptGuard() { sigaction(SIGINT, &old_, nullptr); }
+
+private:
+    struct sigaction old_ {};
+};
+
+bool parseInt(const std::string& s, int lo, int hi, int& out) {
+    auto v = parseInteger(s, lo, hi);
+    if (!v) return false;
+    out = static_cast<int>(*v);
+    return true;
+}
+
+int exportCmd(Context& ctx) {
+    if (ctx.args.size() != 2) return kExitUsage;
+    LibraryTable table;
+    std::string lib;
+    if (!findLibrary(ctx, ctx.args[0], table, lib)) return kExitFailure;
+    InterruptGuard guard;
+    ExportHost host;
+    host.cancelled = [] { return gInterrupted.load(); };
+    ExportResult r = ExportLibrary(lib, ctx.args[1], host);
+    if (!r.status) {
+        ctx.err << r.status.message << "\n";
+        return kExitFailure;
+    }
+    ctx.out << r.status.message << "\n";
+    return r.cancelled ? kExitFailure : kExitOk;
+}
+
+enum class Mode { AddAll, SkipAll, Ask };
+
+class TerminalHost : public ImportHost {
+public:
+    TerminalHost(Mode mode, std::ostream& err) : mode_(mode), err_(err) {}
+
+    bool stopRequested() override { return gInterrupted.load(); }
+
+    void report(const ImportMessage& m) override { err_ << m.title << " " << m.text << "\n"; }
+
+    Answer ask(const std::string& question, int limitSeconds) override {
+        if (mode_ == Mode::AddAll) return Answer::Add;
+        if (mode_ == Mode::SkipAll || inputClosed_) return Answer::None;
+        for (;;) {
+            err_ << question << "\n[a]dd or [s]kip";
+            if (limitSeconds > 0) err_ << " (skipped in " << limitSeconds << " s)";
+            err_ << ": " << std::flush;
+            std::string line;
+            int got = readLine(line, limitSeconds);
+            if (got == 0) {
+                err_ << "\n(no answer - skipped)\n";
+                return Answer::None;
+            }
+            if (got < 0) {
+                inputClosed_ = true;
+                err_ << "\n";
+                return Answer::None;
+            }
+            if (line == "a" || line == "A" || line == "add" || line == "Add") return Answer::Add;
+            if (line == "s" || line == "S" || line == "skip" || line == "Skip") return Answer::Skip;
+        }
+    }
+
+private:
+    // 1: a line; 0: the time ran out; -1: input closed or interrupted.
+    int readLine(std::string& line, int limitSeconds) {
+        using Clock = std::chrono::steady_clock;
+        auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
+        for (;;) {
+            if (gInterrupted) return -1;
+            int wait = -1;
+            if (limitSeconds > 0) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0) return 0;
+                wait = static_cast<int>(left);
+            }
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            int rc = ::poll(&p, 1, wait);
+            if (rc < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            if (rc == 0) return 0;
+            char c;
+            ssize_t n = ::read(STDIN_FILENO, &c, 1);
+            if (n <= 0) return -1;
+            if (c == '\n') return 1;
+            if (c != '\r') line += c;
+        }
+    }
+
+    Mode mode_;
+    std::ostream& err_;
+    bool inputClosed_ = false;
+};
+
+int importCmd(Context& ctx) {
+    auto& a = ctx.args;
+    ImportOptions opt;
+    std::string value;
+    if (takeOption(a, "--log", value)) opt.logPath = value;
+    Mode mode = Mode::SkipAll;
+    int modes = 0;
+    if (takeFlag(a, "--add-all")) mode = Mode::AddAll, ++modes;
+    if (takeFlag(a, "--skip-all")) mode = Mode::SkipAll, ++modes;
+    if (takeFlag(a, "--ask")) mode = Mode::Ask, ++modes;
+    if (modes > 1) return kExitUsage;
+    int timeout = 60;
+    if (takeOption(a, "--timeout", value)) {
+        if (mode != Mode::Ask || !parseInt(value, 0, 60, timeout)) return kExitUsage;
+    }
+    opt.timeoutSeconds = mode == Mode::SkipAll ? 0 : mode == Mode::AddAll ? 60 : timeout;
+    if (takeOption(a, "--sections", value)) {
+        opt.sections.fill(false);
+        std::stringstream ss(value);
+        std::string key;
+        while (std::getline(ss, key, ',')) {
+            auto s = sectionFromKey(key);
+            if (!s) {
+                ctx.err << "Unknown section '" << key << "'; the sections are:";
+                for (int i = 0; i < kSectionCount; ++i) ctx.err << " " << sectionKey(sectionAt(i));
+                ctx.err << "\n";
+                return kExitUsage;
+            }
+            opt.sections[static_cast<size_t>(*s)] = true;
+        }
+    }
+    if (takeOption(a, "--live-start", value) && !parseInt(value, 1, 10000, opt.liveStart)) return kExitUsage;
+    if (takeOption(a, "--rec-start", value) && !parseInt(value, 1, 10000, opt.recStart)) return kExitUsage;
+    if (a.size() != 2) return kExitUsage;
+
+    LibraryTable table;
+    std::string lib;
+    if (!findLibrary(ctx, a[0], table, lib)) return kExitFailure;
+    InterruptGuard guard;
+    TerminalHost host(mode, ctx.err);
+    ImportSession session;
+    ImportResult r = ImportUpdateFile(lib, a[1], opt, host, session);
+    if (!r.status) {
+        ctx.err << r.status.title << " " << r.status.message << "\n";
+        return kExitFailure;
+    }
+    ctx.out << r.closing.text << "\n";
+    if (r.logFailed) ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
+    return r.sectionFailed ? kExitFailure : kExitOk;
+}
+
+Registrar r1({"export", "LIB FILE", exportCmd});
+Registrar r2({"import",
+              "LIB FILE [--log FILE] [--add-all|--skip-all|--ask [--timeout S]] [--sections LIST] "
+              "[--live-start N] [--rec-start N]",
+              importCmd});
+
+} // namespace
+} // namespace gv::cli

@@ -1,0 +1,456 @@
+// The [Recordings] section: each recording with its concert links and
+// tracks. A missing recording is offered whole; one already present has its
+// empty fields, concert links and track details offered for filling.
+#include "exchange/ImportContext.h"
+
+#include <algorithm>
+
+namespace gv::importer {
+
+namespace {
+
+std::string num(int64_t n) { return std::to_string(n); }
+
+constexpr int64_t kMaxDateID = 1991231;
+
+// A record whose numbers cannot be read: logged, and the reader moves on to
+// the next recording.
+struct BadRecord {
+    std::string line;
+};
+
+struct Head {
+    Field title, vol, ofVols, cdNo, maker, tdt, type, issue, quality, notes;
+    Value volV, ofVolsV;
+};
+
+// One track of a track block.
+struct FileTrack {
+    Field song, track, medley, tt, notes;
+    Value trackV;
+};
+
+class RecordingImport {
+public:
+    RecordingImport(Importer& imp, SectionOutcome& out) : imp_(imp), db_(imp.db), in_(imp.in), out_(out) {}
+
+    void run() {
+        in_.seek(sectionHeader(Section::Recordings));
+        imp_.logHeading("Checking for new Recordings ...");
+        int count = imp_.readCount();
+        bool empty = !imp_.libraryHasRows("Recordings");
+        int s = std::clamp(imp_.opt.recStart, 1, 10000);
+        if (s > count) return;
+        try {
+            for (int k = 0; k < s; ++k) in_.seek(kMarkRecording);
+        } catch (const EndOfFile&) {
+            return; // between records: the section simply ends
+        }
+        if (s > 1) imp_.log("Skipped forward to Recording no. " + num(s));
+
+        markRead_ = true;
+        int n = s;
+        for (; n <= count; ++n) {
+            if (imp_.step(n, count)) break;
+            if (!markRead_) {
+                try {
+                    in_.seek(kMarkRecording);
+                } catch (const EndOfFile&) {
+                    return;
+                }
+            }
+            markRead_ = false;
+            n_ = n;
+            try {
+                record(empty);
+            } catch (const BadRecord& b) {
+                imp_.log(b.line);
+                markRead_ = false;
+            }
+            if (atEnd_) return;
+        }
+        if (imp_.stopped() && n <= count)
+            imp_.host.report(
+                {"Last record number processed was " + num(n), "Import terminated!", MessageIcon::Information});
+    }
+
+private:
+    // The next value, or nothing at the end of the file (which, between
+    // the parts of a record, ends the record and the section normally).
+    std::optional<Field> nextOrEnd() {
+        try {
+            return in_.next();
+        } catch (const EndOfFile&) {
+            atEnd_ = true;
+            return std::nullopt;
+        }
+    }
+
+    static bool is(const std::optional<Field>& f, const char* mark) { return f && !f->null && f->text == mark; }
+
+    Value checked(const Field& f, const char* what, int64_t lo, int64_t hi, bool allowNull) {
+        auto v = Importer::number(f, lo, hi, allowNull);
+        if (!v)
+            throw BadRecord{num(n_) + "  " + what + " is not a valid number: '" +
+                            (f.null ? std::string(kNullValue) : f.text.substr(0, 40)) + "' - record skipped!"};
+        return *v;
+    }
+
+    int blockCount(const Field& f) { return static_cast<int>(checked(f, "Count", 0, 2147483647, false).toInt()); }
+
+    Head readHead() {
+        Head h;
+        h.title = in_.next();
+        h.vol = in_.next();
+        h.ofVols = in_.next();
+        h.cdNo = in_.next();
+        h.maker = in_.next();
+        h.tdt = in_.next();
+        h.type = in_.next();
+        h.issue = in_.next();
+        h.quality = in_.next();
+        h.notes = in_.next();
+        h.volV = checked(h.vol, "Vol", 0, 255, true);
+        h.ofVolsV = checked(h.ofVols, "of vols", 0, 255, true);
+        return h;
+    }
+
+    void record(bool empty) {
+        Head h = readHead();
+        const std::string& title = h.title.text;
+        std::string which = title + ", Vol " + h.vol.text;
+        int64_t rec = -1;
+        if (!empty) rec = imp_.findRecording(title, h.volV, h.cdNo.text, &h.type.text);
+        if (rec < 0) {
+            if (!empty && !imp_.askAdd(title + ", Vol " + h.vol.text + ", " + h.type.text + ", #" + h.cdNo.text +
+                                       " ... not found.  Select Add or Skip.")) {
+                imp_.log(num(n_) + "  No Recording added: " + which + ", Type = " + h.type.text + ", #" +
+                         h.cdNo.text);
+                return;
+            }
+            addRecording(h);
+            return;
+        }
+        fillFields(h, rec);
+        existingBlock(h, rec);
+    }
+
+    // ---- a new recording, with its block, in one transaction
+    void addRecording(const Head& h) {
+        const std::string& title = h.title.text;
+        Importer::RecordWrite w(imp_);
+        db_.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, Quality, Type, Issue, "
+                 "GenNo, NoRept, Status, MyType) VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
+                 h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV, h.tdt.asStored(),
+                 h.notes.asStored(), h.quality.asStored(), h.type.asStored(), h.issue.asStored());
+        int64_t rec = db_.lastInsertId();
+        ensureLookup("Type", h.type.text);
+        ensureLookup("Issue", h.issue.text);
+        lines_.clear();
+        lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text + ", Type = " +
+                         h.type.text + ", #" + h.cdNo.text);
+        auto v = nextOrEnd();
+        if (is(v, kMarkTrack)) {
+            importTracks(rec, Value(), title, false);
+            after(nextOrEnd());
+        } else if (is(v, kMarkConcert)) {
+            int concerts = blockCount(in_.next());
+            bool cRead = false;
+            for (int i = 0; i < concerts; ++i) {
+                if (!cRead) in_.seek(kMarkConcert);
+                cRead = false;
+                Field dateF = in_.next(), details = in_.next();
+                Value dateId = checked(dateF, "DateID", 0, kMaxDateID, false);
+                int64_t date = imp_.findConcert(dateId, details.text);
+                if (date < 0) {
+                    lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
+                    continue;
+                }
+                db_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
+                lines_.push_back("  +" + dateF.text + "  " + details.text);
+                auto next = nextOrEnd();
+                if (is(next, kMarkTrack)) {
+                    importTracks(rec, Value(date), title, true);
+                    next = nextOrEnd();
+                }
+                if (is(next, kMarkConcert)) cRead = true;
+                else if (is(next, kMarkRecording)) {
+                    markRead_ = true;
+                    break;
+                }
+                if (atEnd_) break;
+            }
+        } else {
+            after(v);
+        }
+        w.commit();
+        for (const auto& l : lines_) imp_.log(l);
+        lines_.clear();
+        ++out_.items; // its concerts and tracks come with it
+    }
+
+    void after(const std::optional<Field>& v) {
+        if (is(v, kMarkRecording)) markRead_ = true;
+    }
+
+    void ensureLookup(const char* table, const std::string& value) {
+        if (value.empty()) return;
+        std::string t = quoteIdent(table);
+        db_.exec("INSERT INTO " + t + " (" + t + ") SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM " + t + " WHERE " + t +
+                     " = ?1)",
+                 value);
+    }
+
+    FileTrack readTrack() {
+        FileTrack t;
+        in_.next(); // "<t>"
+        t.song = in_.next();
+        t.track = in_.next();
+        t.medley = in_.next();
+        t.tt = in_.next();
+        t.notes = in_.next();
+        t.trackV = checked(t.track, "Track", 0, 255, true);
+        return t;
+    }
+
+    // ImportTracks: reads a track block after its "<t>" and appends its
+    // tracks; returns the count the file gave.
+    int importTracks(int64_t rec, const Value& date, const std::string& title, bool link) {
+        (void)title;
+        int count = blockCount(in_.next());
+        for (int k = 0; k < count; ++k) {
+            FileTrack t = readTrack();
+            int64_t song = imp_.findSong(t.song.text);
+            if (song < 0) {
+                lines_.push_back(t.song.text + ": not found in Song table!");
+                continue;
+            }
+            db_.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) VALUES (?,?,?,?,?,?)",
+                     rec, song, t.trackV, t.medley.asStored(), t.tt.asStored(), t.notes.asStored());
+            int64_t rs = db_.lastInsertId();
+            lines_.push_back("  +" + t.track.text + t.medley.text + "  " + t.song.text);
+            if (link) db_.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, date);
+        }
+        return count;
+    }
+
+    // Runs a group of writes that stands on its own (an answered question).
+    template <typename F> void write(F&& f) {
+        Importer::RecordWrite w(imp_);
+        lines_.clear();
+        f();
+        w.commit();
+        for (const auto& l : lines_) imp_.log(l);
+        lines_.clear();
+    }
+
+    // ---- a recording the library has: fill what is empty
+    void fillFields(const Head& h, int64_t rec) {
+        std::string current[4];
+        {
+            Statement cur = db_.query("SELECT Maker, TDT, Quality, Notes FROM Recordings WHERE [ID rec] = ?", rec);
+            if (!cur.step()) return;
+            for (int c = 0; c < 4; ++c) current[c] = cur.getText(c);
+        }
+        struct FieldFill {
+            const char* column;
+            const Field* file;
+            std::string question, name;
+            std::string current;
+        };
+        const std::string& title = h.title.text;
+        std::string tail = " for " + title + " Vol " + h.vol.text + " source " + h.type.text + "?";
+        FieldFill fills[4] = {
+            {"Maker", &h.maker, "Add Maker " + h.maker.text + tail, "Maker", current[0]},
+            {"TDT", &h.tdt, "Add TDT " + h.tdt.text + tail, "TDT", current[1]},
+            {"Quality", &h.quality, "Add Quality " + h.quality.text + tail, "Quality", current[2]},
+            {"Notes", &h.notes, "Add notes" + tail, "Notes", current[3]},
+        };
+        for (const auto& f : fills) {
+            if (!f.current.empty() || f.file->text.empty()) continue;
+            std::string forWhat = f.file->text + " for: " + title + ", Vol " + h.vol.text;
+            if (imp_.askAdd(f.question)) {
+                write([&] {
+                    db_.exec("UPDATE Recordings SET " + quoteIdent(f.column) + " = ? WHERE [ID rec] = ?", f.file->text,
+                             rec);
+                    lines_.push_back(num(n_) + "  " + f.name + " added: " + forWhat);
+                });
+                ++out_.items;
+            } else {
+                imp_.log(num(n_) + "  " + f.name + " not added: " + forWhat);
+            }
+        }
+    }
+
+    bool hasTracks(int64_t rec) {
+        return !db_.scalar("SELECT 1 FROM [Rec-Song] WHERE [ID rec] = ? LIMIT 1", rec).isNull();
+    }
+
+    void existingBlock(const Head& h, int64_t rec) {
+        const std::string& title = h.title.text;
+        std::string which = title + ", Vol " + h.vol.text;
+        auto v = nextOrEnd();
+        if (is(v, kMarkTrack)) {
+            if (!hasTracks(rec)) {
+                if (imp_.askAdd("Add all track details for: " + which + "?")) {
+                    imp_.log(num(n_) + "  " + title + ":  adding all track details -");
+                    int k = 0;
+                    write([&] { k = importTracks(rec, Value(), title, false); });
+                    out_.items += k;
+                    after(nextOrEnd());
+                } else {
+                    imp_.log(num(n_) + "  " + title + ":  track details not added");
+                }
+                return;
+            }
+            compareTracks(h, rec, "Add notes for track #", " - added track notes for track #");
+            after(nextOrEnd());
+            return;
+        }
+        if (!is(v, kMarkConcert)) {
+            after(v);
+            return;
+        }
+        int concerts = blockCount(in_.next());
+        bool linked = !db_.scalar("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? LIMIT 1", rec).isNull();
+        bool cRead = false;
+        for (int i = 0; i < concerts && !imp_.stopped(); ++i) {
+            if (!cRead) in_.seek(kMarkConcert);
+            cRead = false;
+            Field dateF = in_.next(), details = in_.next();
+            Value dateId = checked(dateF, "DateID", 0, kMaxDateID, false);
+            std::string where = dateF.text + " " + details.text;
+            int64_t date = imp_.findConcert(dateId, details.text);
+            if (date < 0) {
+                imp_.log(num(n_) + "  " + where + ": not found in Date table!");
+                continue;
+            }
+            std::optional<Field> next;
+            if (!linked) {
+                if (!imp_.askAdd("Add Concert on " + where + " with Track details for " + which +
+                                 "?  Select Add or Skip.")) {
+                    imp_.log(num(n_) + "  Concerts and Tracks not added: " + which);
+                    continue;
+                }
+                int k = 0;
+                write([&] {
+                    db_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
+                    lines_.push_back(num(n_) + "  " + title + ":  added " + dateF.text + "  " + details.text);
+                    next = nextOrEnd();
+                    if (!is(next, kMarkTrack)) return;
+                    next.reset();
+                    if (hasTracks(rec)) {
+                        lines_.push_back(num(n_) +
+                                         "  Tracks already in database not linked to date just inserted - "
+                                         "investigate manually!  " +
+                                         which + ", with date: " + where);
+                        return;
+                    }
+                    k = importTracks(rec, Value(date), title, true);
+                    next = nextOrEnd();
+                });
+                out_.items += 1 + k;
+            } else {
+                if (db_.scalar("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1", rec, date)
+                        .isNull())
+                    continue; // only concerts the recording already has are looked at
+                bool hasLinked = !db_.scalar("SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = "
+                                             "rs.[ID rs] WHERE rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
+                                             date, rec)
+                                       .isNull();
+                next = nextOrEnd();
+                if (is(next, kMarkTrack)) {
+                    next.reset();
+                    if (hasLinked) {
+                        compareTracks(h, rec, "Add track notes for track #", " - added track notes for track#");
+                        next = nextOrEnd();
+                    } else if (imp_.askAdd("Add Tracks details for Concert " + where + ", for: " + which +
+                                           "?  Select Skip or Add.")) {
+                        imp_.log(num(n_) + "  " + title + ": adding track details for " + where + " - ");
+                        int k = 0;
+                        write([&] { k = importTracks(rec, Value(date), title, true); });
+                        out_.items += k;
+                        next = nextOrEnd();
+                    } else {
+                        imp_.log(num(n_) + "  Tracks not added for: " + which + ", for date " + where);
+                    }
+                }
+            }
+            if (is(next, kMarkConcert)) cRead = true;
+            else if (is(next, kMarkRecording)) {
+                markRead_ = true;
+                return;
+            }
+            if (atEnd_) return;
+        }
+    }
+
+    // Track compare: each file track against the first library track of the
+    // recording with its song; empty TT and notes are offered for filling.
+    void compareTracks(const Head& h, int64_t rec, const char* notesQuestion, const char* notesAdded) {
+        const std::string& title = h.title.text;
+        int count = blockCount(in_.next());
+        for (int k = 0; k < count; ++k) {
+            FileTrack t = readTrack();
+            int64_t song = imp_.findSong(t.song.text);
+            if (song < 0) {
+                imp_.log(num(n_) + "  " + t.song.text + ": not found in Song table!");
+                continue;
+            }
+            int64_t rs;
+            std::string libTT, libNotes;
+            {
+                Statement lib = db_.query("SELECT [ID rs], Track, IFNULL(Medley, ''), TT, Notes FROM [Rec-Song] "
+                                          "WHERE [ID rec] = ? AND [ID song] = ? ORDER BY Track, Medley, [ID rs] LIMIT 1",
+                                          rec, song);
+                if (!lib.step()) continue;
+                if (!(lib.value(1) == t.trackV) || !equalsNoCase(lib.getText(2), t.medley.text)) continue;
+                rs = lib.getInt(0);
+                libTT = lib.getText(3);
+                libNotes = lib.getText(4);
+            }
+            std::string label = t.track.text + t.medley.text + " " + t.song.text;
+            std::string onRec = ", on Recording: " + title + ", Vol " + h.vol.text + "?";
+            if (libTT.empty() && !t.tt.text.empty()) {
+                if (imp_.askAdd("Add TT for track #" + label + onRec)) {
+                    write([&] {
+                        db_.exec("UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?", t.tt.text, rs);
+                        lines_.push_back(num(n_) + "  " + title + " - added TT " + t.tt.text + " for track #" + label);
+                    });
+                    ++out_.items;
+                } else {
+                    imp_.log(num(n_) + "  " + title + " - TT not added " + t.tt.text + " for track #" + label);
+                }
+            }
+            if (libNotes.empty() && !t.notes.text.empty()) {
+                if (imp_.askAdd(notesQuestion + label + onRec)) {
+                    write([&] {
+                        db_.exec("UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?", t.notes.text, rs);
+                        lines_.push_back(num(n_) + "  " + title + notesAdded + label);
+                    });
+                    ++out_.items;
+                } else {
+                    imp_.log(num(n_) + "  " + title + " - notes not added for track #" + label);
+                }
+            }
+        }
+    }
+
+    Importer& imp_;
+    Database& db_;
+    UpdateReader& in_;
+    SectionOutcome& out_;
+    int n_ = 0;
+    bool markRead_ = false; // the next recording's "<r>" has been read
+    bool atEnd_ = false;
+    std::vector<std::string> lines_; // log lines of writes not yet committed
+};
+
+} // namespace
+
+void Importer::importRecordings(SectionOutcome& out) {
+    RecordingImport r(*this, out);
+    r.run();
+}
+
+} // namespace gv::importer

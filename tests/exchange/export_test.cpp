@@ -1,0 +1,154 @@
+// Export of a whole library into an update file.
+#include "ExchangeTestUtil.h"
+#include "exchange/Export.h"
+
+#include <gtest/gtest.h>
+
+using namespace gv;
+using namespace gv::test;
+
+namespace {
+
+// A small library touching every section and the awkward cases.
+void fillSmallLibrary(Database& db) {
+    db.execScript(R"sql(
+INSERT INTO Dates ([ID date], Day, Month, Year, Details, Notes, DateID)
+  VALUES (1, 15, 'Mar', 1972, 'City Hall', 'Two' || char(13,10) || 'lines', 720315),
+         (2, 0, '', 1973, 'Studio "B"', NULL, 730000);
+INSERT INTO Songs ([ID song], [Song Title], Writers, Notes, Lyrics)
+  VALUES (1, 'Alpha', 'W', NULL, 'la' || char(13,10) || 'la'),
+         (2, 'Beta "Live"', NULL, 'n', '');
+INSERT INTO Lyrics ([ID Date], [ID Song], Lyrics, Notes) VALUES (-2, 1, 'orig', 'o-notes'), (1, 2, 'L2', NULL);
+INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no], Notes)
+  VALUES (1, 2, 2, '', ''), (1, 1, 1, 'a', 'first'), (1, 2, 1, 'b', NULL);
+INSERT INTO Info ([ID info], Title, Notes) VALUES (1, 'Tour notes', 'x');
+INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (1, 'Hello');
+INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (1, 'a.wav', 1), (1, '', 2), (1, NULL, 3);
+INSERT INTO Recordings ([ID rec], Title, Vol, [of vols], [CD no], Maker, TDT, Type, Issue, Notes, Quality)
+  VALUES (1, 'Rec A', 1, 1, NULL, 'M', '40:00', 'CD', 'Official', NULL, 'A'),
+         (2, 'Rec B', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO [Rec-Song] ([ID rs], [ID rec], [ID song], Track, Medley, TT, Notes, [ID mp3], MP3name)
+  VALUES (1, 1, 1, 1, NULL, NULL, NULL, 1, '01.mp3'),
+         (2, 1, 2, 2, NULL, '3:00', NULL, NULL, NULL),
+         (3, 2, 2, 1, 'a', NULL, 'n3', NULL, NULL);
+INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (1, 1);
+INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (1, 1);
+INSERT INTO Covers ([ID rec], Picture, Title, ctr) VALUES (1, 'front.jpg', 'Front', 1), (1, NULL, 'none', 2);
+INSERT INTO DatePic ([ID date], Picture, Details, ctr) VALUES (1, 'p.jpg', 'Poster', 1);
+INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (1, 'i.jpg', 1);
+INSERT INTO [MP3 src] ([ID mp3], [ID rec], Source, Sample, CDVol, CDFlag, Path, Notes)
+  VALUES (1, 1, 'S', '128', 'VOL', -1, 'p\q', 'mp3 n'),
+         (2, 2, NULL, NULL, NULL, 0, NULL, NULL);
+)sql");
+}
+
+// The file that library gives, written out by hand from the format.
+const std::string kSmallLibraryFile = crlf({
+    "[Dates]", "2", "720315,15,\"Mar\",1972", "\"City Hall\"", "\"Two", "lines\"", "730000,0,\"\",1973",
+    "\"Studio 'B'\"", "\"\"", "",
+    "[Songs]", "2", "\"Alpha\"", "\"W\"", "\"\"", "\"la", "la\"", "\"Beta 'Live'\"", "\"\"", "\"n\"", "\"\"", "",
+    "[Lyrics]", "2", "\"Alpha\"", "-2", "\"Original Artist\"", "\"o-notes\"", "\"orig\"", "\"Beta 'Live'\"",
+    "720315", "\"City Hall\"", "\"\"", "\"L2\"", "",
+    "[Live]", "1", "\"<d>\"", "720315", "\"City Hall\"", "3", "1", "\"a\"", "\"first\"", "\"Alpha\"", "1", "\"b\"",
+    "\"\"", "\"Beta 'Live'\"", "2", "\"\"", "\"\"", "\"Beta 'Live'\"", "",
+    "[Info]", "1", "\"Tour notes\"", "\"x\"", "",
+    "[Stagetalks]", "1", "720315", "\"City Hall\"", "\"Hello\"", "",
+    "[Sounds]", "1", "\"Alpha\"", "\"a.wav\"", "",
+    "[Covers]", "1", "\"Rec A\"", "1", "\"\"", "\"front.jpg\"", "\"Front\"", "",
+    "[DatePic]", "1", "720315", "\"City Hall\"", "\"p.jpg\"", "\"Poster\"", "",
+    "[InfoPic]", "1", "\"Tour notes\"", "\"i.jpg\"", "",
+    "[MP3src]", "2", "\"Rec A\"", "1", "\"\"", "\"S\"", "\"128\"", "\"mp3 n\"", "\"VOL\"", "\"True\"", "\"p\\q\"",
+    "\"<t>\"", "1", "\"Alpha\"", "\"01.mp3\"", "\"Rec B\"", "#NULL#", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"",
+    "\"False\"", "\"\"", "\"<t>\"", "0", "",
+    "[Recordings]", "2", "<r>", "\"Rec A\"", "1,1", "\"\"", "\"M\"", "\"40:00\"", "\"CD\"", "\"Official\"", "\"A\"",
+    "\"\"", "<c>", "1", "<c>", "720315", "\"City Hall\"", "<t>", "1", "<t>", "\"Alpha\"", "1", "\"\"", "\"\"",
+    "\"\"", "<r>", "\"Rec B\"", "#NULL#,#NULL#", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "<t>", "1",
+    "<t>", "\"Beta 'Live'\"", "1", "\"a\"", "\"\"", "\"n3\"",
+});
+
+} // namespace
+
+TEST(Export, EmptyLibraryWritesTwelveEmptySections) {
+    Lib lib;
+    std::string file = lib.dir.file("Updates.txt");
+    ExportResult r = ExportLibrary(lib.path, file);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(r.status.message, "Export Completed Successfully!");
+    EXPECT_EQ(r.status.title, "Finished!");
+    EXPECT_EQ(readFile(file), crlf({"[Dates]", "0", "", "[Songs]", "0", "", "[Lyrics]", "0", "", "[Live]", "0", "",
+                                    "[Info]", "0", "", "[Stagetalks]", "0", "", "[Sounds]", "0", "", "[Covers]", "0",
+                                    "", "[DatePic]", "0", "", "[InfoPic]", "0", "", "[MP3src]", "0", "",
+                                    "[Recordings]", "0"}));
+}
+
+TEST(Export, EverySectionAsTheFormatLaysItOut) {
+    Lib lib;
+    fillSmallLibrary(*lib.open());
+    std::string file = lib.dir.file("Updates.txt");
+    std::vector<std::string> statuses;
+    ExportHost host;
+    host.status = [&](const std::string& t) { statuses.push_back(t); };
+    ExportResult r = ExportLibrary(lib.path, file, host);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(readFile(file), kSmallLibraryFile);
+    // the counts of the file-name sections leave out rows without a name
+    EXPECT_EQ(r.counts[static_cast<size_t>(Section::Sounds)], 1);
+    EXPECT_EQ(r.counts[static_cast<size_t>(Section::Covers)], 1);
+    ASSERT_EQ(statuses.size(), 13u);
+    EXPECT_EQ(statuses[0], "Exporting dates ...");
+    EXPECT_EQ(statuses[8], "Exporting Date Pictures ...");
+    EXPECT_EQ(statuses[12], "");
+}
+
+TEST(Export, CancelInSongsKeepsWhatWasWritten) {
+    Lib lib;
+    {
+        auto db = lib.open();
+        fillSmallLibrary(*db);
+        db->exec("INSERT INTO Songs ([Song Title]) VALUES ('Gamma'), ('Delta')");
+    }
+    std::string file = lib.dir.file("Updates.txt");
+    int records = 0;
+    ExportHost host;
+    host.progress = [&](int, int) { ++records; };
+    // progress runs once per section start and once per record: stop after
+    // the two dates and the first song
+    host.cancelled = [&] { return records >= 1 + 2 + 1 + 1; };
+    ExportResult r = ExportLibrary(lib.path, file, host);
+    ASSERT_TRUE(r.status.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.status.message, "Export terminated by user!");
+    EXPECT_EQ(r.status.title, "Aborted!");
+    EXPECT_EQ(readFile(file), crlf({"[Dates]", "2", "720315,15,\"Mar\",1972", "\"City Hall\"", "\"Two", "lines\"",
+                                    "730000,0,\"\",1973", "\"Studio 'B'\"", "\"\"", "", "[Songs]", "4", "\"Alpha\"",
+                                    "\"W\"", "\"\"", "\"la", "la\""}));
+}
+
+TEST(Export, FailedWriteIsReportedAsAFailure) {
+    Lib lib;
+    {
+        auto db = lib.open();
+        for (int i = 0; i < 300; ++i)
+            db->exec("INSERT INTO Songs ([Song Title], Lyrics) VALUES (?, ?)", "Song " + std::to_string(i),
+                     std::string(200, 'l'));
+    }
+    std::string file = lib.dir.file("Updates.txt");
+    writeFile(file, "previous export");
+    ExportResult r;
+    {
+        FileSizeLimit limit(16384);
+        r = ExportLibrary(lib.path, file);
+    }
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_NE(r.status.message, "Export Completed Successfully!");
+    EXPECT_EQ(readFile(file), "previous export");
+
+    r = ExportLibrary(lib.path, lib.dir.file("no such folder/Updates.txt"));
+    EXPECT_FALSE(r.status.ok);
+}
+
+TEST(Export, MissingLibraryIsAFailure) {
+    TempDir d;
+    ExportResult r = ExportLibrary(d.file("none.mdb"), d.file("u.txt"));
+    EXPECT_FALSE(r.status.ok);
+}
