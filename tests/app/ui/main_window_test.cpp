@@ -220,6 +220,20 @@ private slots:
         QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
     }
 
+    void renamedLibraryShowsInTheSelector() {
+        AppFixture f({"Alpha", "Beta"}, false, false);
+        QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Beta"}));
+        MainWindow main(*f.ctx);
+        activate(main);
+        auto* selector = main.findChild<QComboBox*>("cmbLibrary");
+        g_events.clear();
+        f.ctx->renameCurrentLibrary("Aardvark");
+        QCOMPARE(selector->currentText(), QString("Aardvark"));
+        QCOMPARE(selector->itemText(0), QString("Aardvark"));
+        QCOMPARE(f.ctx->libraryName(), QString("Aardvark"));
+        QVERIFY(g_events.isEmpty()); // no switch happened
+    }
+
     void cdPlayerButton() {
         AppFixture f({"Alpha"}, false, false);
         MainWindow main(*f.ctx);
