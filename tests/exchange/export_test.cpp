@@ -96,9 +96,11 @@ TEST(Export, FailedWriteIsReportedAsAFailure) {
     Lib lib;
     {
         auto db = lib.open();
+        Transaction tx(*db);
         for (int i = 0; i < 300; ++i)
             db->exec("INSERT INTO Songs ([Song Title], Lyrics) VALUES (?, ?)", "Song " + std::to_string(i),
                      std::string(200, 'l'));
+        tx.commit();
     }
     std::string file = lib.dir.file("Updates.txt");
     writeFile(file, "previous export");
