@@ -278,7 +278,10 @@ bool SongsWindow::goToSong(qlonglong idSong, qlonglong idDate) {
             break;
         }
     if (entry < 0 && !lyricEntries_.empty()) entry = 0;
-    if (entry >= 0 && entry != cmbConcertList_->currentIndex()) cmbConcertList_->setCurrentIndex(entry);
+    if (entry >= 0 && entry != lyricEntry_) {
+        cmbConcertList_->setCurrentIndex(entry);
+        lyricEntryChosen(entry);
+    }
     return true;
 }
 
