@@ -96,6 +96,7 @@ private slots:
     void aRefusedPerformanceCannotBeLeft();
     void copyingASetList();
     void goToLyricsAndBack();
+    void aSongAddedInTheSongsWindowCanBeChosen();
 };
 
 void SetListTabTest::typingASetListWithAMedley() {
@@ -309,6 +310,26 @@ void SetListTabTest::goToLyricsAndBack() {
     emit t.grid->customContextMenuRequested(cell.center());
     child<QMenu>(t.w, "mnuLive")->hide();
     QVERIFY(!child<QAction>(t.w, "mnuLiveGoToMP3")->isEnabled());
+}
+
+void SetListTabTest::aSongAddedInTheSongsWindowCanBeChosen() {
+    AppFixture f;
+    Seed s = seed(f);
+    Tab t = openTab(f, s.date);
+    auto* combo = child<QComboBox>(t.w, "dbcLiveSong_1");
+    QCOMPARE(combo->findText("Encore Song"), -1);
+    auto* songs = qobject_cast<SongsWindow*>(f.ctx->ShowChildWindow("frmSongs"));
+    QVERIFY(songs);
+    child<QPushButton>(songs, "cmdDNew")->click();
+    QTest::keyClicks(child<QLineEdit>(songs, "txtTitle_1"), "Encore Song");
+    child<QPushButton>(songs, "cmdDAdd")->click();
+    QVERIFY(combo->findText("Encore Song") >= 0);
+    QVERIFY(child<QComboBox>(t.w, "dbcLiveSong_0")->findText("Encore Song") >= 0);
+
+    click(t.w, "cmdLiveNew");
+    chooseSong(t.w, "dbcLiveSong_1", "Encore Song");
+    click(t.w, "cmdLiveAdd");
+    QCOMPARE(libraryList(f, s.date), QString("1 Encore Song"));
 }
 
 QTEST_MAIN(SetListTabTest)
