@@ -21,14 +21,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Stats {
     std::vector<double> runs;
     void print(const char* what) {
         std::sort(runs.begin(), runs.end());
-        std::printf("%-34s median %7.3f ms   max %7.3f ms   (%zu runs)\n", what, runs[runs.size() / 2],
-                    runs.back(), runs.size());
+        std::printf("%-34s median %7.3f ms   max %7.3f ms   (%zu runs)\n", what,
+                    runs[runs.size() / 2], runs.back(), runs.size());
     }
 };
 
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
         lib = dir + "Bench.mdb";
     }
     auto db = Database::open(lib);
-    db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 1999, 'Bench', 990101)");
+    db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 1999, "
+             "'Bench', 990101)");
     const int64_t date = db->lastInsertId();
     std::vector<int64_t> songs;
     for (int i = 0; i < 40; ++i) {
@@ -62,10 +65,13 @@ int main(int argc, char** argv) {
         db->exec("DELETE FROM Live WHERE [ID date] = ?", date);
         for (int i = 0; i < 40; ++i) {
             // numbers with gaps and a medley group, as a hand-typed list has
-            Value medley = (i >= 10 && i < 14) ? Value(std::string(1, static_cast<char>('a' + i - 10))) : Value();
+            Value medley = (i >= 10 && i < 14)
+                               ? Value(std::string(1, static_cast<char>('a' + i - 10)))
+                               : Value();
             int number = (i >= 10 && i < 14) ? 25 : 2 * i + 1;
-            db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no]) VALUES (?, ?, ?, ?)", date,
-                     songs[static_cast<size_t>(i)], number, medley);
+            db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no]) VALUES "
+                     "(?, ?, ?, ?)",
+                     date, songs[static_cast<size_t>(i)], number, medley);
         }
     };
 
@@ -94,7 +100,8 @@ int main(int argc, char** argv) {
 
     db->exec("DELETE FROM Live WHERE [ID date] = ?", date);
     db->exec("DELETE FROM Dates WHERE [ID date] = ?", date);
-    for (int64_t id : songs) db->exec("DELETE FROM Songs WHERE [ID song] = ?", id);
+    for (int64_t id : songs)
+        db->exec("DELETE FROM Songs WHERE [ID song] = ?", id);
     db.reset();
     if (!tmp.empty()) std::filesystem::remove_all(tmp);
     return 0;

@@ -38,10 +38,14 @@ public:
         std::fprintf(stderr, "message: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
         return r.defaultAnswer;
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseDirectory(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseDirectory(const QString&, const QString&) override {
+        return std::nullopt;
+    }
     int execDialog(QDialog*) override { return 0; }
     LaunchResult startProgram(const QString&, const QStringList&) override { return {}; }
     bool canOpenDocument(const QString&) override { return false; }
@@ -52,12 +56,14 @@ public:
     void endProgram(int) override {}
 };
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void report(const char* what, std::vector<double> runs) {
     std::sort(runs.begin(), runs.end());
-    std::printf("%-44s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, runs[runs.size() / 2], runs.back(),
-                runs.size());
+    std::printf("%-44s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, runs[runs.size() / 2],
+                runs.back(), runs.size());
 }
 
 } // namespace
@@ -76,7 +82,8 @@ int main(int argc, char** argv) {
     ctx.libraries.rescan();
     ctx.libraries.current = -1;
     for (int i = 0; i < ctx.libraries.count(); ++i)
-        if (QFileInfo(QString::fromStdString(ctx.libraries.libraries[static_cast<size_t>(i)].file)) == lib)
+        if (QFileInfo(QString::fromStdString(
+                ctx.libraries.libraries[static_cast<size_t>(i)].file)) == lib)
             ctx.libraries.current = i;
     if (!ctx.hasLibrary()) {
         std::fprintf(stderr, "%s is not a library of its folder\n", argv[1]);
@@ -116,7 +123,8 @@ int main(int argc, char** argv) {
             runs.push_back(ms(Clock::now() - t0));
         }
         if (!runs.empty())
-            report(tab == 1 ? "move to another song (Dates tab in front)" : "move to another song (Recordings tab)",
+            report(tab == 1 ? "move to another song (Dates tab in front)"
+                            : "move to another song (Recordings tab)",
                    runs);
     }
     w->close();

@@ -41,7 +41,9 @@ std::string nextMedleyChar(const std::string& m) {
     return std::string(1, static_cast<char>(m[0] + 1));
 }
 
-bool hasMedley(const std::optional<std::string>& m) { return m && !m->empty(); }
+bool hasMedley(const std::optional<std::string>& m) {
+    return m && !m->empty();
+}
 
 constexpr const char* kSetListSql =
     "SELECT Live.[ID date], Live.[ID live], Live.[Concert no], Live.[Medley no], Live.Notes, "
@@ -67,18 +69,20 @@ std::vector<LiveRow> readSetList(Database& db, int64_t idDate) {
 }
 
 void writeNumber(Database& db, const LiveRow& r) {
-    db.exec("UPDATE Live SET [Concert no] = ?, [Medley no] = ? WHERE [ID live] = ?", Value(r.concertNo),
-            Value(r.medley), r.idLive);
+    db.exec("UPDATE Live SET [Concert no] = ?, [Medley no] = ? WHERE [ID live] = ?",
+            Value(r.concertNo), Value(r.medley), r.idLive);
 }
 
 Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " + e.what(),
+    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
+                               e.what(),
                            "Database error", e.code());
 }
 
 // The work of MakeRoomForLive inside an open transaction.
 void makeRoom(Database& db, int64_t idLive) {
-    auto n = db.query("SELECT [ID date], [Concert no], [Medley no] FROM Live WHERE [ID live] = ?", idLive);
+    auto n = db.query("SELECT [ID date], [Concert no], [Medley no] FROM Live WHERE [ID live] = ?",
+                      idLive);
     if (!n.step()) throw DbError(dberr::NoCurrentRecord, "No current record");
     const int64_t idDate = n.getInt(0);
     const std::optional<int64_t> number = n.value(1).toOptInt();
@@ -169,12 +173,14 @@ Status CheckLivePanel(const LivePanel& panel) {
 }
 
 LiveProposal ProposeNewLive(const std::vector<LiveRow>& rows, int currentRow) {
-    if (rows.empty() || currentRow < 0 || currentRow >= static_cast<int>(rows.size())) return {"1", ""};
+    if (rows.empty() || currentRow < 0 || currentRow >= static_cast<int>(rows.size()))
+        return {"1", ""};
     const LiveRow& r = rows[static_cast<size_t>(currentRow)];
     if (currentRow == 0 || r.medleyText() != " ") return {r.numberText(), r.medleyText()};
     const LiveRow& above = rows[static_cast<size_t>(currentRow - 1)];
     const std::string aboveMedley = above.medleyText();
-    if (!aboveMedley.empty() && aboveMedley != " ") return {above.numberText(), nextMedleyChar(aboveMedley)};
+    if (!aboveMedley.empty() && aboveMedley != " ")
+        return {above.numberText(), nextMedleyChar(aboveMedley)};
     return {r.numberText(), ""};
 }
 
@@ -195,7 +201,8 @@ LiveProposal EndMedleyEntry(const LiveProposal& current) {
     return next;
 }
 
-AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel, std::optional<int64_t> idSong) {
+AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
+                      std::optional<int64_t> idSong) {
     AddLiveResult out;
     if (trimmed(panel.number).empty() || !idSong) {
         out.status = Status::failure(kLiveAddMessage, kLiveAddTitle);
@@ -205,7 +212,8 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel, std:
     if (!out.status) return out;
     try {
         Transaction tx(db);
-        db.exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no], Notes) VALUES (?, ?, ?, ?, ?)",
+        db.exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no], Notes) VALUES "
+                "(?, ?, ?, ?, ?)",
                 idDate, *idSong, static_cast<int>(*parseWholeNumber(panel.number)),
                 panel.medley.empty() ? Value() : Value(panel.medley),
                 panel.notes.empty() ? Value() : Value(panel.notes));
@@ -222,7 +230,8 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel, std:
 Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t idSong) {
     try {
         auto number = parseWholeNumber(panel.number);
-        db.exec("UPDATE Live SET [Concert no] = ?, [Medley no] = ?, [ID song] = ?, Notes = ? WHERE [ID live] = ?",
+        db.exec("UPDATE Live SET [Concert no] = ?, [Medley no] = ?, [ID song] = ?, Notes = ? WHERE "
+                "[ID live] = ?",
                 number ? Value(static_cast<int>(*number)) : Value(),
                 panel.medley.empty() ? Value() : Value(panel.medley), idSong,
                 panel.notes.empty() ? Value() : Value(panel.notes), idLive);
@@ -235,8 +244,10 @@ Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t id
 std::vector<SongChoice> ReadSongChoices(Database& db, Status* error) {
     std::vector<SongChoice> out;
     try {
-        auto s = db.query("SELECT [Song Title], [ID song] FROM Songs ORDER BY [Song Title], [ID song]");
-        while (s.step()) out.push_back({s.getText(0), s.getInt(1)});
+        auto s =
+            db.query("SELECT [Song Title], [ID song] FROM Songs ORDER BY [Song Title], [ID song]");
+        while (s.step())
+            out.push_back({s.getText(0), s.getInt(1)});
     } catch (const DbError& e) {
         if (error) *error = dbFailure(e);
         out.clear();
@@ -244,8 +255,8 @@ std::vector<SongChoice> ReadSongChoices(Database& db, Status* error) {
     return out;
 }
 
-std::string CopyLiveDetailsText(const std::string& number, const std::string& medley, const std::string& songTitle,
-                                const std::string& notes) {
+std::string CopyLiveDetailsText(const std::string& number, const std::string& medley,
+                                const std::string& songTitle, const std::string& notes) {
     return number + medley + "  " + songTitle + "\r\n" + notes;
 }
 
@@ -283,7 +294,8 @@ Status LiveRenumber(Database& db, int64_t idDate) {
 Status LiveDelete(Database& db, int64_t idDate, const std::vector<int64_t>& idLives) {
     try {
         Transaction tx(db);
-        for (int64_t id : idLives) db.exec("DELETE FROM Live WHERE [ID live] = ? AND [ID date] = ?", id, idDate);
+        for (int64_t id : idLives)
+            db.exec("DELETE FROM Live WHERE [ID live] = ? AND [ID date] = ?", id, idDate);
         renumber(db, idDate);
         tx.commit();
     } catch (const DbError& e) {
@@ -298,13 +310,16 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
         Transaction tx(db);
         std::vector<std::vector<Value>> rows;
         {
-            auto s = db.query("SELECT [Concert no], [Medley no], [ID song] FROM Live WHERE [ID date] = ? "
-                              "ORDER BY [Concert no], [Medley no], [ID live]",
-                              fromDate);
-            while (s.step()) rows.push_back({s.value(0), s.value(1), s.value(2)});
+            auto s = db.query(
+                "SELECT [Concert no], [Medley no], [ID song] FROM Live WHERE [ID date] = ? "
+                "ORDER BY [Concert no], [Medley no], [ID live]",
+                fromDate);
+            while (s.step())
+                rows.push_back({s.value(0), s.value(1), s.value(2)});
         }
         for (const auto& r : rows)
-            db.exec("INSERT INTO Live ([ID date], [Concert no], [Medley no], [ID song]) VALUES (?, ?, ?, ?)",
+            db.exec("INSERT INTO Live ([ID date], [Concert no], [Medley no], [ID song]) VALUES (?, "
+                    "?, ?, ?)",
                     toDate, r[0], r[1], r[2]);
         tx.commit();
         out.added = static_cast<int>(rows.size());
@@ -314,18 +329,21 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
     return out;
 }
 
-std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong, Status* error) {
+std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong,
+                                         Status* error) {
     std::vector<std::string> lines;
     try {
-        auto s = db.query("SELECT DISTINCT Dates.DateID, Dates.Day, Dates.Month, Dates.Year, Dates.Details, "
-                          "Dates.[ID date] FROM [Rec-Song] "
-                          "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
-                          "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
-                          "WHERE [Rec-Song].[ID rec] = ? AND [Rec-Song].[ID song] = ? "
-                          "ORDER BY Dates.DateID, Dates.[ID date]",
-                          idRec, idSong);
+        auto s = db.query(
+            "SELECT DISTINCT Dates.DateID, Dates.Day, Dates.Month, Dates.Year, Dates.Details, "
+            "Dates.[ID date] FROM [Rec-Song] "
+            "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
+            "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
+            "WHERE [Rec-Song].[ID rec] = ? AND [Rec-Song].[ID song] = ? "
+            "ORDER BY Dates.DateID, Dates.[ID date]",
+            idRec, idSong);
         while (s.step())
-            lines.push_back(ColumnText(dateParts(s.value(1), s.value(2), s.value(3))) + "   " + s.getText(4));
+            lines.push_back(ColumnText(dateParts(s.value(1), s.value(2), s.value(3))) + "   " +
+                            s.getText(4));
     } catch (const DbError& e) {
         if (error) *error = dbFailure(e);
         lines.clear();

@@ -14,8 +14,10 @@
 namespace gv {
 
 inline constexpr const char* kLiveCheckTitle = "Operation cancelled!";
-inline constexpr const char* kLiveNumberMessage = "Live No. field must be a number 1 - 255, please truncate!";
-inline constexpr const char* kLiveMedleyMessage = "Medley must be a single character, please correct!";
+inline constexpr const char* kLiveNumberMessage =
+    "Live No. field must be a number 1 - 255, please truncate!";
+inline constexpr const char* kLiveMedleyMessage =
+    "Medley must be a single character, please correct!";
 inline constexpr const char* kLiveNotesMessage = "Notes fields is too long, please truncate!";
 inline constexpr const char* kLiveAddMessage =
     "Please ensure Concert # entered, and Song Title is correctly selected.";
@@ -26,7 +28,7 @@ inline constexpr const char* kLiveEntryStatus = "Entering New Live data ...";
 struct LiveRow {
     int64_t idLive = 0;
     int64_t idDate = 0;
-    std::optional<int> concertNo; // Null when no number was given
+    std::optional<int> concertNo;      // Null when no number was given
     std::optional<std::string> medley; // Null kept apart from ""
     int64_t idSong = 0;
     std::string songTitle;
@@ -34,7 +36,9 @@ struct LiveRow {
 
     // The medley text as a grid cell shows it (Null as empty).
     std::string medleyText() const { return medley.value_or(std::string()); }
-    std::string numberText() const { return concertNo ? std::to_string(*concertNo) : std::string(); }
+    std::string numberText() const {
+        return concertNo ? std::to_string(*concertNo) : std::string();
+    }
 };
 
 // The set list of a concert, ordered by number then medley letter (ties by
@@ -77,7 +81,8 @@ struct AddLiveResult {
     Status status;
     int64_t idLive = 0;
 };
-AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel, std::optional<int64_t> idSong);
+AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
+                      std::optional<int64_t> idSong);
 
 // Writes the current performance's panel back to its row (after the panel
 // passed CheckLivePanel). An empty number or medley is stored as Null.
@@ -114,12 +119,13 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate);
 // Clipboard texts of the Performances tab: one performance ("3a  Title",
 // CR LF, its notes), and the whole set list under "Songs performed at:  "
 // and the concert's copy text.
-std::string CopyLiveDetailsText(const std::string& number, const std::string& medley, const std::string& songTitle,
-                                const std::string& notes);
+std::string CopyLiveDetailsText(const std::string& number, const std::string& medley,
+                                const std::string& songTitle, const std::string& notes);
 std::string CopyLiveListText(const std::string& dateCopyText, const std::vector<LiveRow>& rows);
 
 // Lines of the Date listing pop-up: the concerts to which a recording's
 // tracks of a song are linked, in date order, as "05 Mar 1972   Details".
-std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong, Status* error = nullptr);
+std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong,
+                                         Status* error = nullptr);
 
 } // namespace gv

@@ -7,7 +7,8 @@ namespace gv {
 namespace {
 
 Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " + e.what(),
+    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
+                               e.what(),
                            "Database error", e.code());
 }
 
@@ -39,7 +40,8 @@ std::optional<std::optional<int64_t>> ownLabel(Database& db, int64_t idSong) {
 }
 
 bool hasLyricsRow(Database& db, int64_t idSong, int64_t idDate) {
-    return !db.scalar("SELECT [ID lds] FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", idDate, idSong)
+    return !db.scalar("SELECT [ID lds] FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1",
+                      idDate, idSong)
                 .isNull();
 }
 
@@ -48,7 +50,9 @@ std::string dateText(const Statement& s, int first) {
            s.getText(first + 3);
 }
 
-bool isLockError(int code) { return code == dberr::RowLocked || code == dberr::LockedElsewhere; }
+bool isLockError(int code) {
+    return code == dberr::RowLocked || code == dberr::LockedElsewhere;
+}
 
 } // namespace
 
@@ -87,14 +91,17 @@ LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
         } else {
             out.entries.push_back({"Default", kDefaultLyricSet});
         }
-        auto s = db.query("SELECT Lyrics.[ID Date], Dates.Day, Dates.Month, Dates.Year, Dates.Details "
-                          "FROM Lyrics LEFT JOIN Dates ON Lyrics.[ID Date] = Dates.[ID date] "
-                          "WHERE Lyrics.[ID Song] = ? ORDER BY Dates.DateID, Lyrics.[ID lds]",
-                          idSong);
+        auto s =
+            db.query("SELECT Lyrics.[ID Date], Dates.Day, Dates.Month, Dates.Year, Dates.Details "
+                     "FROM Lyrics LEFT JOIN Dates ON Lyrics.[ID Date] = Dates.[ID date] "
+                     "WHERE Lyrics.[ID Song] = ? ORDER BY Dates.DateID, Lyrics.[ID lds]",
+                     idSong);
         while (s.step()) {
             int64_t number = s.getInt(0);
-            out.entries.push_back(
-                {number == kOriginalArtistLyricSet ? std::string("Original Artist") : dateText(s, 1), number});
+            out.entries.push_back({number == kOriginalArtistLyricSet
+                                       ? std::string("Original Artist")
+                                       : dateText(s, 1),
+                                   number});
         }
     } catch (const DbError& e) {
         out.status = dbFailure(e);
@@ -114,7 +121,8 @@ LyricSetText ShowLyricSet(Database& db, int64_t idSong, int64_t number) {
             }
             return out;
         }
-        auto s = db.query("SELECT Lyrics, Notes FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?", number, idSong);
+        auto s = db.query("SELECT Lyrics, Notes FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?",
+                          number, idSong);
         if (!s.step()) {
             out.status = Status::failure("Find error!", "Programming error!");
             return out;
@@ -133,24 +141,27 @@ Status SaveLyricSet(Database& db, int64_t idSong, int64_t number, const std::str
         auto label = ownLabel(db, idSong);
         if (!label) return Status::failure("Programming error seek ID song", "Error validate!");
         if (IsOwnLyricSet(number, *label)) {
-            db.exec("UPDATE Songs SET Lyrics = ?, Notes = ? WHERE [ID song] = ?", lyrics, notes, idSong);
+            db.exec("UPDATE Songs SET Lyrics = ?, Notes = ? WHERE [ID song] = ?", lyrics, notes,
+                    idSong);
             return Status::success();
         }
-        if (db.exec("UPDATE Lyrics SET Lyrics = ?, Notes = ? WHERE [ID Date] = ? AND [ID Song] = ?", lyrics, notes,
-                    number, idSong) == 0)
+        if (db.exec("UPDATE Lyrics SET Lyrics = ?, Notes = ? WHERE [ID Date] = ? AND [ID Song] = ?",
+                    lyrics, notes, number, idSong) == 0)
             return Status::failure("Programming error on find!", "Not found!");
     } catch (const DbError& e) {
         if (isLockError(e.code()))
-            return Status::failure("The lyrics and notes could not be saved: the song is locked by another "
-                                   "program. Your text is kept; try again later.",
-                                   "Lyrics not saved!", e.code());
+            return Status::failure(
+                "The lyrics and notes could not be saved: the song is locked by another "
+                "program. Your text is kept; try again later.",
+                "Lyrics not saved!", e.code());
         return Status::failure("Unnown error: " + std::to_string(e.code()) + " " + e.what(),
                                "LyricSaveLyrics Problem!", e.code());
     }
     return Status::success();
 }
 
-LyricSetChange NewLyricSet(Database& db, std::optional<int64_t> idSong, std::optional<int64_t> idDate) {
+LyricSetChange NewLyricSet(Database& db, std::optional<int64_t> idSong,
+                           std::optional<int64_t> idDate) {
     if (!idSong || !idDate) return refusal("Select a date first!", "No date selected!");
     try {
         auto label = ownLabel(db, *idSong);
@@ -172,7 +183,8 @@ LyricSetChange NewArtistLyricSet(Database& db, int64_t idSong, std::optional<int
             return refusal("Original artist is already set.  Cannot set twice!", "Already exists!");
         if (hasLyricsRow(db, idSong, kOriginalArtistLyricSet))
             return refusal("Original artist already set. Cannot set twice!", "Already exists!");
-        db.exec("INSERT INTO Lyrics ([ID Date], [ID Song]) VALUES (?, ?)", kOriginalArtistLyricSet, idSong);
+        db.exec("INSERT INTO Lyrics ([ID Date], [ID Song]) VALUES (?, ?)", kOriginalArtistLyricSet,
+                idSong);
     } catch (const DbError& e) {
         return failed(e);
     }
@@ -193,8 +205,8 @@ LyricSetChange ChangeLyricSetDate(Database& db, int64_t idSong, std::optional<in
             db.exec("UPDATE Songs SET [ID Date] = ? WHERE [ID song] = ?", d, idSong);
         } else if (!label) {
             return refusal("Programming error!", "Bad seek!");
-        } else if (db.exec("UPDATE Lyrics SET [ID Date] = ? WHERE [ID Date] = ? AND [ID Song] = ?", d, *selected,
-                           idSong) == 0) {
+        } else if (db.exec("UPDATE Lyrics SET [ID Date] = ? WHERE [ID Date] = ? AND [ID Song] = ?",
+                           d, *selected, idSong) == 0) {
             return refusal("dy Programming error!", "Bad find!");
         }
         tx.commit();
@@ -237,13 +249,15 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
                               const std::string& selectedText, const AskFn& ask) {
     if (!selected) return refusal("Select a date first!", "No date selected!");
     if (*selected == kDefaultLyricSet)
-        return refusal("Selected date is the only one (set default) - will not delete it!", "No action!");
+        return refusal("Selected date is the only one (set default) - will not delete it!",
+                       "No action!");
     try {
         if (IsOwnLyricSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
         if (!ask("Do you wish to delete the lyrics and notes for " + selectedText + "?",
                  "Delete lyrics/notes and date?", NoticeIcon::Warning))
             return {};
-        if (db.exec("DELETE FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?", *selected, idSong) == 0)
+        if (db.exec("DELETE FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?", *selected,
+                    idSong) == 0)
             return refusal("dy Programming error!", "Bad find!");
     } catch (const DbError& e) {
         return failed(e);
@@ -254,9 +268,11 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
 std::vector<ConcertChoice> ConcertChoices(Database& db, Status* error) {
     std::vector<ConcertChoice> out;
     try {
-        auto s = db.query("SELECT Day, Month, Year, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]");
+        auto s = db.query(
+            "SELECT Day, Month, Year, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]");
         while (s.step())
-            out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)), s.getInt(4)});
+            out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)),
+                           s.getInt(4)});
     } catch (const DbError& e) {
         if (error) *error = dbFailure(e);
         out.clear();

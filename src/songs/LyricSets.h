@@ -63,7 +63,8 @@ Status SaveLyricSet(Database& db, int64_t idSong, int64_t number, const std::str
 enum class NoticeIcon { None, Information, Warning, Critical, Question };
 
 // Yes/No question, No the default; true on Yes.
-using AskFn = std::function<bool(const std::string& message, const std::string& title, NoticeIcon icon)>;
+using AskFn =
+    std::function<bool(const std::string& message, const std::string& title, NoticeIcon icon)>;
 
 // Outcome of a date function: a refusal (status with message and title, an
 // icon) leaves the library unchanged; `changed` tells that the sets changed,
@@ -77,7 +78,8 @@ struct LyricSetChange {
 };
 
 // New blank set for a concert (nothing chosen: idDate empty).
-LyricSetChange NewLyricSet(Database& db, std::optional<int64_t> idSong, std::optional<int64_t> idDate);
+LyricSetChange NewLyricSet(Database& db, std::optional<int64_t> idSong,
+                           std::optional<int64_t> idDate);
 // New blank set labelled "Original Artist"; needs a selected entry.
 LyricSetChange NewArtistLyricSet(Database& db, int64_t idSong, std::optional<int64_t> selected);
 // Relabels the selected set with a concert (or -2 for "Original Artist").

@@ -13,11 +13,14 @@ namespace gv {
 namespace {
 
 Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " + e.what(),
+    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
+                               e.what(),
                            "Database error", e.code());
 }
 
-std::string count(int64_t n) { return std::to_string(n); }
+std::string count(int64_t n) {
+    return std::to_string(n);
+}
 
 // Runs a read and turns an engine failure into *error and an empty result.
 template <typename F> auto guarded(Status* error, F&& f) -> decltype(f()) {
@@ -52,9 +55,11 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
         return dbFailure(e);
     }
     if (charCount(f.user1) >= 6)
-        return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!", kSongCheckTitle);
+        return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!",
+                               kSongCheckTitle);
     if (charCount(f.user2) >= 6)
-        return Status::failure(captions.user2 + " field too long, please truncate to 5 characters!", kSongCheckTitle);
+        return Status::failure(captions.user2 + " field too long, please truncate to 5 characters!",
+                               kSongCheckTitle);
     if (charCount(f.lyrics) > static_cast<size_t>(kMemoLimit))
         return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
     if (charCount(f.notes) > static_cast<size_t>(kMemoLimit))
@@ -90,16 +95,19 @@ Status CheckSongDelete(Database& db, int64_t idSong) {
     try {
         int64_t live = db.scalar("SELECT COUNT(*) FROM Live WHERE [ID song] = ?", idSong).toInt();
         if (live > 0)
-            return Status::failure("There are " + count(live) +
-                                       " entries for this song in Live Performances.  Remove these first before "
-                                       "trying to delete this Song entry!",
-                                   "Cannot Delete!");
-        int64_t tracks = db.scalar("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID song] = ?", idSong).toInt();
+            return Status::failure(
+                "There are " + count(live) +
+                    " entries for this song in Live Performances.  Remove these first before "
+                    "trying to delete this Song entry!",
+                "Cannot Delete!");
+        int64_t tracks =
+            db.scalar("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID song] = ?", idSong).toInt();
         if (tracks > 0)
-            return Status::failure("There are " + count(tracks) +
-                                       " entries for this song associated with Recording entries.  Remove these "
-                                       "first before trying to delete this Song entry!",
-                                   "Cannot Delete!");
+            return Status::failure(
+                "There are " + count(tracks) +
+                    " entries for this song associated with Recording entries.  Remove these "
+                    "first before trying to delete this Song entry!",
+                "Cannot Delete!");
     } catch (const DbError& e) {
         return dbFailure(e);
     }
@@ -121,8 +129,9 @@ Status DeleteSong(Database& db, int64_t idSong) {
 
 namespace {
 
-constexpr const char* kSongColumns = "SELECT [Song Title], Writers, Notes, Lyrics, [ID Date], Medley, User1, User2, "
-                                     "[ID song] FROM Songs ";
+constexpr const char* kSongColumns =
+    "SELECT [Song Title], Writers, Notes, Lyrics, [ID Date], Medley, User1, User2, "
+    "[ID song] FROM Songs ";
 
 SongListRow songRow(const Statement& s) {
     SongListRow r;
@@ -144,7 +153,8 @@ std::vector<SongListRow> FillSongs(Database& db, Status* error) {
     return guarded(error, [&] {
         std::vector<SongListRow> rows;
         auto s = db.query(std::string(kSongColumns) + "ORDER BY [Song Title], [ID song]");
-        while (s.step()) rows.push_back(songRow(s));
+        while (s.step())
+            rows.push_back(songRow(s));
         return rows;
     });
 }
@@ -171,10 +181,11 @@ Status SaveSongFields(Database& db, int64_t idSong, const SongFields& f) {
 std::vector<LiveLinkRow> FillLiveLinks(Database& db, int64_t idSong, Status* error) {
     return guarded(error, [&] {
         std::vector<LiveLinkRow> rows;
-        auto s = db.query("SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
-                          "Dates.[ID date] FROM Live INNER JOIN Dates ON Live.[ID date] = Dates.[ID date] "
-                          "WHERE Live.[ID song] = ? ORDER BY Dates.DateID, Dates.[ID date]",
-                          idSong);
+        auto s = db.query(
+            "SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
+            "Dates.[ID date] FROM Live INNER JOIN Dates ON Live.[ID date] = Dates.[ID date] "
+            "WHERE Live.[ID song] = ? ORDER BY Dates.DateID, Dates.[ID date]",
+            idSong);
         while (s.step()) {
             LiveLinkRow r;
             r.liveList = ShortText(dateParts(s.value(0), s.value(1), s.value(2)));
@@ -189,9 +200,18 @@ std::vector<LiveLinkRow> FillLiveLinks(Database& db, int64_t idSong, Status* err
 }
 
 std::vector<std::string> SongRecordingRow::cells() const {
-    std::vector<std::string> c = {vol,   ofVols, mp3,   title,
-                                  tt,    cdNo,   maker, type,
-                                  myType, issue, status, std::to_string(idRec),
+    std::vector<std::string> c = {vol,
+                                  ofVols,
+                                  mp3,
+                                  title,
+                                  tt,
+                                  cdNo,
+                                  maker,
+                                  type,
+                                  myType,
+                                  issue,
+                                  status,
+                                  std::to_string(idRec),
                                   std::to_string(idSong)};
     if (idDate) c.push_back(std::to_string(*idDate));
     c.push_back(songTitle);
@@ -199,23 +219,29 @@ std::vector<std::string> SongRecordingRow::cells() const {
 }
 
 const std::string& SongRecordingRow::cell(int column) const {
-    const std::string* texts[] = {&vol, &ofVols, &mp3, &title, &tt, &cdNo, &maker, &type, &myType, &issue, &status};
+    const std::string* texts[] = {&vol,   &ofVols, &mp3,    &title, &tt,    &cdNo,
+                                  &maker, &type,   &myType, &issue, &status};
     return *texts[std::clamp(column, 0, 10)];
 }
 
-std::vector<SongRecordingRow> FillSongRecordings(Database& db, int64_t idSong, int64_t idDate, Status* error) {
+std::vector<SongRecordingRow> FillSongRecordings(Database& db, int64_t idSong, int64_t idDate,
+                                                 Status* error) {
     return guarded(error, [&] {
         const bool oneDate = idDate != -1;
-        std::string sql =
-            "SELECT Recordings.Vol, Recordings.[of vols], "
-            "CASE WHEN EXISTS (SELECT 1 FROM [MP3 src] WHERE [MP3 src].[ID rec] = Recordings.[ID rec]) "
-            "THEN '*' ELSE ' ' END, "
-            "Recordings.Title, [Rec-Song].TT, Recordings.[CD no], Recordings.Maker, Recordings.Type, "
-            "Recordings.MyType, Recordings.Issue, Recordings.Status, Recordings.[ID rec], Songs.[ID song], ";
+        std::string sql = "SELECT Recordings.Vol, Recordings.[of vols], "
+                          "CASE WHEN EXISTS (SELECT 1 FROM [MP3 src] WHERE [MP3 src].[ID rec] = "
+                          "Recordings.[ID rec]) "
+                          "THEN '*' ELSE ' ' END, "
+                          "Recordings.Title, [Rec-Song].TT, Recordings.[CD no], Recordings.Maker, "
+                          "Recordings.Type, "
+                          "Recordings.MyType, Recordings.Issue, Recordings.Status, Recordings.[ID "
+                          "rec], Songs.[ID song], ";
         sql += oneDate ? "[Rec-Date-Song].[ID date], " : "NULL, ";
-        sql += "Songs.[Song Title] FROM Songs INNER JOIN [Rec-Song] ON Songs.[ID song] = [Rec-Song].[ID song] "
+        sql += "Songs.[Song Title] FROM Songs INNER JOIN [Rec-Song] ON Songs.[ID song] = "
+               "[Rec-Song].[ID song] "
                "INNER JOIN Recordings ON [Rec-Song].[ID rec] = Recordings.[ID rec] ";
-        if (oneDate) sql += "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] ";
+        if (oneDate)
+            sql += "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] ";
         sql += "WHERE Songs.[ID song] = ?1 ";
         if (oneDate) sql += "AND [Rec-Date-Song].[ID date] = ?2 ";
         sql += "ORDER BY Recordings.Title, Recordings.Vol, [Rec-Song].[ID rs]";
@@ -253,7 +279,8 @@ std::optional<double> asNumber(const std::string& text) {
     const char* b = text.c_str();
     char* e = nullptr;
     double v = std::strtod(b, &e);
-    while (*e == ' ') ++e;
+    while (*e == ' ')
+        ++e;
     if (e == b || *e != '\0') return std::nullopt;
     return v;
 }
@@ -272,22 +299,24 @@ int compareCells(const std::string& a, const std::string& b) {
 int SortSongRecordings(std::vector<SongRecordingRow>& rows, int column) {
     column = std::clamp(column, 0, kSongRecordingSortColumns - 1);
     const bool descending = column == 2 || column == 4;
-    std::stable_sort(rows.begin(), rows.end(), [&](const SongRecordingRow& x, const SongRecordingRow& y) {
-        int c = compareCells(x.cell(column), y.cell(column));
-        return descending ? c > 0 : c < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const SongRecordingRow& x, const SongRecordingRow& y) {
+                         int c = compareCells(x.cell(column), y.cell(column));
+                         return descending ? c > 0 : c < 0;
+                     });
     return column;
 }
 
 std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSong, Status* error) {
     return guarded(error, [&] {
         std::vector<SongRecordingDate> rows;
-        auto s = db.query("SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
-                          "Dates.[ID date] FROM [Rec-Song] "
-                          "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
-                          "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
-                          "WHERE [Rec-Song].[ID song] = ? ORDER BY Dates.DateID, Dates.[ID date]",
-                          idSong);
+        auto s = db.query(
+            "SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
+            "Dates.[ID date] FROM [Rec-Song] "
+            "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
+            "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
+            "WHERE [Rec-Song].[ID song] = ? ORDER BY Dates.DateID, Dates.[ID date]",
+            idSong);
         while (s.step()) {
             SongRecordingDate r;
             r.dateList = ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3));
@@ -306,22 +335,25 @@ std::string CopySongDetailsText(const SongFields& song) {
 
 std::string CopySongListText(const std::vector<std::string>& titles) {
     std::string out = "Songs List\r\n";
-    for (const auto& t : titles) out += "\r\n" + t;
+    for (const auto& t : titles)
+        out += "\r\n" + t;
     return out;
 }
 
 std::string CopyLiveListText(const std::string& title, const std::vector<LiveLinkRow>& rows) {
     std::string out = "Dates on which " + title + " appeared:\r\n\n";
-    for (const auto& r : rows) out += r.liveList + "\t" + r.details + "\r\n";
+    for (const auto& r : rows)
+        out += r.liveList + "\t" + r.details + "\r\n";
     return out;
 }
 
-std::string CopySongRecordingsText(const std::string& title, const std::vector<SongRecordingRow>& rows) {
+std::string CopySongRecordingsText(const std::string& title,
+                                   const std::vector<SongRecordingRow>& rows) {
     std::string out = "Recordings for song " + title + ":\r\n\n";
     out += "Vol\tTitle\tCD #\tLabel\tTT\tMy Source\tSource\tIssue\tStatus\r\n";
     for (const auto& r : rows)
-        out += r.vol + "/" + r.ofVols + "\t" + r.title + "\t" + r.cdNo + "\t" + r.maker + "\t" + r.tt + "\t" +
-               r.myType + "\t" + r.type + "\t" + r.issue + "\t" + r.status + "\r\n";
+        out += r.vol + "/" + r.ofVols + "\t" + r.title + "\t" + r.cdNo + "\t" + r.maker + "\t" +
+               r.tt + "\t" + r.myType + "\t" + r.type + "\t" + r.issue + "\t" + r.status + "\r\n";
     return out;
 }
 

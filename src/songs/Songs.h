@@ -65,9 +65,11 @@ Status CheckSongDelete(Database& db, int64_t idSong);
 // clips are left. A song that is not there is reported as a programming error.
 Status DeleteSong(Database& db, int64_t idSong);
 
-inline constexpr const char* kDeleteSongQuestion = "Do you wish to delete this Song, along with all associated Lyrics?";
+inline constexpr const char* kDeleteSongQuestion =
+    "Do you wish to delete this Song, along with all associated Lyrics?";
 inline constexpr const char* kDeleteSongQuestionTitle = "Delete Song?";
-inline constexpr const char* kDeleteSongConfirm = "Please confirm you wish to remove this Song and Lyrics?";
+inline constexpr const char* kDeleteSongConfirm =
+    "Please confirm you wish to remove this Song and Lyrics?";
 inline constexpr const char* kDeleteSongConfirmTitle = "Confirm deletion?";
 
 // One row of the song list; the grid shows the title, the rest are its
@@ -142,13 +144,15 @@ struct SongRecordingDate {
     int64_t dateId = 0;
     int64_t idDate = 0;
 };
-std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSong, Status* error = nullptr);
+std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSong,
+                                                      Status* error = nullptr);
 
 // --- Clipboard texts. ---
 
 std::string CopySongDetailsText(const SongFields& song);
 std::string CopySongListText(const std::vector<std::string>& titles);
 std::string CopyLiveListText(const std::string& title, const std::vector<LiveLinkRow>& rows);
-std::string CopySongRecordingsText(const std::string& title, const std::vector<SongRecordingRow>& rows);
+std::string CopySongRecordingsText(const std::string& title,
+                                   const std::vector<SongRecordingRow>& rows);
 
 } // namespace gv

@@ -9,7 +9,8 @@ namespace gv {
 namespace {
 
 Status soundFailure(const DbError& e) {
-    return Status::failure("Sound error - " + std::to_string(e.code()) + ": " + e.what(), "Sound Error!", e.code());
+    return Status::failure("Sound error - " + std::to_string(e.code()) + ": " + e.what(),
+                           "Sound Error!", e.code());
 }
 
 std::string baseName(const std::string& path) {
@@ -19,10 +20,12 @@ std::string baseName(const std::string& path) {
 
 std::vector<SoundRow> readSounds(Database& db, int64_t idSong) {
     std::vector<SoundRow> rows;
-    auto s = db.query("SELECT SoundFile, ctr, [ID song], [ID sound] FROM Sounds WHERE [ID song] = ? "
-                      "ORDER BY ctr, [ID sound]",
-                      idSong);
-    while (s.step()) rows.push_back({s.getText(0), static_cast<int>(s.getInt(1)), s.getInt(2), s.getInt(3)});
+    auto s =
+        db.query("SELECT SoundFile, ctr, [ID song], [ID sound] FROM Sounds WHERE [ID song] = ? "
+                 "ORDER BY ctr, [ID sound]",
+                 idSong);
+    while (s.step())
+        rows.push_back({s.getText(0), static_cast<int>(s.getInt(1)), s.getInt(2), s.getInt(3)});
     return rows;
 }
 
@@ -59,7 +62,8 @@ Status DelSound(Database& db, int64_t idSong, int64_t idSound) {
         db.exec("DELETE FROM Sounds WHERE [ID sound] = ? AND [ID song] = ?", idSound, idSong);
         int ctr = 0;
         for (const auto& r : readSounds(db, idSong))
-            if (r.ctr != ++ctr) db.exec("UPDATE Sounds SET ctr = ? WHERE [ID sound] = ?", ctr, r.idSound);
+            if (r.ctr != ++ctr)
+                db.exec("UPDATE Sounds SET ctr = ? WHERE [ID sound] = ?", ctr, r.idSound);
         tx.commit();
     } catch (const DbError& e) {
         return soundFailure(e);
@@ -69,7 +73,8 @@ Status DelSound(Database& db, int64_t idSong, int64_t idSound) {
 
 SoundKind SoundKindOf(const std::string& fileName) {
     std::string tail = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
-    for (auto& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : tail)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (tail == "MID") return SoundKind::Midi;
     if (tail == "WAV") return SoundKind::Wave;
     if (tail == ".RA") return SoundKind::RealAudio;
@@ -77,12 +82,14 @@ SoundKind SoundKindOf(const std::string& fileName) {
     return SoundKind::Unrecognised;
 }
 
-SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgram, const std::string& mp3Program) {
+SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgram,
+                        const std::string& mp3Program) {
     SoundPlan p;
     p.kind = SoundKindOf(fileName);
     if (SoundFilePath("", fileName).empty()) {
-        p.refusal = Status::failure("The sound file name \"" + fileName + "\" is not a plain file name.",
-                                    "Cannot load sound file!");
+        p.refusal =
+            Status::failure("The sound file name \"" + fileName + "\" is not a plain file name.",
+                            "Cannot load sound file!");
         p.warning = true;
         return p;
     }
@@ -93,7 +100,8 @@ SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgra
         break;
     case SoundKind::RealAudio:
         if (raProgram.empty()) {
-            p.refusal = Status::failure("No RA player has been installed - check Options", "Cannot play RA file!");
+            p.refusal = Status::failure("No RA player has been installed - check Options",
+                                        "Cannot play RA file!");
             p.warning = true;
         } else {
             p.external = true;
@@ -103,7 +111,8 @@ SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgra
         break;
     case SoundKind::Mp3:
         if (mp3Program.empty()) {
-            p.refusal = Status::failure("No MP3 player has been installed - check Options", "Cannot play MP3 file!");
+            p.refusal = Status::failure("No MP3 player has been installed - check Options",
+                                        "Cannot play MP3 file!");
         } else {
             p.external = true;
             p.player = mp3Program;
@@ -134,8 +143,8 @@ std::string FormatSoundSeconds(int64_t milliseconds) {
 namespace {
 
 uint32_t le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 } // namespace
@@ -144,7 +153,8 @@ std::optional<int64_t> WaveLengthMs(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[12];
     if (!in.read(reinterpret_cast<char*>(head), 12)) return std::nullopt;
-    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return std::nullopt;
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return std::nullopt;
     uint32_t byteRate = 0;
     for (int guard = 0; guard < 64; ++guard) {
         unsigned char chunk[8];

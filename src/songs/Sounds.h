@@ -46,14 +46,15 @@ SoundKind SoundKindOf(const std::string& fileName);
 // How a selected clip is to be loaded.
 struct SoundPlan {
     SoundKind kind = SoundKind::Unrecognised;
-    bool inside = false;        // played by the window's media bar
-    bool external = false;      // handed to the external player
-    std::string launchCaption;  // caption of the launch button when external
-    std::string player;         // the external player's path
-    Status refusal;             // why it cannot be loaded (message and title)
-    bool warning = false;       // the refusal carries a warning icon
+    bool inside = false;       // played by the window's media bar
+    bool external = false;     // handed to the external player
+    std::string launchCaption; // caption of the launch button when external
+    std::string player;        // the external player's path
+    Status refusal;            // why it cannot be loaded (message and title)
+    bool warning = false;      // the refusal carries a warning icon
 };
-SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgram, const std::string& mp3Program);
+SoundPlan PlanLoadSound(const std::string& fileName, const std::string& raProgram,
+                        const std::string& mp3Program);
 
 // Full path of a clip in the sound directory; empty when the stored name is
 // not a bare file name (a name from elsewhere must not reach other folders).

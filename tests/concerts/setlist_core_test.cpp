@@ -22,8 +22,8 @@ protected:
     }
 
     int64_t addDate(int day, const char* month, int year, const char* details) {
-        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (?, ?, ?, ?, ?)", day, month,
-                 year, details, (year % 100) * 10000 + 3 * 100 + day);
+        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (?, ?, ?, ?, ?)",
+                 day, month, year, details, (year % 100) * 10000 + 3 * 100 + day);
         return db->lastInsertId();
     }
 
@@ -46,13 +46,14 @@ protected:
                 item = item.substr(0, eq);
             }
             size_t k = 0;
-            while (k < item.size() && isdigit(static_cast<unsigned char>(item[k]))) ++k;
+            while (k < item.size() && isdigit(static_cast<unsigned char>(item[k])))
+                ++k;
             Value number = k ? Value(std::stoi(item.substr(0, k))) : Value();
             Value medley = k < item.size() ? Value(item.substr(k)) : Value();
             db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no], Notes) "
                      "VALUES (?, ?, ?, ?, 'note')",
-                     d, addSong(title + "@" + std::to_string(d) + "#" + std::to_string(++serial)), number,
-                     medley);
+                     d, addSong(title + "@" + std::to_string(d) + "#" + std::to_string(++serial)),
+                     number, medley);
             ids.push_back(db->lastInsertId());
         }
         return ids;
@@ -117,8 +118,10 @@ TEST_F(SetListTest, MakeRoomMovesLaterPerformancesOutOfTheWay) {
 
 TEST_F(SetListTest, RenumberClosesGapsAndNumbersMedleyGroups) {
     std::string alphabet, renumbered;
-    for (char c = 'a'; c <= 'z'; ++c) alphabet += std::string(alphabet.empty() ? "" : ",") + "9" + c;
-    for (char c = 'a'; c <= 'z'; ++c) renumbered += std::string(renumbered.empty() ? "" : ",") + "1" + c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        alphabet += std::string(alphabet.empty() ? "" : ",") + "9" + c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        renumbered += std::string(renumbered.empty() ? "" : ",") + "1" + c;
     struct Case {
         std::string before, after;
     } cases[] = {
@@ -234,7 +237,8 @@ TEST(SetListCheck, PanelChecksInOrder) {
 }
 
 TEST_F(SetListTest, TypingASetListAtTypingSpeed) {
-    int64_t a = addSong("A"), b = addSong("B"), c = addSong("C"), d = addSong("D"), e = addSong("E");
+    int64_t a = addSong("A"), b = addSong("B"), c = addSong("C"), d = addSong("D"),
+            e = addSong("E");
     LiveProposal p = ProposeNewLive(ReadSetList(*db, date), -1);
     auto add = [&](int64_t song) {
         AddLiveResult r = AddLive(*db, date, {p.number, p.medley, ""}, song);
@@ -270,10 +274,8 @@ TEST_F(SetListTest, AddRefusesWithoutNumberOrSongOrWithABadPanel) {
         std::optional<int64_t> song;
         const char* message;
     } cases[] = {
-        {{"", "", ""}, song, kLiveAddMessage},
-        {{"  ", "", ""}, song, kLiveAddMessage},
-        {{"1", "", ""}, std::nullopt, kLiveAddMessage},
-        {{"0", "", ""}, song, kLiveNumberMessage},
+        {{"", "", ""}, song, kLiveAddMessage},          {{"  ", "", ""}, song, kLiveAddMessage},
+        {{"1", "", ""}, std::nullopt, kLiveAddMessage}, {{"0", "", ""}, song, kLiveNumberMessage},
         {{"1", "ab", ""}, song, kLiveMedleyMessage},
     };
     for (const auto& c : cases) {
@@ -285,7 +287,8 @@ TEST_F(SetListTest, AddRefusesWithoutNumberOrSongOrWithABadPanel) {
 
     AddLiveResult r = AddLive(*db, date, {"1", "", "it's a note"}, song);
     ASSERT_TRUE(r.status);
-    auto s = db->query("SELECT [Medley no], Notes, [ID song], [ID date] FROM Live WHERE [ID live] = ?", r.idLive);
+    auto s = db->query(
+        "SELECT [Medley no], Notes, [ID song], [ID date] FROM Live WHERE [ID live] = ?", r.idLive);
     ASSERT_TRUE(s.step());
     EXPECT_TRUE(s.isNull(0));
     EXPECT_EQ(s.getText(1), "it's a note");
@@ -316,7 +319,8 @@ TEST_F(SetListTest, CopyTakesNumbersLettersAndSongsButNotNotes) {
     auto to = ReadSetList(*db, date);
     ASSERT_EQ(to.size(), from.size());
     for (size_t i = 0; i < to.size(); ++i) {
-        EXPECT_EQ(to[i].numberText() + to[i].medleyText(), from[i].numberText() + from[i].medleyText());
+        EXPECT_EQ(to[i].numberText() + to[i].medleyText(),
+                  from[i].numberText() + from[i].medleyText());
         EXPECT_EQ(to[i].idSong, from[i].idSong);
         EXPECT_EQ(to[i].notes, "");
         EXPECT_EQ(from[i].notes, "note");
@@ -336,7 +340,8 @@ TEST_F(SetListTest, DateListingShowsTheConcertsOfARecordingsTracksOfASong) {
     int64_t rec = db->lastInsertId();
     auto track = [&](int64_t s, int64_t d) {
         db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song]) VALUES (?, ?)", rec, s);
-        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)", db->lastInsertId(), d);
+        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
+                 db->lastInsertId(), d);
     };
     track(song, later);
     track(song, date);
@@ -353,7 +358,8 @@ TEST_F(SetListTest, SaveWritesThePanelAndTheTextsOfTheTab) {
     auto ids = writeList(date, "1,2a,2b");
     int64_t other = addSong("Other");
     ASSERT_TRUE(SaveLive(*db, ids[0], {"4", "", "late start"}, other));
-    auto s = db->query("SELECT [Concert no], [Medley no], [ID song], Notes FROM Live WHERE [ID live] = ?", ids[0]);
+    auto s = db->query(
+        "SELECT [Concert no], [Medley no], [ID song], Notes FROM Live WHERE [ID live] = ?", ids[0]);
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.getInt(0), 4);
     EXPECT_TRUE(s.isNull(1));
@@ -367,7 +373,7 @@ TEST_F(SetListTest, SaveWritesThePanelAndTheTextsOfTheTab) {
 
     auto rows = ReadSetList(*db, date);
     EXPECT_EQ(CopyLiveListText("15-Mar-1972  City Hall", rows),
-              "Songs performed at:  15-Mar-1972  City Hall\r\n\r\n2a  " + rows[0].songTitle + "\r\n2b  " +
-                  rows[1].songTitle + "\r\n4   Other");
+              "Songs performed at:  15-Mar-1972  City Hall\r\n\r\n2a  " + rows[0].songTitle +
+                  "\r\n2b  " + rows[1].songTitle + "\r\n4   Other");
     EXPECT_EQ(CopyLiveDetailsText("2", "a", "Blue", "encore"), "2a  Blue\r\nencore");
 }

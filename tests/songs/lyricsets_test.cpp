@@ -23,7 +23,9 @@ protected:
     std::optional<int64_t> ownLabel(int64_t song) {
         return db->scalar("SELECT [ID Date] FROM Songs WHERE [ID song] = ?", song).toOptInt();
     }
-    int64_t lyricsRows(int64_t song) { return count("SELECT COUNT(*) FROM Lyrics WHERE [ID Song] = ?", song); }
+    int64_t lyricsRows(int64_t song) {
+        return count("SELECT COUNT(*) FROM Lyrics WHERE [ID Song] = ?", song);
+    }
 
     // An AskFn that records the question and answers from `answer`.
     AskFn asker(bool answer) {
@@ -53,14 +55,17 @@ TEST_F(LyricSetsTest, SelectorListsTheOwnSetThenArtistThenConcertsByDate) {
     int64_t song = addSong("Song", late);
     addLyrics(song, early);
     addLyrics(song, -2);
-    EXPECT_EQ(entries(song), std::string("01 Jan 2001  Arena=") + std::to_string(late) +
-                                 ";Original Artist=-2;05 Mar 1972  City Hall=" + std::to_string(early) + ";");
+    EXPECT_EQ(entries(song),
+              std::string("01 Jan 2001  Arena=") + std::to_string(late) +
+                  ";Original Artist=-2;05 Mar 1972  City Hall=" + std::to_string(early) + ";");
 
     struct Case {
         Value label;
         const char* first;
-    } cases[] = {{Value(), "Default=-1;"}, {Value(-2), "Original Artist=-2;"}, {Value(-7), "Default=-1;"}};
-    for (const auto& c : cases) EXPECT_EQ(entries(addSong("S", c.label)), c.first);
+    } cases[] = {
+        {Value(), "Default=-1;"}, {Value(-2), "Original Artist=-2;"}, {Value(-7), "Default=-1;"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(entries(addSong("S", c.label)), c.first);
 }
 
 TEST_F(LyricSetsTest, OwnSetOfAMissingConcertIsReportedAndLeftOut) {
@@ -117,14 +122,18 @@ TEST_F(LyricSetsTest, SaveOnALockedSongIsReportedNotDropped) {
 
 TEST_F(LyricSetsTest, NewSetForAConcertOrTheOriginalArtist) {
     int64_t song = addSong("Song", early);
-    expectRefusal(NewLyricSet(*db, song, std::nullopt), "Select a date first!", "No date selected!");
-    expectRefusal(NewLyricSet(*db, std::nullopt, late), "Select a date first!", "No date selected!");
-    expectRefusal(NewLyricSet(*db, song, early), "Lyrics already exist for this date!", "Lyrics exist!");
+    expectRefusal(NewLyricSet(*db, song, std::nullopt), "Select a date first!",
+                  "No date selected!");
+    expectRefusal(NewLyricSet(*db, std::nullopt, late), "Select a date first!",
+                  "No date selected!");
+    expectRefusal(NewLyricSet(*db, song, early), "Lyrics already exist for this date!",
+                  "Lyrics exist!");
     LyricSetChange c = NewLyricSet(*db, song, late);
     ASSERT_TRUE(c.status);
     EXPECT_TRUE(c.changed);
     EXPECT_EQ(c.select, late);
-    expectRefusal(NewLyricSet(*db, song, late), "Lyrics already exist for this date!", "Lyrics exist!");
+    expectRefusal(NewLyricSet(*db, song, late), "Lyrics already exist for this date!",
+                  "Lyrics exist!");
     LyricSetText blank = ShowLyricSet(*db, song, late);
     EXPECT_TRUE(blank.status);
     EXPECT_EQ(blank.lyrics, "");
@@ -133,11 +142,11 @@ TEST_F(LyricSetsTest, NewSetForAConcertOrTheOriginalArtist) {
     c = NewArtistLyricSet(*db, song, early);
     ASSERT_TRUE(c.changed);
     EXPECT_EQ(c.select, -2);
-    expectRefusal(NewArtistLyricSet(*db, song, early), "Original artist already set. Cannot set twice!",
-                  "Already exists!");
+    expectRefusal(NewArtistLyricSet(*db, song, early),
+                  "Original artist already set. Cannot set twice!", "Already exists!");
     int64_t artist = addSong("Cover", -2);
-    expectRefusal(NewArtistLyricSet(*db, artist, -2), "Original artist is already set.  Cannot set twice!",
-                  "Already exists!");
+    expectRefusal(NewArtistLyricSet(*db, artist, -2),
+                  "Original artist is already set.  Cannot set twice!", "Already exists!");
     EXPECT_EQ(lyricsRows(song), 2);
     EXPECT_EQ(lyricsRows(artist), 0);
 }
@@ -145,23 +154,26 @@ TEST_F(LyricSetsTest, NewSetForAConcertOrTheOriginalArtist) {
 TEST_F(LyricSetsTest, ChangingASetsDate) {
     int64_t song = addSong("Song", Value(), "own words");
     addLyrics(song, -2, "artist words");
-    expectRefusal(ChangeLyricSetDate(*db, song, -1, std::nullopt), "Select a date first!", "No date selected!");
+    expectRefusal(ChangeLyricSetDate(*db, song, -1, std::nullopt), "Select a date first!",
+                  "No date selected!");
     expectRefusal(ChangeLyricSetDate(*db, song, std::nullopt, early), "Not set!", "Bad set");
     // the own set cannot become "Original Artist" while a further set is
-    expectRefusal(ChangeLyricSetDate(*db, song, -1, -2), "Lyrics already set for this date!", "Lyrics exist!");
+    expectRefusal(ChangeLyricSetDate(*db, song, -1, -2), "Lyrics already set for this date!",
+                  "Lyrics exist!");
 
     LyricSetChange c = ChangeLyricSetDate(*db, song, -1, early);
     ASSERT_TRUE(c.changed);
     EXPECT_EQ(c.select, early);
     EXPECT_EQ(ownLabel(song), early);
     EXPECT_EQ(ShowLyricSet(*db, song, early).lyrics, "own words");
-    expectRefusal(ChangeLyricSetDate(*db, song, -2, early), "Lyrics already set for this date!", "Lyrics exist!");
+    expectRefusal(ChangeLyricSetDate(*db, song, -2, early), "Lyrics already set for this date!",
+                  "Lyrics exist!");
 
     c = ChangeLyricSetDate(*db, song, -2, late);
     ASSERT_TRUE(c.changed);
     EXPECT_EQ(ShowLyricSet(*db, song, late).lyrics, "artist words");
-    EXPECT_EQ(entries(song), "05 Mar 1972  City Hall=" + std::to_string(early) + ";01 Jan 2001  Arena=" +
-                                 std::to_string(late) + ";");
+    EXPECT_EQ(entries(song), "05 Mar 1972  City Hall=" + std::to_string(early) +
+                                 ";01 Jan 2001  Arena=" + std::to_string(late) + ";");
     expectRefusal(ChangeLyricSetDate(*db, song, 777, -2), "dy Programming error!", "Bad find!");
     EXPECT_EQ(ownLabel(song), early);
 }
@@ -194,7 +206,8 @@ TEST_F(LyricSetsTest, ResetAndDeleteKeepTheOnlyDefault) {
     expectRefusal(ResetLyricSetToDefault(*db, song, -1, asker(true)),
                   "Selected date is already set to default - no change!", "No action!");
     expectRefusal(DeleteLyricSet(*db, song, -1, "Default", asker(true)),
-                  "Selected date is the only one (set default) - will not delete it!", "No action!");
+                  "Selected date is the only one (set default) - will not delete it!",
+                  "No action!");
     expectRefusal(DeleteLyricSet(*db, song, std::nullopt, "", asker(true)), "Select a date first!",
                   "No date selected!");
 
@@ -205,8 +218,8 @@ TEST_F(LyricSetsTest, ResetAndDeleteKeepTheOnlyDefault) {
     ASSERT_TRUE(gone.changed);
     EXPECT_EQ(lyricsRows(song), 0);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1],
-              "Delete lyrics/notes and date?: Do you wish to delete the lyrics and notes for 01 Jan 2001  Arena?");
+    EXPECT_EQ(asked[1], "Delete lyrics/notes and date?: Do you wish to delete the lyrics and notes "
+                        "for 01 Jan 2001  Arena?");
 }
 
 TEST_F(LyricSetsTest, ConcertChoicesInDateOrder) {

@@ -25,15 +25,25 @@ TEST_F(SongsTest, FieldChecksInOrderWithTheLibrarysColumnSizes) {
          nullptr},
         {{std::string(titleSize + 1, 't')}, {}, "Song Title too long, please truncate!"},
         {{"T", std::string(writersSize + 1, 'w')}, {}, "Writers field too long, please truncate!"},
-        {{"T", "", "", "", "123456"}, {}, "User &1 field too long, please truncate to 5 characters!"},
-        {{"T", "", "", "", "123456"}, custom, "Key field too long, please truncate to 5 characters!"},
-        {{"T", "", "", "", "", "123456"}, {}, "User &2 field too long, please truncate to 5 characters!"},
+        {{"T", "", "", "", "123456"},
+         {},
+         "User &1 field too long, please truncate to 5 characters!"},
+        {{"T", "", "", "", "123456"},
+         custom,
+         "Key field too long, please truncate to 5 characters!"},
+        {{"T", "", "", "", "", "123456"},
+         {},
+         "User &2 field too long, please truncate to 5 characters!"},
         {{"T", "", "", std::string(64001, 'l')}, {}, "Lyrics field too long, please truncate!"},
         {{"T", "", std::string(64001, 'n')}, {}, "Notes field too long, please truncate!"},
         // the first failing check wins
-        {{std::string(titleSize + 1, 't'), "", "", "", "123456"}, {}, "Song Title too long, please truncate!"},
+        {{std::string(titleSize + 1, 't'), "", "", "", "123456"},
+         {},
+         "Song Title too long, please truncate!"},
         // sizes count characters, not bytes
-        {{std::string(static_cast<size_t>(titleSize), 'x').replace(0, 2, "\xC3\xA9\xC3\xA9")}, {}, nullptr},
+        {{std::string(static_cast<size_t>(titleSize), 'x').replace(0, 2, "\xC3\xA9\xC3\xA9")},
+         {},
+         nullptr},
     };
     for (const auto& c : cases) {
         Status s = ValidateSongFields(*db, c.f, c.captions);
@@ -90,12 +100,15 @@ TEST_F(SongsTest, DeleteIsRefusedWhileTheSongIsInASetListOrOnARecording) {
         int64_t song;
         std::string message;
     } cases[] = {
-        {live, "There are 1 entries for this song in Live Performances.  Remove these first before trying to "
+        {live, "There are 1 entries for this song in Live Performances.  Remove these first before "
+               "trying to "
                "delete this Song entry!"},
-        {both, "There are 1 entries for this song in Live Performances.  Remove these first before trying to "
+        {both, "There are 1 entries for this song in Live Performances.  Remove these first before "
+               "trying to "
                "delete this Song entry!"},
-        {tracks, "There are 2 entries for this song associated with Recording entries.  Remove these first "
-                 "before trying to delete this Song entry!"},
+        {tracks,
+         "There are 2 entries for this song associated with Recording entries.  Remove these first "
+         "before trying to delete this Song entry!"},
     };
     for (const auto& c : cases) {
         Status s = CheckSongDelete(*db, c.song);
@@ -159,9 +172,11 @@ TEST_F(SongsTest, DatesTabListsEachConcertOnceInDateOrder) {
 }
 
 TEST_F(SongsTest, RecordingsTabAllConcertsOrOneAndTheDateFilter) {
-    int64_t d1 = addDate(5, "Mar", 1972, "City Hall", 3), d2 = addDate(6, "Mar", 1972, "Town Hall", 3);
+    int64_t d1 = addDate(5, "Mar", 1972, "City Hall", 3),
+            d2 = addDate(6, "Mar", 1972, "Town Hall", 3);
     int64_t song = addSong("Song");
-    int64_t tape = addRecording("Tape"), disc = addRecording("Disc", 2, 2), mp3 = addRecording("Files");
+    int64_t tape = addRecording("Tape"), disc = addRecording("Disc", 2, 2),
+            mp3 = addRecording("Files");
     addTrack(tape, song, "3:00", d1);
     addTrack(disc, song, "4:10", d2);
     addTrack(mp3, song, "2:05", d1);
@@ -197,7 +212,8 @@ TEST_F(SongsTest, RecordingsTabAllConcertsOrOneAndTheDateFilter) {
     EXPECT_EQ(dates[1].idDate, d2);
 
     EXPECT_EQ(CopySongRecordingsText("Song", {all[0]}),
-              "Recordings for song Song:\r\n\nVol\tTitle\tCD #\tLabel\tTT\tMy Source\tSource\tIssue\tStatus\r\n"
+              "Recordings for song Song:\r\n\nVol\tTitle\tCD #\tLabel\tTT\tMy "
+              "Source\tSource\tIssue\tStatus\r\n"
               "2/2\tDisc\tC1\tLbl\t4:10\tCD-R\tCD\tBootleg\tHave\r\n");
 }
 
@@ -210,32 +226,35 @@ TEST(SongRecordingsSort, DescendingForMp3AndTimeNumbersAsNumbers) {
         r.tt = tt;
         return r;
     };
-    std::vector<SongRecordingRow> rows = {row("9", " ", "beta", "3:00"), row("10", "*", "Alpha", "4:00"),
+    std::vector<SongRecordingRow> rows = {row("9", " ", "beta", "3:00"),
+                                          row("10", "*", "Alpha", "4:00"),
                                           row("2", " ", "gamma", "1:00")};
     auto order = [&] {
         std::string s;
-        for (const auto& r : rows) s += r.title + ",";
+        for (const auto& r : rows)
+            s += r.title + ",";
         return s;
     };
     struct Case {
         int column, used;
         const char* titles;
     } cases[] = {
-        {3, 3, "Alpha,beta,gamma,"},
-        {0, 0, "gamma,beta,Alpha,"}, // 2, 9, 10 as numbers
-        {2, 2, "Alpha,beta,gamma,"}, // MP3 descending ("*" first), ties keep their order
-        {4, 4, "Alpha,beta,gamma,"}, // TT descending
+        {3, 3, "Alpha,beta,gamma,"},   {0, 0, "gamma,beta,Alpha,"}, // 2, 9, 10 as numbers
+        {2, 2, "Alpha,beta,gamma,"},   // MP3 descending ("*" first), ties keep their order
+        {4, 4, "Alpha,beta,gamma,"},   // TT descending
         {14, 10, "beta,Alpha,gamma,"}, // clamped to Status (all empty): order kept
     };
     for (const auto& c : cases) {
-        rows = {row("9", " ", "beta", "3:00"), row("10", "*", "Alpha", "4:00"), row("2", " ", "gamma", "1:00")};
+        rows = {row("9", " ", "beta", "3:00"), row("10", "*", "Alpha", "4:00"),
+                row("2", " ", "gamma", "1:00")};
         EXPECT_EQ(SortSongRecordings(rows, c.column), c.used);
         EXPECT_EQ(order(), c.titles) << "column " << c.column;
     }
 }
 
 TEST(SongClipboard, DetailsAndListTexts) {
-    EXPECT_EQ(CopySongDetailsText({"Title", "Writers", "Notes", "Lyrics"}), "Title\r\nWriters\r\nNotes\r\n\nLyrics");
+    EXPECT_EQ(CopySongDetailsText({"Title", "Writers", "Notes", "Lyrics"}),
+              "Title\r\nWriters\r\nNotes\r\n\nLyrics");
     EXPECT_EQ(CopySongListText({"A", "B"}), "Songs List\r\n\r\nA\r\nB");
     EXPECT_EQ(CopySongListText({}), "Songs List\r\n");
 }

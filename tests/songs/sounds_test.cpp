@@ -9,7 +9,8 @@ class SoundsTest : public test::SongsFixture {
 protected:
     std::string clips(int64_t song) {
         std::string s;
-        for (const auto& r : FillSounds(*db, song)) s += std::to_string(r.ctr) + ":" + r.soundFile + ",";
+        for (const auto& r : FillSounds(*db, song))
+            s += std::to_string(r.ctr) + ":" + r.soundFile + ",";
         return s;
     }
 };
@@ -47,13 +48,18 @@ TEST(SoundPlanning, KindByTheLastThreeCharacters) {
         {"solo.mid", "", "", true, false, "", nullptr},
         {"INTRO.WAV", "", "", true, false, "", nullptr},
         {"show.ra", "/usr/bin/ra", "", false, true, "&Launch RealAudio player", nullptr},
-        {"show.ra", "", "/usr/bin/mp3", false, false, "", "No RA player has been installed - check Options"},
+        {"show.ra", "", "/usr/bin/mp3", false, false, "",
+         "No RA player has been installed - check Options"},
         {"track.Mp3", "", "/usr/bin/mp3", false, true, "&Launch MPEG3 player", nullptr},
-        {"track.mp3", "/usr/bin/ra", "", false, false, "", "No MP3 player has been installed - check Options"},
-        {"voice.au", "/usr/bin/ra", "/usr/bin/mp3", false, false, "", "Unrecognised sound file format!"},
+        {"track.mp3", "/usr/bin/ra", "", false, false, "",
+         "No MP3 player has been installed - check Options"},
+        {"voice.au", "/usr/bin/ra", "/usr/bin/mp3", false, false, "",
+         "Unrecognised sound file format!"},
         {"ram", "/usr/bin/ra", "", false, false, "", "Unrecognised sound file format!"},
-        {"../secret.wav", "", "", false, false, "", "The sound file name \"../secret.wav\" is not a plain file name."},
-        {"C:\\x\\a.wav", "", "", false, false, "", "The sound file name \"C:\\x\\a.wav\" is not a plain file name."},
+        {"../secret.wav", "", "", false, false, "",
+         "The sound file name \"../secret.wav\" is not a plain file name."},
+        {"C:\\x\\a.wav", "", "", false, false, "",
+         "The sound file name \"C:\\x\\a.wav\" is not a plain file name."},
     };
     for (const auto& c : cases) {
         SoundPlan p = PlanLoadSound(c.file, c.ra, c.mp3);
@@ -75,17 +81,21 @@ TEST(SoundPlanning, PathsAndTimes) {
     struct Case {
         int64_t ms;
         const char* text;
-    } cases[] = {{0, "0.0"}, {99, "0.0"}, {100, "0.1"}, {12345, "12.3"}, {59999, "59.9"}, {600000, "600.0"}};
-    for (const auto& c : cases) EXPECT_EQ(FormatSoundSeconds(c.ms), c.text) << c.ms;
+    } cases[] = {{0, "0.0"},      {99, "0.0"},     {100, "0.1"},
+                 {12345, "12.3"}, {59999, "59.9"}, {600000, "600.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSoundSeconds(c.ms), c.text) << c.ms;
 }
 
 namespace {
 
 std::string le32(uint32_t v) {
-    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-            static_cast<char>((v >> 24) & 0xFF)};
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
 }
-std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string le16(uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 
 // A wave file written by hand: RIFF header, an odd-sized chunk the reader
 // must skip (with its pad byte), "fmt " for 8 kHz mono 8-bit (8000 bytes a

@@ -16,11 +16,14 @@
 namespace gv {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 } // namespace
 
 CopyPerformancesDialog::CopyPerformancesDialog(AppContext& ctx, int64_t target, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       ctx_(ctx), target_(target) {
     setObjectName("frmCpyCn");
     setWindowTitle("Select Concert Date");
@@ -53,7 +56,8 @@ void CopyPerformancesDialog::refreshDateLists() {
     dbcDatesList_->clear();
     try {
         auto db = Database::open(ctx_.libraryPath(), Database::Mode::ReadOnly);
-        for (const auto& e : LoadStandardDateList(*db)) dbcDatesList_->addItem(qs(e.text), qlonglong(e.idDate));
+        for (const auto& e : LoadStandardDateList(*db))
+            dbcDatesList_->addItem(qs(e.text), qlonglong(e.idDate));
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ctx_.dialogs().fail(qs(e.what()), "Database error");

@@ -36,8 +36,12 @@ namespace gv {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string ss(const QString& s) { return s.toStdString(); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string ss(const QString& s) {
+    return s.toStdString();
+}
 
 // Every Dates window gets the set-list tab.
 const bool installed = (DatesWindow::addPageInstaller([](DatesWindow& w) {
@@ -46,7 +50,8 @@ const bool installed = (DatesWindow::addPageInstaller([](DatesWindow& w) {
                         }),
                         true);
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption,
+                    const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     if (!tip.isEmpty()) b->setToolTip(tip);
@@ -85,9 +90,11 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     cmdApply_ = button(this, "cmdLiveApply", "A&pply", "Apply change to listbox");
     cmdClear_ = button(this, "cmdLiveClear", "Clea&r");
     cmdClose_ = button(this, "cmdLiveClose", "&Close", "Cancel/end new entry mode");
-    for (QPushButton* b : {cmdCopy_, cmdRenumber_, cmdNew_, cmdAdd_, cmdApply_, cmdClear_, cmdClose_})
+    for (QPushButton* b :
+         {cmdCopy_, cmdRenumber_, cmdNew_, cmdAdd_, cmdApply_, cmdClear_, cmdClose_})
         buttons->addWidget(b);
-    for (QPushButton* b : {cmdAdd_, cmdClear_, cmdClose_}) b->hide();
+    for (QPushButton* b : {cmdAdd_, cmdClear_, cmdClose_})
+        b->hide();
     cmdApply_->setEnabled(false);
     right->addLayout(buttons);
     right->addStretch();
@@ -219,7 +226,8 @@ std::optional<int64_t> PerformancesTab::songOf(int index) const {
     const QString text = c->currentText();
     if (text.isEmpty()) return std::nullopt;
     int i = c->currentIndex();
-    if (i < 0 || c->itemText(i).compare(text, Qt::CaseInsensitive) != 0) i = c->findText(text, Qt::MatchFixedString);
+    if (i < 0 || c->itemText(i).compare(text, Qt::CaseInsensitive) != 0)
+        i = c->findText(text, Qt::MatchFixedString);
     if (i < 0) return std::nullopt;
     return c->itemData(i).toLongLong();
 }
@@ -242,7 +250,8 @@ void PerformancesTab::refreshSongList() {
         const bool wasDirty = panel_ && panel_->dirty();
         p.song->blockSignals(true);
         p.song->clear();
-        for (const auto& s : songs) p.song->addItem(qs(s.title), qlonglong(s.idSong));
+        for (const auto& s : songs)
+            p.song->addItem(qs(s.title), qlonglong(s.idSong));
         p.song->setCurrentIndex(p.song->findText(text, Qt::MatchFixedString));
         p.song->setEditText(text);
         p.song->blockSignals(false);
@@ -262,8 +271,9 @@ void PerformancesTab::loadRows() {
     }
     QList<QVector<QVariant>> rows;
     for (const auto& r : rows_)
-        rows.append({r.concertNo ? QVariant(*r.concertNo) : QVariant(), qs(r.medleyText()), qs(r.songTitle),
-                     qs(r.notes), qlonglong(r.idSong), qlonglong(r.idLive), qlonglong(r.idDate)});
+        rows.append({r.concertNo ? QVariant(*r.concertNo) : QVariant(), qs(r.medleyText()),
+                     qs(r.songTitle), qs(r.notes), qlonglong(r.idSong), qlonglong(r.idLive),
+                     qlonglong(r.idDate)});
     liveModel_->setRows({"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, rows);
     panel_->rebind();
     songChangedRow_ = -1;
@@ -271,8 +281,10 @@ void PerformancesTab::loadRows() {
 
 void PerformancesTab::LayoutLiveGrid() {
     const QList<int> widths = {350, 275, 3300};
-    for (int c = 0; c < widths.size(); ++c) flxLive_->setColumnWidth(c, twipsToPixels(widths[c]));
-    for (int c = 3; c < liveModel_->columnCount(); ++c) flxLive_->setColumnHidden(c, true);
+    for (int c = 0; c < widths.size(); ++c)
+        flxLive_->setColumnWidth(c, twipsToPixels(widths[c]));
+    for (int c = 3; c < liveModel_->columnCount(); ++c)
+        flxLive_->setColumnHidden(c, true);
     flxLive_->setToolTip(QString("%1 records").arg(liveModel_->rowCount()));
 }
 
@@ -286,9 +298,11 @@ void PerformancesTab::setButtons() {
 void PerformancesTab::selectLiveRow(int row, bool scroll) {
     QModelIndex idx = liveModel_->index(row, 0);
     flxLive_->setCurrentIndex(idx);
-    flxLive_->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    flxLive_->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
     if (scroll)
-        flxLive_->scrollTo(liveModel_->index(row >= 4 ? row - 4 : 0, 0), QAbstractItemView::PositionAtTop);
+        flxLive_->scrollTo(liveModel_->index(row >= 4 ? row - 4 : 0, 0),
+                           QAbstractItemView::PositionAtTop);
 }
 
 void PerformancesTab::FillLiveList(std::optional<int64_t> idDate) {
@@ -325,7 +339,8 @@ bool PerformancesTab::RefreshLiveList(qlonglong idLive) {
 
 void PerformancesTab::selectionChanged() {
     QSet<int> rows;
-    for (const QModelIndex& i : flxLive_->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    for (const QModelIndex& i : flxLive_->selectionModel()->selectedIndexes())
+        rows.insert(i.row());
     const bool several = rows.size() > 1;
     panels_[0].frame->setVisible(!several && !newMode_ && !rows_.empty());
     cmdNew_->setVisible(!several && !newMode_);
@@ -358,7 +373,8 @@ bool PerformancesTab::writePerformance(int row) {
         return false;
     }
     QVector<QVariant> values;
-    for (int c = 0; c < liveModel_->columnCount(); ++c) values << liveModel_->value(row, c);
+    for (int c = 0; c < liveModel_->columnCount(); ++c)
+        values << liveModel_->value(row, c);
     QString number = QString::fromStdString(texts.number).trimmed();
     values[0] = number.isEmpty() ? QVariant() : QVariant(number.toInt());
     values[1] = qs(texts.medley);
@@ -467,8 +483,9 @@ void PerformancesTab::LiveRenumber() {
 void PerformancesTab::LiveDelete() {
     const int cur = currentRow(flxLive_);
     if (cur < 0 || !idDate_) return;
-    if (ctx_.dialogs().ask("Are you sure you want to delete the selected item(s)?", "Delete Live item(s)",
-                           MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question, true) != MsgAnswer::Yes)
+    if (ctx_.dialogs().ask("Are you sure you want to delete the selected item(s)?",
+                           "Delete Live item(s)", MsgButtons::YesNo, MsgAnswer::No,
+                           MsgIcon::Question, true) != MsgAnswer::Yes)
         return;
     Database* d = db();
     if (!d) return;
@@ -480,7 +497,8 @@ void PerformancesTab::LiveDelete() {
         hi = std::max(hi, i.row());
     }
     std::vector<int64_t> ids;
-    for (int r = lo; r <= hi; ++r) ids.push_back(liveModel_->value(r, kLiveKeyColumn).toLongLong());
+    for (int r = lo; r <= hi; ++r)
+        ids.push_back(liveModel_->value(r, kLiveKeyColumn).toLongLong());
     panel_->clearDirty(); // the edits of a deleted performance go with it
     Status s = gv::LiveDelete(*d, *idDate_, ids);
     QApplication::restoreOverrideCursor();
@@ -513,8 +531,8 @@ void PerformancesTab::stepRow(int delta) {
         return;
     }
     selectLiveRow(next, false);
-    flxLive_->scrollTo(liveModel_->index(next, 0),
-                       delta < 0 ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+    flxLive_->scrollTo(liveModel_->index(next, 0), delta < 0 ? QAbstractItemView::PositionAtTop
+                                                             : QAbstractItemView::EnsureVisible);
 }
 
 bool PerformancesTab::eventFilter(QObject* watched, QEvent* event) {
@@ -525,7 +543,8 @@ bool PerformancesTab::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool press = event->type() == QEvent::KeyPress;
     const bool ctrlZ = key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier);
-    if (ctrlZ && newMode_ && isAncestorOf(w) && dates_.tabs()->currentIndex() == DatesWindow::TabPerformances) {
+    if (ctrlZ && newMode_ && isAncestorOf(w) &&
+        dates_.tabs()->currentIndex() == DatesWindow::TabPerformances) {
         if (press) endMedley();
         event->accept();
         return true;
@@ -560,7 +579,8 @@ void PerformancesTab::showMenu(const QPoint& pos) {
         Database* d = db();
         if (d && idDate_) {
             try {
-                mp3 = FindMp3Recording(*d, *idDate_, liveModel_->value(idx.row(), kSongColumn).toLongLong()) >= 0;
+                mp3 = FindMp3Recording(*d, *idDate_,
+                                       liveModel_->value(idx.row(), kSongColumn).toLongLong()) >= 0;
             } catch (const DbError&) {
                 mp3 = false;
             }
@@ -577,7 +597,8 @@ void PerformancesTab::goToLyrics() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
     const qlonglong idDate = liveModel_->value(row, 6).toLongLong();
-    if (auto* songs = qobject_cast<SongsWindow*>(ctx_.ShowChildWindow("frmSongs"))) songs->goToSong(idSong, idDate);
+    if (auto* songs = qobject_cast<SongsWindow*>(ctx_.ShowChildWindow("frmSongs")))
+        songs->goToSong(idSong, idDate);
     QApplication::restoreOverrideCursor();
 }
 
@@ -595,15 +616,16 @@ void PerformancesTab::goToMp3() {
         return;
     }
     if (idRec < 0) {
-        ctx_.dialogs().fail("MP3 file recording not found (and it should have been)!", "Programming error!",
-                            MsgIcon::Warning);
+        ctx_.dialogs().fail("MP3 file recording not found (and it should have been)!",
+                            "Programming error!", MsgIcon::Warning);
         return;
     }
     // The Recordings window shows a recording on a tab and the song's track
     // there through its goToRecording slot.
     if (QWidget* w = ctx_.ShowChildWindow("frmRecordings"))
-        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection, Q_ARG(qlonglong, qlonglong(idRec)),
-                                  Q_ARG(int, 5), Q_ARG(qlonglong, idSong));
+        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection,
+                                  Q_ARG(qlonglong, qlonglong(idRec)), Q_ARG(int, 5),
+                                  Q_ARG(qlonglong, idSong));
 }
 
 // --------------------------------------------------------------- clipboard
@@ -613,14 +635,15 @@ void PerformancesTab::copyDetails() {
     const Panel& p = panels_[index];
     QClipboard* cb = QApplication::clipboard();
     cb->clear();
-    cb->setText(qs(CopyLiveDetailsText(ss(p.number->text()), ss(p.medley->text()), ss(p.song->currentText()),
-                                       ss(p.notes->toPlainText()))));
+    cb->setText(qs(CopyLiveDetailsText(ss(p.number->text()), ss(p.medley->text()),
+                                       ss(p.song->currentText()), ss(p.notes->toPlainText()))));
 }
 
 void PerformancesTab::copyList() {
     QClipboard* cb = QApplication::clipboard();
     cb->clear();
-    cb->setText(qs(CopyLiveListText(CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), rows_)));
+    cb->setText(qs(CopyLiveListText(
+        CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), rows_)));
 }
 
 } // namespace gv

@@ -27,8 +27,12 @@ namespace gv {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string ss(const QString& s) { return s.toStdString(); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string ss(const QString& s) {
+    return s.toStdString();
+}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
     auto* b = new QPushButton(caption, parent);
@@ -62,9 +66,11 @@ const DateOption kDateOptions[6] = {
     {"&New Date", "&Set date", "Inserts new blank lyric set for given date"},
     {"New &Original artist", "&Set date", "Inserts new blank lyric set labelled Original Artist"},
     {"&Change current date", "C&hange date", "Change current date to selected date"},
-    {"Change current to original &Artist", "C&hange date", "Change current date to Original Artist"},
+    {"Change current to original &Artist", "C&hange date",
+     "Change current date to Original Artist"},
     {"Reset to &Default", "&Reset to default", "Resets current date to Default"},
-    {"&Remove date along with lyrics and notes", "D&elete date", "Deletes lyric and note set for current date"},
+    {"&Remove date along with lyrics and notes", "D&elete date",
+     "Deletes lyric and note set for current date"},
 };
 
 } // namespace
@@ -77,7 +83,8 @@ QWidget* SongsWindow::buildDetailsTab() {
     picDetails_[0] = buildFieldsPanel(0);
     picDetails_[1] = buildFieldsPanel(1);
     picDetails_[2] = buildDatePanel();
-    for (QWidget* p : picDetails_) panels->addWidget(p);
+    for (QWidget* p : picDetails_)
+        panels->addWidget(p);
     picDetails_[1]->hide();
     picDetails_[2]->hide();
     row->addLayout(panels, 1);
@@ -89,7 +96,8 @@ QWidget* SongsWindow::buildDetailsTab() {
     cmdApply_ = button(tab, "cmdApply", "A&pply", "Apply updates to listbox");
     cmdDCancel_ = button(tab, "cmdDCancel", "&Cancel", "Cancel entry");
     cmdClear_ = button(tab, "cmdClear", "Clea&r", "Clear fields");
-    for (QPushButton* b : {cmdDNew_, cmdDAdd_, cmdDDate_, cmdApply_, cmdDCancel_, cmdClear_}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdDNew_, cmdDAdd_, cmdDDate_, cmdApply_, cmdDCancel_, cmdClear_})
+        buttons->addWidget(b);
     buttons->addStretch();
     row->addLayout(buttons);
     cmdDAdd_->hide();
@@ -227,7 +235,8 @@ void SongsWindow::loadDateList() {
     if (!err) fail(err);
     dbcSongDates_->blockSignals(true);
     dbcSongDates_->clear();
-    for (const auto& c : choices) dbcSongDates_->addItem(qs(c.text), qlonglong(c.idDate));
+    for (const auto& c : choices)
+        dbcSongDates_->addItem(qs(c.text), qlonglong(c.idDate));
     dbcSongDates_->setCurrentIndex(-1);
     dbcSongDates_->setEditText(text);
     dbcSongDates_->blockSignals(false);
@@ -297,7 +306,8 @@ bool SongsWindow::writeSong(int row) {
             return false;
         }
         QVector<QVariant> values;
-        for (int c = 0; c < songsModel_->columnCount(); ++c) values << songsModel_->value(row, c);
+        for (int c = 0; c < songsModel_->columnCount(); ++c)
+            values << songsModel_->value(row, c);
         values[0] = qs(f.title);
         values[1] = qs(f.writers);
         values[5] = f.medley;
@@ -334,14 +344,16 @@ void SongsWindow::newSong() {
     txtLyrics_[0]->hide();
     static_cast<QStackedWidget*>(txtLyrics_[1]->parentWidget())->setCurrentWidget(txtLyrics_[1]);
     txtLyrics_[1]->show();
-    for (int t = 1; t <= 3; ++t) sstSongs_->setTabEnabled(t, false);
+    for (int t = 1; t <= 3; ++t)
+        sstSongs_->setTabEnabled(t, false);
     flxSongs_->setEnabled(false);
     clearNewSong();
     txtTitle_[1]->setFocus();
 }
 
 void SongsWindow::clearNewSong() {
-    for (QLineEdit* e : {txtTitle_[1], txtWriters_[1], txtUser1_[1], txtUser2_[1]}) e->clear();
+    for (QLineEdit* e : {txtTitle_[1], txtWriters_[1], txtUser1_[1], txtUser2_[1]})
+        e->clear();
     txtNotes_[1]->clear();
     chkMedley_[1]->setChecked(false);
     txtLyrics_[1]->setPlainText(kNoLyricsText);
@@ -371,7 +383,8 @@ void SongsWindow::normalView() {
     cmdDCancel_->hide();
     cmdDAdd_->hide();
     cmdClear_->hide();
-    for (int t = 1; t <= 3; ++t) sstSongs_->setTabEnabled(t, true);
+    for (int t = 1; t <= 3; ++t)
+        sstSongs_->setTabEnabled(t, true);
     lock_->release();
     static_cast<QStackedWidget*>(txtLyrics_[0]->parentWidget())->setCurrentWidget(txtLyrics_[0]);
     txtLyrics_[0]->show();
@@ -388,7 +401,8 @@ void SongsWindow::FillLyricSetList(std::optional<int64_t> select, bool selectByN
     if (d && lyricSong_ >= 0) {
         LyricSetList list = gv::FillLyricSetList(*d, lyricSong_);
         lyricEntries_ = list.entries;
-        for (const auto& e : lyricEntries_) cmbConcertList_->addItem(qs(e.text), qlonglong(e.number));
+        for (const auto& e : lyricEntries_)
+            cmbConcertList_->addItem(qs(e.text), qlonglong(e.number));
         if (!list.status) fail(list.status, MsgIcon::Critical);
     }
     int index = lyricEntries_.empty() ? -1 : 0;
@@ -410,12 +424,14 @@ void SongsWindow::ShowLyricSet() {
         setBoxes({}, {});
         lyricsLoading_ = false;
         lyricDirty_ = false;
-        if (lyricSong_ >= 0 && lyricEntry_ < 0) fail(Status::failure("Select date first!", "No date selected!"), MsgIcon::None);
+        if (lyricSong_ >= 0 && lyricEntry_ < 0)
+            fail(Status::failure("Select date first!", "No date selected!"), MsgIcon::None);
         txtLyrics_[0]->setReadOnly(lyricEntry_ < 0);
         txtNotes_[0]->setReadOnly(lyricEntry_ < 0);
         return;
     }
-    LyricSetText t = gv::ShowLyricSet(*d, lyricSong_, lyricEntries_[static_cast<size_t>(lyricEntry_)].number);
+    LyricSetText t =
+        gv::ShowLyricSet(*d, lyricSong_, lyricEntries_[static_cast<size_t>(lyricEntry_)].number);
     if (!t.status) {
         // The library lacks a set its selector lists. Report it and stay
         // up: the boxes stay empty and read-only, so nothing is typed into
@@ -451,7 +467,8 @@ bool SongsWindow::SaveLyricSet() {
         int row = songsModel_->rowOfKey(kSongListKeyColumn, qlonglong(lyricSong_));
         if (row >= 0) {
             QVector<QVariant> values;
-            for (int c = 0; c < songsModel_->columnCount(); ++c) values << songsModel_->value(row, c);
+            for (int c = 0; c < songsModel_->columnCount(); ++c)
+                values << songsModel_->value(row, c);
             values[2] = qs(notes);
             values[3] = qs(lyrics);
             songsModel_->setRow(row, values);
@@ -486,7 +503,8 @@ void SongsWindow::openDatePanel() {
     cmdDDate_->hide();
     cmdDNew_->hide();
     cmdApply_->hide();
-    for (int t = 1; t <= 3; ++t) sstSongs_->setTabEnabled(t, false);
+    for (int t = 1; t <= 3; ++t)
+        sstSongs_->setTabEnabled(t, false);
     flxSongs_->setEnabled(false);
     txtLyrics_[0]->hide();
     if (lyricEntry_ >= 0) {
@@ -521,11 +539,12 @@ void SongsWindow::runDateFunction() {
     // The chosen concert: the list entry whose text the combo shows.
     std::optional<int64_t> concert;
     int i = dbcSongDates_->findText(dbcSongDates_->currentText(), Qt::MatchExactly);
-    if (i >= 0 && !dbcSongDates_->currentText().isEmpty()) concert = dbcSongDates_->itemData(i).toLongLong();
+    if (i >= 0 && !dbcSongDates_->currentText().isEmpty())
+        concert = dbcSongDates_->itemData(i).toLongLong();
 
     AskFn ask = [this](const std::string& m, const std::string& t, NoticeIcon icon) {
-        return ctx_.dialogs().ask(qs(m), qs(t), MsgButtons::YesNo, MsgAnswer::No, msgIcon(icon), true) ==
-               MsgAnswer::Yes;
+        return ctx_.dialogs().ask(qs(m), qs(t), MsgButtons::YesNo, MsgAnswer::No, msgIcon(icon),
+                                  true) == MsgAnswer::Yes;
     };
     LyricSetChange c;
     switch (dateOption_) {

@@ -18,7 +18,9 @@ namespace gv {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
     auto* b = new QPushButton(caption, parent);
@@ -55,10 +57,12 @@ QWidget* SongsWindow::buildSoundsTab() {
     cmdPlay_ = button(mmcSong_, "cmdPlay", QString::fromUtf8("\u25B6"), "Play");
     cmdPause_ = button(mmcSong_, "cmdPause", QString::fromUtf8("\u2016"), "Pause");
     cmdStop_ = button(mmcSong_, "cmdStop", QString::fromUtf8("\u25A0"), "Stop");
-    for (QPushButton* b : {cmdPlay_, cmdPause_, cmdStop_}) media->addWidget(b);
+    for (QPushButton* b : {cmdPlay_, cmdPause_, cmdStop_})
+        media->addWidget(b);
     media->addStretch();
     right->addWidget(mmcSong_);
-    cmdLaunch_ = button(tab, "cmdLaunch", "&Launch RealAudio player", "Launch external sound player");
+    cmdLaunch_ =
+        button(tab, "cmdLaunch", "&Launch RealAudio player", "Launch external sound player");
     cmdLaunch_->hide();
     right->addWidget(cmdLaunch_);
 
@@ -74,9 +78,10 @@ QWidget* SongsWindow::buildSoundsTab() {
     times->addWidget(lblSoundLength_, 1, 1);
     times->addWidget(new QLabel("seconds", tab), 1, 2);
     right->addLayout(times);
-    auto* note = new QLabel("Sounds may be Midi files (*.mid) or wave files (*.wav)  RealAudio and MP3 are "
-                            "supported via external players",
-                            tab);
+    auto* note =
+        new QLabel("Sounds may be Midi files (*.mid) or wave files (*.wav)  RealAudio and MP3 are "
+                   "supported via external players",
+                   tab);
     note->setObjectName("lblSoundNote");
     note->setWordWrap(true);
     right->addWidget(note);
@@ -121,7 +126,8 @@ void SongsWindow::FillSounds() {
     Status err;
     sounds_ = gv::FillSounds(*d, *song, &err);
     if (!err) fail(err);
-    for (const auto& s : sounds_) dblSoundFile_->addItem(qs(s.soundFile));
+    for (const auto& s : sounds_)
+        dblSoundFile_->addItem(qs(s.soundFile));
     cmdSndNew_->setEnabled(true);
     if (!sounds_.empty()) {
         cmdSndDelete_->setEnabled(true);
@@ -158,7 +164,8 @@ void SongsWindow::LoadSound() {
         cmdLaunch_->hide();
         soundPath_ = qs(SoundFilePath(ctx_.soundDir.toStdString(), name));
         soundOpen_ = true;
-        auto length = soundPlan_.kind == SoundKind::Wave ? WaveLengthMs(soundPath_.toStdString()) : std::nullopt;
+        auto length = soundPlan_.kind == SoundKind::Wave ? WaveLengthMs(soundPath_.toStdString())
+                                                         : std::nullopt;
         lblSoundLength_->setText(length ? qs(FormatSoundSeconds(*length)) : QString());
         lblElapsedTime_->setText("0.0");
         return;
@@ -181,7 +188,9 @@ void SongsWindow::playSound() {
     if (!soundOpen_ || soundPlaying_) return;
     LaunchResult r = ctx_.dialogs().playSound(soundPath_);
     if (!r.ok) {
-        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " + r.error.toStdString(), "Sound Error!"));
+        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " +
+                                 r.error.toStdString(),
+                             "Sound Error!"));
         return;
     }
     soundPlaying_ = true;
@@ -209,7 +218,8 @@ void SongsWindow::launchSound() {
     }
     LaunchResult r = ctx_.dialogs().startProgram(qs(soundPlan_.player), {soundPath_});
     if (!r.ok)
-        fail(Status::failure("Error " + std::to_string(r.code) + " occurred, reason - " + r.error.toStdString(),
+        fail(Status::failure("Error " + std::to_string(r.code) + " occurred, reason - " +
+                                 r.error.toStdString(),
                              "Launch failed!"),
              MsgIcon::Warning);
 }
@@ -240,7 +250,8 @@ void SongsWindow::AddSound() {
         } else {
             FillSounds();
             for (size_t i = 0; i < sounds_.size(); ++i)
-                if (sounds_[i].idSound == r.idSound) dblSoundFile_->setCurrentRow(static_cast<int>(i));
+                if (sounds_[i].idSound == r.idSound)
+                    dblSoundFile_->setCurrentRow(static_cast<int>(i));
             LoadSound();
         }
     }
@@ -254,8 +265,8 @@ void SongsWindow::DelSound() {
         ctx_.dialogs().beep();
         return;
     }
-    if (ctx_.dialogs().ask("Do you wish to remove this sound?", "Delete Sound?", MsgButtons::YesNo, MsgAnswer::No,
-                           MsgIcon::Question) != MsgAnswer::Yes)
+    if (ctx_.dialogs().ask("Do you wish to remove this sound?", "Delete Sound?", MsgButtons::YesNo,
+                           MsgAnswer::No, MsgIcon::Question) != MsgAnswer::Yes)
         return;
     Database* d = db();
     if (!d) return;

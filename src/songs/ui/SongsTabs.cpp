@@ -24,7 +24,9 @@ namespace gv {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The recordings grid: the sort column's header in bold, the first three
 // columns centred.
@@ -47,9 +49,11 @@ public:
     }
 };
 
-const QStringList kSongCDHeaders = {"Vol",       "of vols", "MP3",   "Title",  "TT",     "CD #",   "Label",
-                                    "Source",    "My Source", "Issue", "Status", "ID rec", "ID song"};
-const QList<int> kSongCDWidths = {400, 550, 450, 2750, 600, 1100, 1500, 950, 980, 980, 980, 0, 0, 0, 0};
+const QStringList kSongCDHeaders = {"Vol",    "of vols", "MP3",    "Title",     "TT",
+                                    "CD #",   "Label",   "Source", "My Source", "Issue",
+                                    "Status", "ID rec",  "ID song"};
+const QList<int> kSongCDWidths = {400, 550, 450, 2750, 600, 1100, 1500, 950,
+                                  980, 980, 980, 0,    0,   0,    0};
 
 QTableView* gridIn(QWidget* window, const char* name) {
     return window ? window->findChild<QTableView*>(name) : nullptr;
@@ -64,8 +68,9 @@ bool selectKeyedRow(QTableView* view, int keyColumn, const QVariant& key, int la
         if (!sameKey(m->index(r, keyColumn).data(), key)) continue;
         QModelIndex idx = m->index(r, 0);
         view->setCurrentIndex(idx);
-        view->selectionModel()->select(QItemSelection(idx, m->index(r, std::min(lastColumn, m->columnCount() - 1))),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->selectionModel()->select(
+            QItemSelection(idx, m->index(r, std::min(lastColumn, m->columnCount() - 1))),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         view->scrollTo(m->index(r > 0 ? r - 1 : 0, 0), QAbstractItemView::PositionAtTop);
         return true;
     }
@@ -136,7 +141,8 @@ QWidget* SongsWindow::buildRecordingsTab() {
     connect(actGoToMp3_, &QAction::triggered, this, [this] { goToRecording(5); });
     connect(dates, &QAction::triggered, this, &SongsWindow::showDates);
 
-    connect(flxSongCD_->horizontalHeader(), &QHeaderView::sectionClicked, this, &SongsWindow::SortSongRecordings);
+    connect(flxSongCD_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &SongsWindow::SortSongRecordings);
     connect(flxSongCD_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QModelIndex idx = flxSongCD_->indexAt(pos);
         if (!idx.isValid()) return;
@@ -170,11 +176,13 @@ void SongsWindow::FillLiveLinks() {
     }
     QList<QVector<QVariant>> rows;
     for (const auto& r : liveRows_)
-        rows.append({qs(r.liveList), qs(r.details), qlonglong(r.idSong), qlonglong(r.dateId), qlonglong(r.idDate)});
+        rows.append({qs(r.liveList), qs(r.details), qlonglong(r.idSong), qlonglong(r.dateId),
+                     qlonglong(r.idDate)});
     liveLinkModel_->setRows({"LiveList", "Details", "ID song", "DateID", "ID date"}, rows);
     flxLiveLink_->setColumnWidth(0, twipsToPixels(1500));
     flxLiveLink_->setColumnWidth(1, twipsToPixels(5500));
-    for (int c = 2; c <= 4; ++c) flxLiveLink_->setColumnHidden(c, true);
+    for (int c = 2; c <= 4; ++c)
+        flxLiveLink_->setColumnHidden(c, true);
     flxLiveLink_->setToolTip(QString("%1 records").arg(rows.size()));
 }
 
@@ -208,7 +216,8 @@ void SongsWindow::showRecordingRows() {
     QList<QVector<QVariant>> rows;
     for (const auto& r : recRows_) {
         QVector<QVariant> v;
-        for (const auto& c : r.cells()) v << qs(c);
+        for (const auto& c : r.cells())
+            v << qs(c);
         rows.append(v);
     }
     QStringList headers = kSongCDHeaders;
@@ -248,7 +257,8 @@ void SongsWindow::FillSongRecordingDates() {
         if (!err) fail(err);
     }
     dbcSongCDCombo_->clear();
-    for (const auto& r : recDates_) dbcSongCDCombo_->addItem(qs(r.dateList), qlonglong(r.idDate));
+    for (const auto& r : recDates_)
+        dbcSongCDCombo_->addItem(qs(r.dateList), qlonglong(r.idDate));
     dbcSongCDCombo_->setCurrentIndex(-1);
 }
 
@@ -260,8 +270,8 @@ void SongsWindow::goToRecording(int tab) {
     // The Recordings window shows a recording on a tab and the song's track
     // there through its goToRecording slot.
     if (QWidget* w = ctx_.ShowChildWindow("frmRecordings"))
-        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection, Q_ARG(qlonglong, idRec), Q_ARG(int, tab),
-                                  Q_ARG(qlonglong, idSong));
+        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection, Q_ARG(qlonglong, idRec),
+                                  Q_ARG(int, tab), Q_ARG(qlonglong, idSong));
 }
 
 void SongsWindow::showDates() {

@@ -14,20 +14,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -47,9 +47,12 @@ ChildWindowOptions songsWindowOptions() {
 }
 
 ChildWindowRegistrar songsRegistrar(
-    "frmSongs", [](AppContext& ctx) -> QWidget* { return new SongsWindow(ctx); }, songsWindowOptions());
+    "frmSongs", [](AppContext& ctx) -> QWidget* { return new SongsWindow(ctx); },
+    songsWindowOptions());
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -105,7 +108,8 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     panel_->setShow([this](int row) { songShown(row); });
     panel_->setCheck([this](int row) { return songFieldsRefused(row); });
     panel_->setWrite([this](int row) { return writeSong(row); });
-    for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]}) panel_->watch(e);
+    for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]})
+        panel_->watch(e);
     panel_->watch(chkMedley_[0]);
     for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]})
         connect(e, &QLineEdit::textEdited, this, [this] { fieldsDirty_ = true; });
@@ -127,7 +131,8 @@ Database* SongsWindow::db() {
     try {
         db_ = Database::open(ctx_.libraryPath());
     } catch (const DbError& e) {
-        fail(Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " + e.what(),
+        fail(Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
+                                 e.what(),
                              "Database error", e.code()));
         return nullptr;
     }
@@ -164,8 +169,10 @@ void SongsWindow::buildMenus(QMenuBar* bar) {
     mnuEdit_ = bar->addMenu("&Edit");
     mnuEdit_->setObjectName("mnuEdit");
     add(mnuEdit_, "mnuEditDelete", "&Delete song", [this] { DeleteSong(); });
-    mnuEditCopy_ = add(mnuEdit_, "mnuEditCopy", "&Copy Details to clipboard", [this] { copyDetails(); });
-    mnuEditCopyList_ = add(mnuEdit_, "mnuEditCopyList", "Copy &List to clipboard", [this] { copyList(); });
+    mnuEditCopy_ =
+        add(mnuEdit_, "mnuEditCopy", "&Copy Details to clipboard", [this] { copyDetails(); });
+    mnuEditCopyList_ =
+        add(mnuEdit_, "mnuEditCopyList", "Copy &List to clipboard", [this] { copyList(); });
     add(mnuEdit_, "mnuEditRefresh", "&Refresh  (F5)", [this] { RefreshSongs(-1); });
 
     QMenu* view = bar->addMenu("&View");
@@ -173,12 +180,14 @@ void SongsWindow::buildMenus(QMenuBar* bar) {
     add(view, "mnuViewDates", "&Dates", [this] { ctx_.ShowChildWindow("frmDates"); });
     add(view, "mnuViewFind", "&Find", [this] { ctx_.ShowChildWindow("frmFind"); });
     add(view, "mnuViewReports", "Re&ports", [this] { ctx_.ShowChildWindow("frmRept"); });
-    add(view, "mnuViewRecordings", "&Recordings", [this] { ctx_.ShowChildWindow("frmRecordings"); });
+    add(view, "mnuViewRecordings", "&Recordings",
+        [this] { ctx_.ShowChildWindow("frmRecordings"); });
     add(view, "mnuViewOptions", "&Options", [this] { ShowOptions(ctx_); });
 
     QMenu* window = bar->addMenu("&Window");
     window->setObjectName("mnuWindow");
-    add(window, "mnuWindowArrange", "&Arrange icons", [this] { triggerMainAction("mnuWindowArrange"); });
+    add(window, "mnuWindowArrange", "&Arrange icons",
+        [this] { triggerMainAction("mnuWindowArrange"); });
     add(window, "mnuWindowCascade", "&Cascade", [this] {
         if (QMdiArea* mdi = ctx_.mdiArea()) mdi->cascadeSubWindows();
     });
@@ -216,16 +225,17 @@ void SongsWindow::FillSongs() {
         Status err;
         for (const auto& r : gv::FillSongs(*d, &err)) {
             rows.append({qs(r.title), qs(r.writers), qs(r.notes), qs(r.lyrics),
-                         r.idDate ? QVariant(qlonglong(*r.idDate)) : QVariant(), r.medley, qs(r.user1),
-                         qs(r.user2), qlonglong(r.idSong)});
+                         r.idDate ? QVariant(qlonglong(*r.idDate)) : QVariant(), r.medley,
+                         qs(r.user1), qs(r.user2), qlonglong(r.idSong)});
         }
         if (!err) fail(err);
     }
-    songsModel_->setRows({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1", "User2",
-                          "ID song"},
+    songsModel_->setRows({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1",
+                          "User2", "ID song"},
                          rows);
     flxSongs_->setColumnWidth(0, twipsToPixels(3600));
-    for (int c = 1; c <= kSongListKeyColumn; ++c) flxSongs_->setColumnHidden(c, true);
+    for (int c = 1; c <= kSongListKeyColumn; ++c)
+        flxSongs_->setColumnHidden(c, true);
     flxSongs_->setToolTip(QString("%1 records").arg(rows.size()));
     const bool any = !rows.isEmpty();
     cmdDDate_->setEnabled(any);
@@ -236,10 +246,11 @@ void SongsWindow::FillSongs() {
 void SongsWindow::selectRow(int row, int topRow) {
     QModelIndex idx = songsModel_->index(row, 0);
     flxSongs_->setCurrentIndex(idx);
-    flxSongs_->selectionModel()->select(
-        QItemSelection(idx, songsModel_->index(row, 1)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (topRow >= 0) flxSongs_->scrollTo(songsModel_->index(topRow, 0), QAbstractItemView::PositionAtTop);
+    flxSongs_->selectionModel()->select(QItemSelection(idx, songsModel_->index(row, 1)),
+                                        QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+    if (topRow >= 0)
+        flxSongs_->scrollTo(songsModel_->index(topRow, 0), QAbstractItemView::PositionAtTop);
 }
 
 void SongsWindow::selectFirstOrNone() {
@@ -363,7 +374,8 @@ bool SongsWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if ((watched == txtLyrics_[0] || watched == txtNotes_[0]) && event->type() == QEvent::FocusOut && lyricDirty_)
+    if ((watched == txtLyrics_[0] || watched == txtNotes_[0]) &&
+        event->type() == QEvent::FocusOut && lyricDirty_)
         SaveLyricSet();
     return QWidget::eventFilter(watched, event);
 }
@@ -375,14 +387,16 @@ void SongsWindow::DeleteSong() {
     auto id = currentSongId();
     if (!id) return;
     const int row = currentRow(flxSongs_);
-    const qlonglong before = row > 0 ? songsModel_->value(row - 1, kSongListKeyColumn).toLongLong() : -2;
+    const qlonglong before =
+        row > 0 ? songsModel_->value(row - 1, kSongListKeyColumn).toLongLong() : -2;
     // Every way out of the delete clears the flag, so that a later close
     // still checks and saves the shown song.
     deleting_ = true;
     auto clearFlag = qScopeGuard([this] { deleting_ = false; });
 
     auto& d = ctx_.dialogs();
-    if (d.ask(kDeleteSongQuestion, kDeleteSongQuestionTitle, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+    if (d.ask(kDeleteSongQuestion, kDeleteSongQuestionTitle, MsgButtons::YesNo, MsgAnswer::No) !=
+        MsgAnswer::Yes)
         return;
     Database* data = db();
     if (!data) return;
@@ -391,7 +405,8 @@ void SongsWindow::DeleteSong() {
         fail(s, MsgIcon::None);
         return;
     }
-    if (d.ask(kDeleteSongConfirm, kDeleteSongConfirmTitle, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+    if (d.ask(kDeleteSongConfirm, kDeleteSongConfirmTitle, MsgButtons::YesNo, MsgAnswer::No) !=
+        MsgAnswer::Yes)
         return;
     s = gv::DeleteSong(*data, *id);
     if (!s) {

@@ -107,7 +107,8 @@ private:
     void openDatePanel();
     void dateOptionChosen(int option);
     void runDateFunction();
-    void FillLyricSetList(std::optional<int64_t> select = std::nullopt, bool selectByNumber = false);
+    void FillLyricSetList(std::optional<int64_t> select = std::nullopt,
+                          bool selectByNumber = false);
     void ShowLyricSet();
     bool SaveLyricSet();
     void lyricEntryChosen(int index);

@@ -29,9 +29,11 @@ struct Seed {
 Seed seed(AppFixture& f) {
     Seed s;
     auto db = f.openLibrary();
-    db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (15, 'Mar', 1972, 'City Hall', 720315)");
+    db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (15, 'Mar', 1972, 'City "
+             "Hall', 720315)");
     s.date = db->lastInsertId();
-    db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (16, 'Mar', 1972, 'Town Hall', 720316)");
+    db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (16, 'Mar', 1972, 'Town "
+             "Hall', 720316)");
     s.other = db->lastInsertId();
     for (const char* t : {"A", "B", "C", "D", "E", "F", "Don't Stop"}) {
         db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)", t);
@@ -44,17 +46,20 @@ void writeList(AppFixture& f, int64_t date, const std::vector<std::pair<int, con
                const std::vector<int64_t>& songs) {
     auto db = f.openLibrary();
     for (size_t i = 0; i < items.size(); ++i)
-        db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no]) VALUES (?, ?, ?, ?)", date,
-                 songs[i], items[i].first, items[i].second ? Value(items[i].second) : Value());
+        db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no]) VALUES (?, ?, "
+                 "?, ?)",
+                 date, songs[i], items[i].first,
+                 items[i].second ? Value(items[i].second) : Value());
 }
 
 // The set list as the library holds it: "1 A,2 B,3a C".
 QString libraryList(AppFixture& f, int64_t date) {
     QStringList out;
-    auto s = f.openLibrary()->query("SELECT Live.[Concert no], Live.[Medley no], Songs.[Song Title] FROM Live "
-                                    "JOIN Songs ON Live.[ID song] = Songs.[ID song] WHERE Live.[ID date] = ? "
-                                    "ORDER BY Live.[Concert no], Live.[Medley no]",
-                                    date);
+    auto s = f.openLibrary()->query(
+        "SELECT Live.[Concert no], Live.[Medley no], Songs.[Song Title] FROM Live "
+        "JOIN Songs ON Live.[ID song] = Songs.[ID song] WHERE Live.[ID date] = ? "
+        "ORDER BY Live.[Concert no], Live.[Medley no]",
+        date);
     while (s.step())
         out << QString::fromStdString(s.getText(0) + s.getText(1) + " " + s.getText(2));
     return out.join(",");
@@ -82,7 +87,9 @@ void chooseSong(QWidget* w, const char* combo, const QString& title) {
     emit c->activated(c->currentIndex());
 }
 
-QString status(DatesWindow* w) { return w->statusBar()->panelText(1); }
+QString status(DatesWindow* w) {
+    return w->statusBar()->panelText(1);
+}
 
 } // namespace
 
@@ -160,7 +167,8 @@ void SetListTabTest::typingASetListWithAMedley() {
 void SetListTabTest::insertingBeforeRowThree() {
     AppFixture f;
     Seed s = seed(f);
-    writeList(f, s.date, {{1, nullptr}, {2, nullptr}, {3, nullptr}}, {s.songs["A"], s.songs["B"], s.songs["C"]});
+    writeList(f, s.date, {{1, nullptr}, {2, nullptr}, {3, nullptr}},
+              {s.songs["A"], s.songs["B"], s.songs["C"]});
     Tab t = openTab(f, s.date);
     t.grid->setCurrentIndex(t.grid->model()->index(2, 0));
     click(t.w, "cmdLiveNew");
@@ -179,14 +187,16 @@ void SetListTabTest::deletingTwoRows() {
               {s.songs["A"], s.songs["B"], s.songs["C"], s.songs["D"]});
     Tab t = openTab(f, s.date);
     t.grid->setCurrentIndex(t.grid->model()->index(1, 0));
-    t.grid->selectionModel()->select(QItemSelection(t.grid->model()->index(1, 0), t.grid->model()->index(2, 2)),
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    t.grid->selectionModel()->select(
+        QItemSelection(t.grid->model()->index(1, 0), t.grid->model()->index(2, 2)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // several rows: only deleting applies
     QVERIFY(!child<QWidget>(t.w, "picLive_0")->isVisibleTo(t.w));
     QVERIFY(!child<QPushButton>(t.w, "cmdLiveNew")->isVisibleTo(t.w));
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     QTest::keyClick(t.grid, Qt::Key_Delete);
-    QCOMPARE(f.dialogs.lastMessage().text, QString("Are you sure you want to delete the selected item(s)?"));
+    QCOMPARE(f.dialogs.lastMessage().text,
+             QString("Are you sure you want to delete the selected item(s)?"));
     QCOMPARE(f.dialogs.lastMessage().title, QString("Delete Live item(s)"));
     QCOMPARE(f.dialogs.lastMessage().defaultAnswer, MsgAnswer::No);
     QCOMPARE(libraryList(f, s.date), QString("1 A,2 D"));
@@ -209,7 +219,8 @@ void SetListTabTest::renumberAndPageKeys() {
     click(t.w, "cmdLiveRenumber");
     QCOMPARE(libraryList(f, s.date), QString("1 A,2a B,2b C,3 D,4 E"));
     QCOMPARE(currentKey(t.grid, PerformancesTab::kLiveKeyColumn).toLongLong(), kept);
-    QCOMPARE(t.grid->model()->index(1, 0).data().toString() + t.grid->model()->index(1, 1).data().toString(),
+    QCOMPARE(t.grid->model()->index(1, 0).data().toString() +
+                 t.grid->model()->index(1, 1).data().toString(),
              QString("2a"));
 
     // PageUp/PageDown anywhere in the window step through the set list
@@ -235,7 +246,8 @@ void SetListTabTest::aRefusedPerformanceCannotBeLeft() {
     type(no, "256");
     QVERIFY(apply->isEnabled());
     t.grid->setCurrentIndex(t.grid->model()->index(1, 0));
-    QCOMPARE(f.dialogs.lastMessage().text, QString("Live No. field must be a number 1 - 255, please truncate!"));
+    QCOMPARE(f.dialogs.lastMessage().text,
+             QString("Live No. field must be a number 1 - 255, please truncate!"));
     QCOMPARE(f.dialogs.lastMessage().title, QString("Operation cancelled!"));
     QCOMPARE(currentRow(t.grid), 0);
     // nor can the date be left
@@ -255,7 +267,8 @@ void SetListTabTest::aRefusedPerformanceCannotBeLeft() {
 void SetListTabTest::copyingASetList() {
     AppFixture f;
     Seed s = seed(f);
-    writeList(f, s.date, {{1, nullptr}, {2, "a"}, {2, "b"}}, {s.songs["A"], s.songs["B"], s.songs["C"]});
+    writeList(f, s.date, {{1, nullptr}, {2, "a"}, {2, "b"}},
+              {s.songs["A"], s.songs["B"], s.songs["C"]});
     Tab t = openTab(f, s.other);
     QVERIFY(child<QPushButton>(t.w, "cmdLiveCopy")->isEnabled());
     QString shownTarget;
@@ -280,8 +293,9 @@ void SetListTabTest::goToLyricsAndBack() {
     Seed s = seed(f);
     {
         auto db = f.openLibrary();
-        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'as sung that night')",
-                 s.songs["B"], s.date);
+        db->exec(
+            "INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'as sung that night')",
+            s.songs["B"], s.date);
     }
     writeList(f, s.date, {{1, nullptr}, {2, nullptr}}, {s.songs["A"], s.songs["B"]});
     Tab t = openTab(f, s.date);
@@ -290,8 +304,10 @@ void SetListTabTest::goToLyricsAndBack() {
     auto* songs = qobject_cast<SongsWindow*>(f.ctx->windows().find("frmSongs"));
     QVERIFY(songs);
     QCOMPARE(songs->currentSongId(), std::optional<int64_t>(s.songs["B"]));
-    QCOMPARE(child<QComboBox>(songs, "cmbConcertList")->currentText(), QString("15 Mar 1972  City Hall"));
-    QCOMPARE(child<QPlainTextEdit>(songs, "txtLyrics_0")->toPlainText(), QString("as sung that night"));
+    QCOMPARE(child<QComboBox>(songs, "cmbConcertList")->currentText(),
+             QString("15 Mar 1972  City Hall"));
+    QCOMPARE(child<QPlainTextEdit>(songs, "txtLyrics_0")->toPlainText(),
+             QString("as sung that night"));
 
     // and from the song's concerts back to the performance
     t.grid->setCurrentIndex(t.grid->model()->index(0, 0));

@@ -38,23 +38,27 @@ struct Library {
 // first concert and on an MP3 set from both.
 Library seed(Database& db) {
     Library l;
-    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (5, 'Mar', 1972, 'City Hall', 720305)");
+    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (5, 'Mar', 1972, 'City "
+            "Hall', 720305)");
     l.early = db.lastInsertId();
-    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 2001, 'Arena', 1010101)");
+    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 2001, "
+            "'Arena', 1010101)");
     l.late = db.lastInsertId();
     db.exec("INSERT INTO Songs ([Song Title]) VALUES ('Song')");
     l.song = db.lastInsertId();
     db.exec("INSERT INTO Songs ([Song Title]) VALUES ('Other')");
     l.other = db.lastInsertId();
     for (auto [date, no] : {std::pair{l.late, 3}, {l.early, 1}, {l.early, 9}})
-        db.exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, ?)", date, l.song, no);
+        db.exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, ?)", date,
+                l.song, no);
     auto rec = [&](const char* title) {
         db.exec("INSERT INTO Recordings (Title, Vol, [of vols]) VALUES (?, 1, 1)", title);
         return db.lastInsertId();
     };
     auto track = [&](int64_t r, int64_t date, const char* tt) {
         db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], TT) VALUES (?, ?, ?)", r, l.song, tt);
-        db.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)", db.lastInsertId(), date);
+        db.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
+                db.lastInsertId(), date);
     };
     l.tape = rec("Tape");
     l.files = rec("Files");
@@ -73,7 +77,8 @@ SongsWindow* openOnSong(AppFixture& f, int64_t song) {
 
 QStringList column(QTableView* grid, int col) {
     QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r) out << grid->model()->index(r, col).data().toString();
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString();
     return out;
 }
 
@@ -101,8 +106,10 @@ void SongsTabsTest::datesTabListsEachConcertOnce() {
     QVERIFY(grid->isColumnHidden(4));
     QVERIFY(!child<QAction>(w, "mnuEditCopy")->isEnabled());
     child<QAction>(w, "mnuEditCopyList")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QString("Dates on which Song appeared:\r\n\n5 Mar 1972\tCity Hall\r\n1 Jan 2001\tArena\r\n"));
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(),
+        QString(
+            "Dates on which Song appeared:\r\n\n5 Mar 1972\tCity Hall\r\n1 Jan 2001\tArena\r\n"));
     // another song reloads the tab
     w->goToSong(l.other);
     child<QTabWidget>(w, "sstSongs")->setCurrentIndex(1);
@@ -166,7 +173,8 @@ void SongsTabsTest::recordingsTabFiltersSortsAndListsDates() {
 
     child<QAction>(w, "mnuEditCopyList")->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(
-        "Recordings for song Song:\r\n\nVol\tTitle\tCD #\tLabel\tTT\tMy Source\tSource\tIssue\tStatus\r\n1/1\tFiles"));
+        "Recordings for song Song:\r\n\nVol\tTitle\tCD #\tLabel\tTT\tMy "
+        "Source\tSource\tIssue\tStatus\r\n1/1\tFiles"));
 }
 
 void SongsTabsTest::soundsAreAddedNumberedAndDeleted() {
@@ -196,8 +204,10 @@ void SongsTabsTest::soundsAreAddedNumberedAndDeleted() {
 
     auto clips = [&] {
         QStringList out;
-        auto s = f.openLibrary()->query("SELECT ctr, SoundFile FROM Sounds WHERE [ID song] = ? ORDER BY ctr", l.song);
-        while (s.step()) out << QString::number(s.getInt(0)) + ":" + QString::fromStdString(s.getText(1));
+        auto s = f.openLibrary()->query(
+            "SELECT ctr, SoundFile FROM Sounds WHERE [ID song] = ? ORDER BY ctr", l.song);
+        while (s.step())
+            out << QString::number(s.getInt(0)) + ":" + QString::fromStdString(s.getText(1));
         return out;
     };
     QCOMPARE(clips(), QStringList({"1:intro.wav", "2:solo.mid", "3:show.au"}));
@@ -219,7 +229,8 @@ void SongsTabsTest::soundsPlayInsideOrThroughThePlayer() {
         l = seed(*db);
         db->exec("UPDATE Variables SET MP3ProgramEXE = '/opt/my player/play'");
         for (auto [ctr, file] : {std::pair{1, "intro.wav"}, {2, "it's live.mp3"}, {3, "show.ra"}})
-            db->exec("INSERT INTO Sounds ([ID song], ctr, SoundFile) VALUES (?, ?, ?)", l.song, ctr, file);
+            db->exec("INSERT INTO Sounds ([ID song], ctr, SoundFile) VALUES (?, ?, ?)", l.song, ctr,
+                     file);
     }
     // a one-second wave clip in the sound directory: 8000 bytes at 8000 a second
     QDir().mkpath(f.ctx->soundDir);
@@ -258,12 +269,14 @@ void SongsTabsTest::soundsPlayInsideOrThroughThePlayer() {
     launch->click();
     QCOMPARE(f.dialogs.programsStarted.size(), 1);
     QCOMPARE(f.dialogs.programsStarted[0].program, QString("/opt/my player/play"));
-    QCOMPARE(f.dialogs.programsStarted[0].arguments, QStringList({f.ctx->soundDir + "it's live.mp3"}));
+    QCOMPARE(f.dialogs.programsStarted[0].arguments,
+             QStringList({f.ctx->soundDir + "it's live.mp3"}));
 
     // no RealAudio player in the settings: reported, nothing to launch
     list->setCurrentRow(2);
     emit list->itemClicked(list->item(2));
-    QCOMPARE(f.dialogs.lastMessage().text, QString("No RA player has been installed - check Options"));
+    QCOMPARE(f.dialogs.lastMessage().text,
+             QString("No RA player has been installed - check Options"));
     QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot play RA file!"));
     QVERIFY(!launch->isVisibleTo(w));
     QVERIFY(child<QLabel>(w, "lblSoundLength")->text().isEmpty());

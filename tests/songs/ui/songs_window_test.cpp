@@ -34,12 +34,14 @@ SongsWindow* openSongs(AppFixture& f) {
 }
 
 int64_t addSong(Database& db, const char* title, Value label = Value(), const char* lyrics = "") {
-    db.exec("INSERT INTO Songs ([Song Title], [ID Date], Lyrics, Notes) VALUES (?, ?, ?, '')", title, label, lyrics);
+    db.exec("INSERT INTO Songs ([Song Title], [ID Date], Lyrics, Notes) VALUES (?, ?, ?, '')",
+            title, label, lyrics);
     return db.lastInsertId();
 }
 
 int64_t addDate(Database& db) {
-    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (15, 'Mar', 1972, 'City Hall', 720315)");
+    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (15, 'Mar', 1972, 'City "
+            "Hall', 720315)");
     return db.lastInsertId();
 }
 
@@ -93,7 +95,8 @@ void SongsWindowTest::addsASongWithAnApostropheAndRefusesItTwice() {
              QString("Entering New Song data ..."));
     QVERIFY(child<QWidget>(w, "picDetails2")->isVisibleTo(w));
     QVERIFY(!child<QWidget>(w, "picDetails1")->isVisibleTo(w));
-    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_1")->toPlainText(), QString("(No lyrics available)"));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_1")->toPlainText(),
+             QString("(No lyrics available)"));
     QTest::keyClicks(child<QLineEdit>(w, "txtTitle_1"), "Don't Stop");
     QTest::keyClicks(child<QLineEdit>(w, "txtWriters_1"), "O'Hara");
     child<QCheckBox>(w, "chkMedley_1")->click();
@@ -102,8 +105,9 @@ void SongsWindowTest::addsASongWithAnApostropheAndRefusesItTwice() {
     QVERIFY(f.dialogs.messages.isEmpty());
     {
         auto db = f.openLibrary();
-        auto s = db->query("SELECT Writers, Medley, [ID Date], Lyrics FROM Songs WHERE [Song Title] = ?",
-                           "Don't Stop");
+        auto s =
+            db->query("SELECT Writers, Medley, [ID Date], Lyrics FROM Songs WHERE [Song Title] = ?",
+                      "Don't Stop");
         QVERIFY(s.step());
         QCOMPARE(QString::fromStdString(s.getText(0)), QString("O'Hara"));
         QVERIFY(s.getBool(1));
@@ -117,7 +121,8 @@ void SongsWindowTest::addsASongWithAnApostropheAndRefusesItTwice() {
     auto* sets = child<QComboBox>(w, "cmbConcertList");
     QCOMPARE(sets->count(), 1);
     QCOMPARE(sets->itemText(0), QString("Default"));
-    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("(No lyrics available)"));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(),
+             QString("(No lyrics available)"));
     QVERIFY(child<QWidget>(w, "picDetails1")->isVisibleTo(w));
     QVERIFY(child<QLabel>(w, "stsSongsPanel1")->text().isEmpty());
 
@@ -172,13 +177,15 @@ void SongsWindowTest::applyWritesTheFieldsAndARefusedCheckKeepsTheSong() {
     // and the list stays on the song being edited
     QTest::keyClicks(child<QLineEdit>(w, "txtUser1_0"), "x");
     grid->setCurrentIndex(grid->model()->index(1, 0));
-    QCOMPARE(f.dialogs.lastMessage().text, QString("Key field too long, please truncate to 5 characters!"));
+    QCOMPARE(f.dialogs.lastMessage().text,
+             QString("Key field too long, please truncate to 5 characters!"));
     QCOMPARE(f.dialogs.lastMessage().title, QString("Operation cancelled!"));
     QCOMPARE(currentRow(grid), 0);
     QCOMPARE(child<QLineEdit>(w, "txtUser1_0")->text(), QString("E minx"));
-    QCOMPARE(QString::fromStdString(
-                 f.openLibrary()->scalar("SELECT User1 FROM Songs WHERE [ID song] = ?", first).toText()),
-             QString("E min"));
+    QCOMPARE(
+        QString::fromStdString(
+            f.openLibrary()->scalar("SELECT User1 FROM Songs WHERE [ID song] = ?", first).toText()),
+        QString("E min"));
 }
 
 void SongsWindowTest::deleteRefusalClearsTheDeletingFlag() {
@@ -188,13 +195,15 @@ void SongsWindowTest::deleteRefusalClearsTheDeletingFlag() {
         auto db = f.openLibrary();
         int64_t date = addDate(*db);
         song = addSong(*db, "Played");
-        db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, 1)", date, song);
+        db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, 1)", date,
+                 song);
     }
     SongsWindow* w = openSongs(f);
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     child<QAction>(w, "mnuEditDelete")->trigger();
     QCOMPARE(f.dialogs.lastMessage().text,
-             QString("There are 1 entries for this song in Live Performances.  Remove these first before trying to "
+             QString("There are 1 entries for this song in Live Performances.  Remove these first "
+                     "before trying to "
                      "delete this Song entry!"));
     QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot Delete!"));
     QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM Songs").toInt(), 1);
@@ -206,9 +215,10 @@ void SongsWindowTest::deleteRefusalClearsTheDeletingFlag() {
     // a later close still checks and saves the shown lyric set
     QTest::keyClicks(child<QPlainTextEdit>(w, "txtLyrics_0"), "words typed after");
     w->close();
-    QCOMPARE(QString::fromStdString(
-                 f.openLibrary()->scalar("SELECT Lyrics FROM Songs WHERE [ID song] = ?", song).toText()),
-             QString("words typed after"));
+    QCOMPARE(
+        QString::fromStdString(
+            f.openLibrary()->scalar("SELECT Lyrics FROM Songs WHERE [ID song] = ?", song).toText()),
+        QString("words typed after"));
 }
 
 void SongsWindowTest::deleteTakesLyricSetsAndSelectsTheSongBefore() {
@@ -220,7 +230,8 @@ void SongsWindowTest::deleteTakesLyricSetsAndSelectsTheSongBefore() {
         before = addSong(*db, "Alpha");
         gone = addSong(*db, "Beta");
         addSong(*db, "Gamma");
-        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'x')", gone, date);
+        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'x')", gone,
+                 date);
         db->exec("INSERT INTO Sounds ([ID song], ctr, SoundFile) VALUES (?, 1, 'b.wav')", gone);
     }
     SongsWindow* w = openSongs(f);
@@ -269,7 +280,9 @@ void SongsWindowTest::changingALyricSetsDate() {
     dates->setCurrentIndex(dates->findData(qlonglong(date)));
     run->click();
     QCOMPARE(f.dialogs.messages.size(), 1);
-    QCOMPARE(f.openLibrary()->scalar("SELECT [ID Date] FROM Songs WHERE [ID song] = ?", song).toInt(), date);
+    QCOMPARE(
+        f.openLibrary()->scalar("SELECT [ID Date] FROM Songs WHERE [ID song] = ?", song).toInt(),
+        date);
     auto* sets = child<QComboBox>(w, "cmbConcertList");
     QCOMPARE(sets->count(), 1);
     QCOMPARE(sets->currentText(), QString("15 Mar 1972  City Hall"));
@@ -289,10 +302,12 @@ void SongsWindowTest::changingALyricSetsDate() {
     sets->setCurrentIndex(0);
     emit sets->activated(0);
     QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("own words"));
-    QCOMPARE(QString::fromStdString(
-                 f.openLibrary()->scalar("SELECT Lyrics FROM Lyrics WHERE [ID Song] = ? AND [ID Date] = -2", song)
-                     .toText()),
-             QString("as first sung"));
+    QCOMPARE(
+        QString::fromStdString(
+            f.openLibrary()
+                ->scalar("SELECT Lyrics FROM Lyrics WHERE [ID Song] = ? AND [ID Date] = -2", song)
+                .toText()),
+        QString("as first sung"));
 }
 
 void SongsWindowTest::aLockedLyricSaveIsReportedAndTheTextKept() {
@@ -314,9 +329,10 @@ void SongsWindowTest::aLockedLyricSaveIsReportedAndTheTextKept() {
     QVERIFY(f.ctx->IsWindowOpen("frmSongs")); // the close waits for the text to be saved
     QCOMPARE(lyrics->toPlainText(), QString("new words"));
     w->close();
-    QCOMPARE(QString::fromStdString(
-                 f.openLibrary()->scalar("SELECT Lyrics FROM Songs WHERE [ID song] = ?", song).toText()),
-             QString("new words"));
+    QCOMPARE(
+        QString::fromStdString(
+            f.openLibrary()->scalar("SELECT Lyrics FROM Songs WHERE [ID song] = ?", song).toText()),
+        QString("new words"));
 }
 
 void SongsWindowTest::aMissingLyricSetIsReportedAndTheProgramStays() {
@@ -326,7 +342,8 @@ void SongsWindowTest::aMissingLyricSetIsReportedAndTheProgramStays() {
         auto db = f.openLibrary();
         date = addDate(*db);
         song = addSong(*db, "Song", Value(), "own");
-        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'live')", song, date);
+        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'live')", song,
+                 date);
     }
     SongsWindow* w = openSongs(f);
     f.openLibrary()->exec("DELETE FROM Lyrics");
