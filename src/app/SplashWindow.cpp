@@ -92,10 +92,7 @@ SplashWindow::SplashWindow(AppContext& ctx, bool startingUp, QWidget* parent)
     imgSplash_->setAlignment(Qt::AlignCenter);
     imgSplash_->setPixmap(builtInPicture());
 
-    auto* lblProductName = new QLabel(QApplication::applicationDisplayName().isEmpty()
-                                          ? QStringLiteral("Gigvault")
-                                          : QApplication::applicationDisplayName(),
-                                      frame);
+    auto* lblProductName = new QLabel(QStringLiteral("Gigvault"), frame);
     lblProductName->setObjectName("lblProductName");
     QFont big = lblProductName->font();
     big.setPointSize(big.pointSize() * 2);

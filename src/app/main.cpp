@@ -7,7 +7,6 @@
 #include "app/Startup.h"
 
 #include <QApplication>
-#include <QLockFile>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,13 +21,9 @@ int main(int argc, char** argv) {
     const QString folderProblem = gv::prepareLibraryFolder(programDir);
     if (!folderProblem.isEmpty()) dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
 
-    // One program per library folder: a second one would write the same
-    // libraries and scan log behind the first one's back.
-    QLockFile lock(programDir + ".gigvault.lock");
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        dialogs.fail("Gigvault is already running on the library folder " + programDir + ".",
-                     "Gigvault already running");
+    gv::FolderLock lock(programDir);
+    if (!lock.acquired()) {
+        dialogs.fail(lock.message(), "Gigvault already running");
         return 1;
     }
 

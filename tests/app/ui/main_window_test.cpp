@@ -4,6 +4,7 @@
 #include "app/LibrarySession.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanel.h"
+#include "store/Database.h"
 #include "store/Libraries.h"
 #include "support/ui/AppFixture.h"
 
@@ -218,6 +219,22 @@ private slots:
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QCOMPARE(main.findChild<QComboBox*>("cmbLibrary")->currentText(), QString("Beta"));
         QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+    }
+
+    void openingUpgradesAnOlderLibraryFirst() {
+        AppFixture f({"Alpha"}, false, false);
+        {
+            auto db = Database::open(f.ctx->libraries.libraries[0].file);
+            db->exec("UPDATE Variables SET [Db version] = '2.2', MP3Base = 'old'");
+        }
+        QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Alpha"}));
+        MainWindow main(*f.ctx);
+        activate(main);
+        auto db = f.openLibrary();
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT [Db version] FROM Variables").toText()), QString("2.4"));
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT MP3Base FROM Variables").toText()), QString());
+        QCOMPARE(g_events.size(), 3); // then the windows
+        QVERIFY(f.dialogs.messages.isEmpty());
     }
 
     void renamedLibraryShowsInTheSelector() {
