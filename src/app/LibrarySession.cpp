@@ -26,7 +26,8 @@ void showStatus(AppContext& ctx, const Status& s, const QString& fallbackTitle) 
 void RescanLibraries(AppContext& ctx) {
     ScanResult r = ctx.libraries.rescan();
     if (r.errors)
-        ctx.dialogs().inform(QString::fromUtf8(kScanErrorsMessage), QString::fromUtf8(kScanErrorsTitle));
+        ctx.dialogs().inform(QString::fromUtf8(kScanErrorsMessage),
+                             QString::fromUtf8(kScanErrorsTitle));
     emit ctx.librariesChanged();
 }
 

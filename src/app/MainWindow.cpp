@@ -193,7 +193,8 @@ void MainWindow::setLibraryCommandsEnabled(bool on) {
 void MainWindow::fillSelector() {
     syncingSelector_ = true;
     cmbLibrary_->clear();
-    for (const auto& n : ctx_.libraries.sortedNames()) cmbLibrary_->addItem(QString::fromStdString(n));
+    for (const auto& n : ctx_.libraries.sortedNames())
+        cmbLibrary_->addItem(QString::fromStdString(n));
     cmbLibrary_->setCurrentIndex(-1);
     syncingSelector_ = false;
 }
@@ -201,7 +202,8 @@ void MainWindow::fillSelector() {
 void MainWindow::selectInSelector(const QString& name) {
     syncingSelector_ = true;
     cmbLibrary_->setCurrentIndex(
-        name.isEmpty() ? -1 : cmbLibrary_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        name.isEmpty() ? -1
+                       : cmbLibrary_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
     syncingSelector_ = false;
 }
 
@@ -234,17 +236,21 @@ void MainWindow::launchCdPlayer() {
     if (v && v->cdExt && !v->cdPlayer.empty()) {
         LaunchResult r = ctx_.dialogs().startProgram(QString::fromStdString(v->cdPlayer), {});
         if (!r.ok)
-            ctx_.dialogs().inform("Error " + QString::number(r.code) + " occurred, reason " + r.error,
+            ctx_.dialogs().inform("Error " + QString::number(r.code) + " occurred, reason " +
+                                      r.error,
                                   "CD player launch failed", MsgIcon::Warning);
         return;
     }
-    ctx_.dialogs().fail("Please set up name of external CD Player (eg Windows Media Player) in View-Options!",
-                        "No CD player set up!");
+    ctx_.dialogs().fail(
+        "Please set up name of external CD Player (eg Windows Media Player) in View-Options!",
+        "No CD player set up!");
 }
 
 void MainWindow::openLibraryCommand() {
-    if (ctx_.windows().open().isEmpty() && !ctx_.longWork().running()) ChooseLibrary(ctx_);
-    else CloseAndChooseLibrary(ctx_);
+    if (ctx_.windows().open().isEmpty() && !ctx_.longWork().running())
+        ChooseLibrary(ctx_);
+    else
+        CloseAndChooseLibrary(ctx_);
 }
 
 void MainWindow::showAbout() {
@@ -262,8 +268,7 @@ void MainWindow::firstActivation() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (firstActivation_)
-        QTimer::singleShot(0, this, [this]() { firstActivation(); });
+    if (firstActivation_) QTimer::singleShot(0, this, [this]() { firstActivation(); });
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -280,7 +285,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // Each child saves what it saves on closing, in this order.
-    for (const char* tag : {"frmImport", "frmRecordings", "frmSongs", "frmDates", "frmRept", "frmInfo"}) {
+    for (const char* tag :
+         {"frmImport", "frmRecordings", "frmSongs", "frmDates", "frmRept", "frmInfo"}) {
         if (!ctx_.windows().close(tag)) {
             event->ignore();
             return;

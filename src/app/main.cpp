@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     gv::AppContext ctx(&dialogs, programDir);
 
     const QString folderProblem = gv::prepareLibraryFolder(programDir);
-    if (!folderProblem.isEmpty()) dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
+    if (!folderProblem.isEmpty())
+        dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
 
     gv::FolderLock lock(programDir);
     if (!lock.acquired()) {
@@ -33,10 +34,12 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     splash->startTimer();
     gv::RescanLibraries(ctx);
-    while (splash->waiting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (splash->waiting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     gv::MainWindow main(ctx);
-    QObject::connect(&main, &gv::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&main, &gv::MainWindow::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     main.showMaximized();
     splash->close();
     delete splash;

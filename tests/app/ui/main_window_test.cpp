@@ -47,7 +47,9 @@ void registerStandIns() {
     }
 }
 
-QAction* action(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
+QAction* action(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(name);
+}
 
 // Shows the main window and runs its first activation.
 void activate(MainWindow& main) {
@@ -134,7 +136,8 @@ private slots:
         QStringList listed;
         f.dialogs.queueDialog([&](QDialog* d) {
             auto* list = d->findChild<QListWidget*>("lstLibBox");
-            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
             list->setCurrentRow(1);
             d->findChild<QPushButton*>("cmdOK")->click();
             return QDialog::Accepted;
@@ -180,11 +183,13 @@ private slots:
         emit selector->activated(selector->currentIndex());
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QTRY_VERIFY(alphaDates.isNull()); // Alpha's windows were closed ...
-        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
 
         // Alpha's file vanishes: the pick fails, Beta stays current and shown.
-        const std::string alpha = f.ctx->libraries.libraries[static_cast<size_t>(
-            f.ctx->libraries.indexOfName("Alpha"))].file;
+        const std::string alpha =
+            f.ctx->libraries.libraries[static_cast<size_t>(f.ctx->libraries.indexOfName("Alpha"))]
+                .file;
         std::remove(alpha.c_str());
         f.dialogs.clear();
         selector->setCurrentIndex(selector->findText("Alpha"));
@@ -192,7 +197,8 @@ private slots:
         QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot open library!"));
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QCOMPARE(selector->currentText(), QString("Beta"));
-        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
 
         // Picking the current library does nothing.
         g_events.clear();
@@ -218,7 +224,8 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QCOMPARE(main.findChild<QComboBox*>("cmbLibrary")->currentText(), QString("Beta"));
-        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
     }
 
     void openingUpgradesAnOlderLibraryFirst() {
@@ -231,8 +238,10 @@ private slots:
         MainWindow main(*f.ctx);
         activate(main);
         auto db = f.openLibrary();
-        QCOMPARE(QString::fromStdString(db->scalar("SELECT [Db version] FROM Variables").toText()), QString("2.4"));
-        QCOMPARE(QString::fromStdString(db->scalar("SELECT MP3Base FROM Variables").toText()), QString());
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT [Db version] FROM Variables").toText()),
+                 QString("2.4"));
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT MP3Base FROM Variables").toText()),
+                 QString());
         QCOMPARE(g_events.size(), 3); // then the windows
         QVERIFY(f.dialogs.messages.isEmpty());
     }
@@ -258,11 +267,13 @@ private slots:
         main.toolbarClicked("CDPlayer");
         QCOMPARE(f.dialogs.lastMessage().title, QString("No CD player set up!"));
         QCOMPARE(f.dialogs.lastMessage().text,
-                 QString("Please set up name of external CD Player (eg Windows Media Player) in View-Options!"));
+                 QString("Please set up name of external CD Player (eg Windows Media Player) in "
+                         "View-Options!"));
         QCOMPARE(f.dialogs.lastMessage().icon, MsgIcon::Critical);
         QVERIFY(f.dialogs.programsStarted.isEmpty());
 
-        f.openLibrary()->exec("UPDATE Variables SET CDext = -1, CDPlayerEXE = '/usr/bin/my player'");
+        f.openLibrary()->exec(
+            "UPDATE Variables SET CDext = -1, CDPlayerEXE = '/usr/bin/my player'");
         main.toolbarClicked("CDPlayer");
         QCOMPARE(f.dialogs.programsStarted.size(), 1);
         QCOMPARE(f.dialogs.programsStarted[0].program, QString("/usr/bin/my player"));

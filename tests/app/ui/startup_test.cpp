@@ -43,7 +43,8 @@ private slots:
         test::TempDir dir;
         const QString folder = QString::fromStdString(dir.path()) + "lib/";
         QCOMPARE(prepareLibraryFolder(folder), QString());
-        for (const char* name : {"GVMODEL.MDB", "Pictures", "Sounds", "Help/index.htm", "Help/Reports.htm"})
+        for (const char* name :
+             {"GVMODEL.MDB", "Pictures", "Sounds", "Help/index.htm", "Help/Reports.htm"})
             QVERIFY2(QFileInfo::exists(folder + name), name);
     }
 
@@ -80,7 +81,8 @@ private slots:
         QVERIFY(!plain.findChild<QPushButton*>("cmdOK")->isVisibleTo(&plain));
         QVERIFY(!plain.findChild<QLabel*>("lblDatabase")->isVisibleTo(&plain));
         QCOMPARE(plain.findChild<QLabel*>("lblProductName")->text(), QString("Gigvault"));
-        QVERIFY(QRegularExpression("^Gigvault Version \\d+\\.\\d+\\.\\d+ - \\d{1,2} [A-Z][a-z]+ \\d{4}, \\d\\d:\\d\\d$")
+        QVERIFY(QRegularExpression("^Gigvault Version \\d+\\.\\d+\\.\\d+ - \\d{1,2} [A-Z][a-z]+ "
+                                   "\\d{4}, \\d\\d:\\d\\d$")
                     .match(plain.findChild<QLabel*>("lblVersion")->text())
                     .hasMatch());
         const QRgb builtIn = centrePixel(plain.findChild<QLabel*>("imgSplash"));

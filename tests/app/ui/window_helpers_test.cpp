@@ -50,7 +50,8 @@ void registerProbes() {
         ChildWindowOptions opt;
         opt.geometryKey = QString(tag) == "frmProbeA" ? "Dates" : "";
         opt.helpPage = QString(tag) == "frmProbeB" ? "Songs.htm" : "";
-        registerChildWindow(tag, [](AppContext&) { return new ProbeWindow(&g_closed); }, opt);
+        registerChildWindow(
+            tag, [](AppContext&) { return new ProbeWindow(&g_closed); }, opt);
     }
 }
 
@@ -129,7 +130,8 @@ private slots:
         QCoreApplication::processEvents();
         {
             auto db = f.openLibrary();
-            auto q = db->query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = 'Dates'");
+            auto q = db->query(
+                "SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = 'Dates'");
             QVERIFY(q.step()); // the missing row was appended
             QCOMPARE(q.getInt(0), 30 * 15);
             QCOMPARE(q.getInt(1), 20 * 15);
@@ -155,12 +157,14 @@ private slots:
         {
             auto db = f.openLibrary();
             for (int i = 1; i <= 40; ++i)
-                db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)", "Song " + std::to_string(100 + i));
+                db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)",
+                         "Song " + std::to_string(100 + i));
         }
         QueryTableModel model;
         QAbstractItemModelTester tester(&model);
         Status s = model.load(f.ctx->libraryPath(),
-                              "SELECT [Song Title], [ID song] FROM Songs WHERE [Song Title] LIKE ? ORDER BY [Song Title]",
+                              "SELECT [Song Title], [ID song] FROM Songs WHERE [Song Title] LIKE ? "
+                              "ORDER BY [Song Title]",
                               {Value("Song%")});
         QVERIFY(s.ok);
         QCOMPARE(model.rowCount(), 40);
@@ -198,7 +202,8 @@ private slots:
         int checks = 0;
 
         BoundPanel panel(&view);
-        panel.setShow([&](int row) { title.setText(row < 0 ? "" : model.value(row, 0).toString()); });
+        panel.setShow(
+            [&](int row) { title.setText(row < 0 ? "" : model.value(row, 0).toString()); });
         panel.setCheck([&](int) {
             ++checks;
             return refuse;
