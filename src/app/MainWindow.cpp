@@ -61,6 +61,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     buildMenus();
     buildToolbar();
     fillSelector();
+    selectInSelector(ctx_.libraryName()); // none at start-up
     setLibraryCommandsEnabled(ctx_.hasLibrary());
 
     connect(&ctx_, &AppContext::libraryOpened, this, [this]() { setLibraryCommandsEnabled(true); });
