@@ -4,6 +4,7 @@
 #include "app/Help.h"
 #include "app/LibrarySession.h"
 #include "app/OptionsWindow.h"
+#include "app/ShellCommands.h"
 #include "app/SplashWindow.h"
 #include "app/StatusPanel.h"
 #include "store/Settings.h"
@@ -113,33 +114,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::fillWindowMenu() {
-    mnuWindow_->clear();
-    QAction* arrange = mnuWindow_->addAction("&Arrange icons");
-    arrange->setObjectName("mnuWindowArrange");
-    // Minimised children line up along the bottom of the area.
-    connect(arrange, &QAction::triggered, this, [this]() {
-        int x = 0;
-        for (QMdiSubWindow* sub : mdi_->subWindowList())
-            if (sub->isMinimized()) {
-                sub->move(x, mdi_->viewport()->height() - sub->height());
-                x += sub->width();
-            }
-    });
-    QAction* cascade = mnuWindow_->addAction("&Cascade");
-    cascade->setObjectName("mnuWindowCascade");
-    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-    const auto subs = mdi_->subWindowList(QMdiArea::CreationOrder);
-    if (!subs.isEmpty()) mnuWindow_->addSeparator();
-    int n = 1;
-    for (QMdiSubWindow* sub : subs) {
-        QAction* a = mnuWindow_->addAction(QString("&%1 %2").arg(n++).arg(sub->windowTitle()));
-        a->setCheckable(true);
-        a->setChecked(sub == mdi_->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub]() {
-            if (sub->isMinimized()) sub->showNormal();
-            mdi_->setActiveSubWindow(sub);
-        });
-    }
+    gv::fillWindowMenu(mnuWindow_, ctx_);
 }
 
 void MainWindow::buildToolbar() {
@@ -255,10 +230,7 @@ void MainWindow::openLibraryCommand() {
 }
 
 void MainWindow::showAbout() {
-    if (!about_) about_ = new SplashWindow(ctx_, false, this);
-    about_->show();
-    about_->raise();
-    about_->activateWindow();
+    ShowAbout(ctx_);
 }
 
 void MainWindow::firstActivation() {
@@ -297,7 +269,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (about_) about_->close();
     event->accept();
     if (!closing_) {
         closing_ = true;

@@ -4,6 +4,7 @@
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/LongWork.h"
+#include "app/ShellCommands.h"
 #include "app/StatusPanel.h"
 #include "app/WindowGeometry.h"
 #include "support/ui/AppFixture.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,6 +85,18 @@ private slots:
         QVERIFY(!frameOf(a)->isMinimized());
         QCOMPARE(f.ctx->windows().active(), a);
         QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmProbeA", "frmProbeB"}));
+
+        // The Window menu lists them and brings one forward.
+        a->setWindowTitle("Probe A");
+        b->setWindowTitle("Probe B");
+        QMenu menu;
+        fillWindowMenu(&menu, *f.ctx);
+        QStringList entries;
+        for (QAction* act : menu.actions())
+            if (!act->isSeparator()) entries << act->text();
+        QCOMPARE(entries, QStringList({"&Arrange icons", "&Cascade", "&1 Probe A", "&2 Probe B"}));
+        menu.actions().last()->trigger();
+        QCOMPARE(f.ctx->windows().active(), b);
     }
 
     void closeAllClosesNewestFirstAndStopsAtARefusal() {
