@@ -127,10 +127,10 @@ void PickLibrary(AppContext& ctx, const QString& name) {
             ProgrammingError(ctx, "Did not match MDBTitle");
             return;
         }
-        const bool opened = OpenLibrary(ctx, i);
-        if (!opened)
-            // The selector shows the library that is still current.
-            emit ctx.selectLibraryInSelector(ctx.libraryName());
+        OpenLibrary(ctx, i);
+        // The selector shows the library that is current now: the picked
+        // one, or the one that stayed current when it could not be opened.
+        emit ctx.selectLibraryInSelector(ctx.libraryName());
         // On failure this brings the current library's windows back.
         AfterLibraryOpened(ctx);
     });

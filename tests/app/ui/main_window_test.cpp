@@ -179,8 +179,8 @@ private slots:
 
         QPointer<QWidget> alphaDates = f.ctx->windows().find("frmDates");
         QVERIFY(alphaDates);
-        selector->setCurrentIndex(selector->findText("Beta"));
-        emit selector->activated(selector->currentIndex());
+        emit selector->activated(selector->findText("Beta"));
+        QCOMPARE(selector->currentText(), QString("Beta"));
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QTRY_VERIFY(alphaDates.isNull()); // Alpha's windows were closed ...
         QCOMPARE(f.ctx->windows().openTags(),
