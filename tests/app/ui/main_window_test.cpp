@@ -2,6 +2,7 @@
 // libraries, the toolbar and the exit question.
 #include "app/AppContext.h"
 #include "app/LibrarySession.h"
+#include "app/LongWork.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanel.h"
 #include "store/Database.h"
@@ -204,6 +205,35 @@ private slots:
         g_events.clear();
         emit selector->activated(selector->findText("Beta"));
         QVERIFY(g_events.isEmpty());
+    }
+
+    void switchingWaitsForRunningWorkToStop() {
+        AppFixture f({"Alpha", "Beta"}, false, false);
+        QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Alpha"}));
+        MainWindow main(*f.ctx);
+        activate(main);
+        auto* selector = main.findChild<QComboBox*>("cmbLibrary");
+        QPointer<QWidget> dates = f.ctx->windows().find("frmDates");
+        QString libraryDuringWork;
+        bool windowAliveDuringWork = false;
+        QTimer::singleShot(0, [&]() { emit selector->activated(selector->findText("Beta")); });
+        {
+            LongOperation op(*f.ctx, dates);
+            int steps = 0;
+            while (!op.stopRequested() && ++steps < 100000)
+                op.step();
+            QVERIFY(op.stopRequested()); // the pick asked the work to stop ...
+            libraryDuringWork = f.ctx->libraryName();
+            windowAliveDuringWork = !dates.isNull() && dates->isVisible();
+        }
+        // ... and nothing was switched or closed under the running loop.
+        QCOMPARE(libraryDuringWork, QString("Alpha"));
+        QVERIFY(windowAliveDuringWork);
+        QTRY_COMPARE(f.ctx->libraryName(), QString("Beta"));
+        QTRY_VERIFY(dates.isNull());
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(selector->currentText(), QString("Beta"));
     }
 
     void openLibraryMenuClosesWindowsWithoutAsking() {
