@@ -52,6 +52,7 @@ void registerProbes() {
         ChildWindowOptions opt;
         opt.geometryKey = QString(tag) == "frmProbeA" ? "Dates" : "";
         opt.helpPage = QString(tag) == "frmProbeB" ? "Songs.htm" : "";
+        opt.defaultHeightTwips = QString(tag) == "frmProbeA" ? -1 : 0;
         registerChildWindow(
             tag, [](AppContext&) { return new ProbeWindow(&g_closed); }, opt);
     }
@@ -139,6 +140,9 @@ private slots:
             QCOMPARE(db->scalar("SELECT COUNT(*) FROM Defaults").toInt(), 0);
         }
         QWidget* a = f.ctx->ShowChildWindow("frmProbeA");
+        // Without a row yet: the main window's ChildHeight.
+        QCOMPARE(frameOf(a)->height(), childHeightTwips() / 15);
+        QVERIFY(childHeightTwips() == 8200 || childHeightTwips() == 7100);
         frameOf(a)->setGeometry(20, 30, 400, 300);
         frameOf(a)->close();
         QCoreApplication::processEvents();
