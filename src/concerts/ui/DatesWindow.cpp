@@ -14,6 +14,7 @@
 #include "concerts/DateDelete.h"
 #include "concerts/DateRecords.h"
 #include "concerts/RecordingFlags.h"
+#include "concerts/ui/DateLists.h"
 #include "concerts/ui/RelatedModel.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -67,14 +68,6 @@ ChildWindowRegistrar registrar(
     datesWindowOptions());
 
 } // namespace
-
-void RefreshOtherDateLists(AppContext& ctx) {
-    for (const char* tag : {"frmCpyCn", "frmRecordings", "frmSongs", "frmInfo"}) {
-        QWidget* w = ctx.windows().find(tag);
-        if (w && w->metaObject()->indexOfMethod("refreshDateLists()") >= 0)
-            QMetaObject::invokeMethod(w, "refreshDateLists");
-    }
-}
 
 void DatesWindow::addPageInstaller(PageInstaller installer) {
     installers().push_back(std::move(installer));

@@ -13,6 +13,7 @@
 #include "concerts/ConcertDate.h"
 #include "concerts/DateChecks.h"
 #include "concerts/Tours.h"
+#include "concerts/ui/DateLists.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -285,10 +286,5 @@ private:
     bool leaveRefused_ = false;
     bool forcedDirty_ = false;
 };
-
-// Reloads the date lists of the other open windows after dates changed:
-// every open window tagged "frmCpyCn", "frmRecordings", "frmSongs" or
-// "frmInfo" that has an invokable refreshDateLists() gets it called.
-void RefreshOtherDateLists(AppContext& ctx);
 
 } // namespace gv
