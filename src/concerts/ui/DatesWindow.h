@@ -44,6 +44,7 @@ class BoundPanel;
 class Database;
 class EditLock;
 class PanelStatusBar;
+class DateListModel;
 class QueryTableModel;
 class RelatedModel;
 
@@ -229,7 +230,7 @@ private:
     AppContext& ctx_;
     QMenuBar* menuBar_ = nullptr;
     QTableView* flxDates_ = nullptr;
-    QueryTableModel* dates_ = nullptr;
+    DateListModel* dates_ = nullptr;
     BoundPanel* datePanel_ = nullptr;
     QTabWidget* sstDates_ = nullptr;
     PanelStatusBar* stsDates_ = nullptr;
