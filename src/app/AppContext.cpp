@@ -57,6 +57,12 @@ void AppContext::loadLibrarySettings() {
     noteFont = defaultNoteFont();
 }
 
+void AppContext::renameCurrentLibrary(const QString& name) {
+    if (!hasLibrary()) return;
+    libraries.libraries[static_cast<size_t>(libraries.current)].name = name.toStdString();
+    emit librariesChanged();
+}
+
 void AppContext::setMainStatus(const QString& text) {
     if (mainStatus_) mainStatus_->setStatus(text);
 }

@@ -43,6 +43,9 @@ public:
     QString libraryFile() const;
     std::string libraryPath() const; // the same for the core
     QString libraryName() const;
+    // The current library got a new display name (its Artist was written
+    // by the caller): the tables and every library list follow.
+    void renameCurrentLibrary(const QString& name);
     // The last open attempt made through the Open Library window succeeded.
     bool libraryOpen = false;
 

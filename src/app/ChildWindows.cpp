@@ -97,15 +97,16 @@ QStringList ChildWindows::openTags() const {
 
 QWidget* ChildWindows::active() const {
     prune();
+    // A separate child window (Find) that has the focus comes first.
+    QWidget* activeTop = QApplication::activeWindow();
+    for (const auto& e : open_)
+        if (e.window == activeTop) return e.window;
     if (QMdiArea* area = ctx_.mdiArea()) {
         if (QMdiSubWindow* sub = area->activeSubWindow()) {
             for (const auto& e : open_)
                 if (frameOf(e.window) == sub) return e.window;
         }
     }
-    QWidget* activeTop = QApplication::activeWindow();
-    for (const auto& e : open_)
-        if (e.window == activeTop) return e.window;
     return nullptr;
 }
 

@@ -20,8 +20,12 @@ QString cleanDir(const QString& dir) {
     return d.isEmpty() ? QStringLiteral("/") : d;
 }
 
+// The mounted volume that holds the path (or would hold it: a folder that
+// does not exist lies on the volume of its nearest existing parent).
 QString driveOf(const QString& path) {
-    QStorageInfo info(path);
+    QString p = cleanDir(path);
+    while (!QFileInfo::exists(p) && p != "/") p = cleanDir(QFileInfo(p).path());
+    QStorageInfo info(p);
     return info.isValid() ? info.rootPath() : QString();
 }
 

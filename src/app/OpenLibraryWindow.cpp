@@ -43,9 +43,9 @@ OpenLibraryWindow::OpenLibraryWindow(AppContext& ctx, QWidget* parent)
 
     lstLibBox_ = new QListWidget(this);
     lstLibBox_->setObjectName("lstLibBox");
-    lstLibBox_->setSortingEnabled(true);
     connect(lstLibBox_, &QListWidget::itemDoubleClicked, this, [this]() { openSelected(); });
     connect(lstLibBox_, &QListWidget::itemClicked, this, [this]() { setStatus(QString()); });
+    lstLibBox_->installEventFilter(this);
 
     cmdOK_ = new QPushButton("&Ok", this);
     cmdOK_->setObjectName("cmdOK");
@@ -182,11 +182,18 @@ void OpenLibraryWindow::compactAll() {
 
 void OpenLibraryWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) return; // no way out but Ok and Exit
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && lstLibBox_->hasFocus()) {
-        openSelected();
-        return;
-    }
     QDialog::keyPressEvent(event);
+}
+
+bool OpenLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstLibBox_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openSelected();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void OpenLibraryWindow::closeEvent(QCloseEvent* event) {

@@ -219,6 +219,45 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel, std:
     return out;
 }
 
+Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t idSong) {
+    try {
+        auto number = parseWholeNumber(panel.number);
+        db.exec("UPDATE Live SET [Concert no] = ?, [Medley no] = ?, [ID song] = ?, Notes = ? WHERE [ID live] = ?",
+                number ? Value(static_cast<int>(*number)) : Value(),
+                panel.medley.empty() ? Value() : Value(panel.medley), idSong,
+                panel.notes.empty() ? Value() : Value(panel.notes), idLive);
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+    return Status::success();
+}
+
+std::vector<SongChoice> ReadSongChoices(Database& db, Status* error) {
+    std::vector<SongChoice> out;
+    try {
+        auto s = db.query("SELECT [Song Title], [ID song] FROM Songs ORDER BY [Song Title], [ID song]");
+        while (s.step()) out.push_back({s.getText(0), s.getInt(1)});
+    } catch (const DbError& e) {
+        if (error) *error = dbFailure(e);
+        out.clear();
+    }
+    return out;
+}
+
+std::string CopyLiveDetailsText(const std::string& number, const std::string& medley, const std::string& songTitle,
+                                const std::string& notes) {
+    return number + medley + "  " + songTitle + "\r\n" + notes;
+}
+
+std::string CopyLiveListText(const std::string& dateCopyText, const std::vector<LiveRow>& rows) {
+    std::string out = "Songs performed at:  " + dateCopyText + "\r\n";
+    for (const auto& r : rows) {
+        std::string m = r.medleyText();
+        out += "\r\n" + r.numberText() + (m.empty() ? std::string(" ") : m) + "  " + r.songTitle;
+    }
+    return out;
+}
+
 Status MakeRoomForLive(Database& db, int64_t idLive) {
     try {
         Transaction tx(db);

@@ -79,6 +79,17 @@ struct AddLiveResult {
 };
 AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel, std::optional<int64_t> idSong);
 
+// Writes the current performance's panel back to its row (after the panel
+// passed CheckLivePanel). An empty number or medley is stored as Null.
+Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t idSong);
+
+// The song choices of a set list: every title with its ID song, by title.
+struct SongChoice {
+    std::string title;
+    int64_t idSong = 0;
+};
+std::vector<SongChoice> ReadSongChoices(Database& db, Status* error = nullptr);
+
 // Moves the performances after the new one (given by ID live) down by one
 // number, or, inside a medley, on by one letter. One transaction.
 Status MakeRoomForLive(Database& db, int64_t idLive);
@@ -99,6 +110,13 @@ struct CopySetListResult {
     int added = 0;
 };
 CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate);
+
+// Clipboard texts of the Performances tab: one performance ("3a  Title",
+// CR LF, its notes), and the whole set list under "Songs performed at:  "
+// and the concert's copy text.
+std::string CopyLiveDetailsText(const std::string& number, const std::string& medley, const std::string& songTitle,
+                                const std::string& notes);
+std::string CopyLiveListText(const std::string& dateCopyText, const std::vector<LiveRow>& rows);
 
 // Lines of the Date listing pop-up: the concerts to which a recording's
 // tracks of a song are linked, in date order, as "05 Mar 1972   Details".

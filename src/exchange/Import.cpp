@@ -88,7 +88,7 @@ bool Importer::step(int n, int max) {
 }
 
 bool Importer::askAdd(const std::string& question) {
-    if (opt.timeoutSeconds <= 0) return false;
+    if (opt.timeoutSeconds <= 0 || stopped_) return false;
     flush(); // nothing stays locked while the user decides
     int limit = opt.timeoutSeconds >= 60 ? 0 : opt.timeoutSeconds;
     Answer a = host.ask(question, limit);

@@ -251,6 +251,19 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
     return done(std::nullopt);
 }
 
+std::vector<ConcertChoice> ConcertChoices(Database& db, Status* error) {
+    std::vector<ConcertChoice> out;
+    try {
+        auto s = db.query("SELECT Day, Month, Year, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]");
+        while (s.step())
+            out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)), s.getInt(4)});
+    } catch (const DbError& e) {
+        if (error) *error = dbFailure(e);
+        out.clear();
+    }
+    return out;
+}
+
 int lyricSetIndexFor(const std::vector<LyricSetEntry>& entries, std::optional<int64_t> number) {
     if (entries.empty()) return -1;
     if (number)

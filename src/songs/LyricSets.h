@@ -91,6 +91,14 @@ LyricSetChange ResetLyricSetToDefault(Database& db, int64_t idSong, std::optiona
 LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_t> selected,
                               const std::string& selectedText, const AskFn& ask);
 
+// Every concert as the date panel's combo lists it ("15 Mar 1972  City
+// Hall"), in DateID order.
+struct ConcertChoice {
+    std::string text;
+    int64_t idDate = 0;
+};
+std::vector<ConcertChoice> ConcertChoices(Database& db, Status* error = nullptr);
+
 // Index of the entry to select after a change: the first of entries 1 to
 // the last carrying `number`, else 0 (-1 when there are no entries).
 int lyricSetIndexFor(const std::vector<LyricSetEntry>& entries, std::optional<int64_t> number);

@@ -348,3 +348,26 @@ TEST_F(SetListTest, DateListingShowsTheConcertsOfARecordingsTracksOfASong) {
     EXPECT_EQ(lines[0], "15 Mar 1972   City Hall");
     EXPECT_EQ(lines[1], "02 Apr 1972   Arena");
 }
+
+TEST_F(SetListTest, SaveWritesThePanelAndTheTextsOfTheTab) {
+    auto ids = writeList(date, "1,2a,2b");
+    int64_t other = addSong("Other");
+    ASSERT_TRUE(SaveLive(*db, ids[0], {"4", "", "late start"}, other));
+    auto s = db->query("SELECT [Concert no], [Medley no], [ID song], Notes FROM Live WHERE [ID live] = ?", ids[0]);
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.getInt(0), 4);
+    EXPECT_TRUE(s.isNull(1));
+    EXPECT_EQ(s.getInt(2), other);
+    EXPECT_EQ(s.getText(3), "late start");
+
+    auto choices = ReadSongChoices(*db);
+    ASSERT_FALSE(choices.empty());
+    EXPECT_EQ(choices.front().title, "1@1#1"); // titles in order
+    EXPECT_EQ(choices.back().title, "Other");
+
+    auto rows = ReadSetList(*db, date);
+    EXPECT_EQ(CopyLiveListText("15-Mar-1972  City Hall", rows),
+              "Songs performed at:  15-Mar-1972  City Hall\r\n\r\n2a  " + rows[0].songTitle + "\r\n2b  " +
+                  rows[1].songTitle + "\r\n4   Other");
+    EXPECT_EQ(CopyLiveDetailsText("2", "a", "Blue", "encore"), "2a  Blue\r\nencore");
+}

@@ -209,6 +209,14 @@ TEST_F(LyricSetsTest, ResetAndDeleteKeepTheOnlyDefault) {
               "Delete lyrics/notes and date?: Do you wish to delete the lyrics and notes for 01 Jan 2001  Arena?");
 }
 
+TEST_F(LyricSetsTest, ConcertChoicesInDateOrder) {
+    auto choices = ConcertChoices(*db);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].text, "5 Mar 1972  City Hall");
+    EXPECT_EQ(choices[0].idDate, early);
+    EXPECT_EQ(choices[1].text, "1 Jan 2001  Arena");
+}
+
 TEST(LyricSetSelection, EntryAfterAChangeSearchesFromTheSecond) {
     std::vector<LyricSetEntry> e = {{"x", 5}, {"Original Artist", -2}, {"y", 5}};
     EXPECT_EQ(lyricSetIndexFor(e, -2), 1);

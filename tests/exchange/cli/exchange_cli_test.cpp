@@ -1,0 +1,113 @@
+// gigvault-cli export and import.
+#include "store/Database.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace gv;
+using test::runCli;
+
+namespace {
+
+std::string dataFile(const std::string& name) { return std::string(GV_TEST_DATA_DIR) + "/exchange/" + name; }
+const std::string kSample = std::string(GV_TEST_DATA_DIR) + "/../../samples/demo-updates.txt";
+
+struct Folder {
+    test::TempDir dir;
+    std::string d = dir.path();
+    Folder() { EXPECT_EQ(runCli({"--dir", d, "create", "Test Artist"}).exitCode, 0); }
+};
+
+} // namespace
+
+TEST(ExchangeCli, DemoFileMakesALibraryThatExportsTheSameFile) {
+    Folder f;
+    auto imp = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--log", f.d + "log.txt"});
+    EXPECT_EQ(imp.exitCode, 0) << imp.err;
+    EXPECT_EQ(imp.out.rfind("69 items added.  Import successfully completed!", 0), 0u) << imp.out;
+    auto exp = runCli({"--dir", f.d, "export", "Test Artist", f.d + "again.txt"});
+    EXPECT_EQ(exp.exitCode, 0) << exp.err;
+    EXPECT_EQ(exp.out, "Export Completed Successfully!\n");
+    EXPECT_EQ(test::readFile(f.d + "again.txt"), test::readFile(kSample));
+}
+
+TEST(ExchangeCli, AskReadsAnswersFromTheTerminal) {
+    Folder f;
+    {
+        auto db = Database::open(f.d + "GV_RTIST.MDB");
+        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 1980, 'Old', 800101)");
+    }
+    test::writeFile(f.d + "u.txt", "[Dates]\r\n2\r\n800102,2,\"Jan\",1980\r\n\"Taken\"\r\n\"\"\r\n"
+                                   "800103,3,\"Jan\",1980\r\n\"Left\"\r\n\"\"\r\n");
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask", "--sections", "dates", "--log",
+                     f.d + "log.txt"},
+                    "maybe\na\ns\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("2 Jan 1980  Taken ... not found.  Select Add or Skip."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("1 items added.", 0), 0u) << r.out;
+    EXPECT_EQ(test::readFile(f.d + "log.txt"),
+              "Checking for new Dates ...\n1  Date added: 2 Jan 1980  Taken\n2  No Date added: 3 Jan 1980  Left\n");
+
+    // closed input skips what is left
+    auto closed = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask", "--timeout", "5",
+                          "--sections", "dates", "--log", f.d + "log.txt"});
+    EXPECT_EQ(closed.exitCode, 0);
+    EXPECT_EQ(closed.out.rfind("0 items added.", 0), 0u) << closed.out;
+}
+
+TEST(ExchangeCli, SectionErrorGivesExitStatusOne) {
+    Folder f;
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", dataFile("truncated-recording.txt"), "--add-all", "--log",
+                     f.d + "log.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.rfind("4 items added.  Import not completed - the Recordings section ended with an error", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.err.find("Recording import cancelled! Reached end of file unexpectedly!"), std::string::npos) << r.err;
+}
+
+TEST(ExchangeCli, SectionsAndStartRecords) {
+    Folder f;
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--skip-all", "--sections", "Dates,songs",
+                     "--log", f.d + "log.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("44 items added.", 0), 0u) << r.out; // an empty library takes all
+    std::string log = test::readFile(f.d + "log.txt");
+    EXPECT_NE(log.find("Checking for new Songs ..."), std::string::npos);
+    EXPECT_EQ(log.find("Checking for new Lyrics ..."), std::string::npos);
+
+    auto live = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--sections", "live",
+                        "--live-start", "9", "--log", f.d + "log.txt"});
+    EXPECT_EQ(live.exitCode, 0);
+    EXPECT_EQ(live.out.rfind("2 items added.", 0), 0u) << live.out;
+    EXPECT_NE(test::readFile(f.d + "log.txt").find("Skipped forward to Live no. 9"), std::string::npos);
+}
+
+TEST(ExchangeCli, RefusalsAndUsage) {
+    Folder f;
+    test::writeFile(f.d + "u.txt", "[Dates]\r\n0\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+    };
+    const Case cases[] = {
+        {{"import", "Test Artist", f.d + "u.txt", "--log", f.d + "u.txt"}, 1},
+        {{"import", "Test Artist", f.d + "missing.txt", "--log", f.d + "log.txt"}, 1},
+        {{"import", "No Such Artist", f.d + "u.txt"}, 1},
+        {{"export", "Test Artist", f.d + "no folder/u.txt"}, 1},
+        {{"export", "Test Artist"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--sections", "dates,gigs"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--live-start", "0"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--rec-start", "10001"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--timeout", "5"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--ask", "--timeout", "61"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--add-all", "--skip-all"}, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--dir", f.d};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runCli(args);
+        EXPECT_EQ(r.exitCode, c.exit) << c.args[0] << " " << c.args.back() << ": " << r.err;
+    }
+    EXPECT_EQ(test::readFile(f.d + "u.txt"), "[Dates]\r\n0\r\n");
+}
