@@ -301,6 +301,10 @@ ExportResult ExportLibrary(const std::string& libraryPath, const std::string& fi
         result.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Export failed!", e.code());
         return result;
     }
+    try {
+        db->execScript("PRAGMA cache_size = -65536");
+    } catch (const DbError&) {
+    }
     UpdateWriter w;
     Status s = w.open(filePath);
     if (!s) {
