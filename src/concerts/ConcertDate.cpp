@@ -41,6 +41,10 @@ int monthIndexNoCase(std::string_view text) {
 
 } // namespace
 
+std::optional<long> partNumber(std::string_view text) {
+    return wholeNumber(text);
+}
+
 DateParts dateParts(const Value& day, const Value& month, const Value& year) {
     return DateParts{day.toText(), month.toText(), year.toText()};
 }

@@ -26,6 +26,10 @@ struct DateParts {
     std::string year;
 };
 
+// A day or year text read as a whole number (blanks around it allowed);
+// none for empty texts, fractions, signs or letters.
+std::optional<long> partNumber(std::string_view text);
+
 // A stored row's Day, Month and Year as texts.
 DateParts dateParts(const Value& day, const Value& month, const Value& year);
 

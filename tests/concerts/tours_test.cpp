@@ -72,3 +72,135 @@ TEST(TourForDate, UnreadableToursAreReported) {
     EXPECT_EQ(choice.status.message,
               "Still a problem converting dates!  Sorry.  Cannot auto-select tour!");
 }
+
+TEST(TourDates, UserTextsReadAsDates) {
+    struct Case {
+        const char* text;
+        const char* iso; // nullptr: not a date
+    } cases[] = {
+        {"05-Mar-72", "1972-03-05"},    {"5-mar-1972", "1972-03-05"},
+        {"5 March 1972", "1972-03-05"}, {"Mar 5, 1972", "1972-03-05"},
+        {"5/3/1972", "1972-03-05"},     {"3/15/1972", "1972-03-15"},
+        {"15.03.72", "1972-03-15"},     {"1972-03-15", "1972-03-15"},
+        {"01-Jan-29", "2029-01-01"},    {"01-Jan-30", "1930-01-01"},
+        {"29-Feb-2000", "2000-02-29"},  {"29-Feb-1900", nullptr},
+        {"31-Apr-72", nullptr},         {"13/13/1972", nullptr},
+        {"Mar 1972", nullptr},          {"hello", nullptr},
+        {"5-Mrz-72", nullptr},          {"5-Mar-972", nullptr},
+        {"5-Mar-72 x", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto d = parseUserDate(c.text);
+        if (c.iso) {
+            ASSERT_TRUE(d) << c.text;
+            EXPECT_EQ(d->iso(), c.iso) << c.text;
+        } else {
+            EXPECT_FALSE(d) << c.text << " read as " << d->iso();
+        }
+    }
+}
+
+TEST(TourDates, BoxesKeepTheirCenturyUnlessTheUserRetypesThem) {
+    for (const char* iso : {"1925-07-04", "2005-07-04", "2035-07-04"}) {
+        TourDateBox box = TourDateBox::of(parseIsoDate(iso));
+        EXPECT_EQ(box.text, "04-Jul-" + std::string(iso + 2, 2));
+        EXPECT_EQ(box.value()->iso(), iso) << "unchanged box";
+        EXPECT_TRUE(box.verify());
+        EXPECT_EQ(box.value()->iso(), iso) << "verified unchanged box";
+    }
+    // A typed text is read once, then kept as the date it was read as.
+    TourDateBox typed;
+    typed.text = "4 Jul 1925";
+    typed.edited = true;
+    EXPECT_TRUE(typed.verify());
+    EXPECT_EQ(typed.text, "04-Jul-25");
+    EXPECT_FALSE(typed.edited);
+    EXPECT_EQ(typed.value()->iso(), "1925-07-04");
+
+    TourDateBox bad;
+    bad.text = "soon";
+    bad.edited = true;
+    EXPECT_FALSE(bad.verify());
+    EXPECT_EQ(bad.text, "soon");
+    EXPECT_FALSE(bad.valid());
+
+    TourDateBox cleared = TourDateBox::of(parseIsoDate("1972-01-01"));
+    cleared.text = " ";
+    cleared.edited = true;
+    EXPECT_TRUE(cleared.verify());
+    EXPECT_FALSE(cleared.value());
+}
+
+TEST(TourPanel, ChecksInOrder) {
+    auto box = [](const char* text) {
+        TourDateBox b;
+        b.text = text;
+        b.edited = true;
+        return b;
+    };
+    struct Case {
+        TourPanel panel;
+        const char* message;
+    } cases[] = {
+        {{std::string(51, 'n'), box("x"), box("x"), std::string(64001, 'n')},
+         "Tour name too long, please truncate!"},
+        {{std::string(50, 'n'), box("x"), box("x"), std::string(64001, 'n')},
+         "Start date invalid - please correct!"},
+        {{"Tour", box("1-Mar-72"), box("x"), std::string(64001, 'n')},
+         "End date invalid - please correct!"},
+        {{"Tour", box(""), box(""), std::string(64001, 'n')},
+         "Notes fields is too long, please truncate!"},
+        {{"Tour", box(""), box("1-Mar-72"), std::string(64000, 'n')}, nullptr},
+    };
+    test::TempDir dir;
+    auto db = Database::open(test::makeLibrary(dir.path(), "Tours"));
+    for (const auto& c : cases) {
+        Status s = CheckTourPanel(*db, c.panel);
+        if (!c.message) {
+            EXPECT_TRUE(s.ok) << s.message;
+            continue;
+        }
+        EXPECT_EQ(s.message, c.message);
+        EXPECT_EQ(s.title, "Operation cancelled!");
+    }
+}
+
+TEST(Tours, AddListSaveAndDelete) {
+    test::TempDir dir;
+    auto db = Database::open(test::makeLibrary(dir.path(), "Tours"));
+    TourPanel europe{"Europe", TourDateBox::of(parseIsoDate("2005-05-01")),
+                     TourDateBox::of(parseIsoDate("2005-06-30")), "notes"};
+    TourPanel radio{"Radio", {}, {}, ""};
+    TourPanel usa{"USA", TourDateBox::of(parseIsoDate("1925-01-10")), {}, ""};
+    int64_t e = AddTour(*db, europe);
+    int64_t r = AddTour(*db, radio);
+    int64_t u = AddTour(*db, usa);
+    EXPECT_TRUE(db->scalar("SELECT [End date] FROM Tours WHERE [ID Tour] = ?", u).isNull());
+
+    auto list = LoadTourList(*db);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].text, " -   Radio");
+    EXPECT_EQ(list[0].idTour, r);
+    EXPECT_EQ(list[1].text, "10-Jan-25 -   USA");
+    EXPECT_EQ(list[2].text, "01-May-05 - 30-Jun-05  Europe");
+    EXPECT_EQ(list[2].idTour, e);
+
+    // Saving an untouched panel keeps both centuries.
+    europe.name = "Europe 2005";
+    SaveTour(*db, e, europe);
+    SaveTour(*db, u, usa);
+    EXPECT_EQ(LoadTour(*db, e)->start->iso(), "2005-05-01");
+    EXPECT_EQ(LoadTour(*db, u)->start->iso(), "1925-01-10");
+    EXPECT_EQ(LoadTour(*db, e)->name, "Europe 2005");
+
+    db->exec("INSERT INTO Dates (Day, Month, Year, [Tour id]) VALUES (1, 'May', 2005, ?)", e);
+    Status refused = CheckTourDelete(*db, e);
+    EXPECT_EQ(refused.message,
+              "There are Date entries for this Tour entry.  These must be changed to "
+              "another Tour before this Tour entry can be deleted!");
+    EXPECT_EQ(refused.title, "Cannot delete!");
+    EXPECT_TRUE(CheckTourDelete(*db, r).ok);
+    DeleteTourRow(*db, r);
+    EXPECT_FALSE(LoadTour(*db, r));
+    EXPECT_EQ(LoadTours(*db).size(), 2u);
+}

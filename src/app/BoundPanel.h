@@ -1,0 +1,84 @@
+// The bound panel: fields that show the current row of a grid. Edits are
+// written when the user moves to another row or presses Apply; before that a
+// check may refuse, which puts the grid back on the row being edited.
+//
+//   auto* panel = new gv::BoundPanel(flxDates, this);
+//   panel->setShow([this](int row) { txtDetails->setText(...); });   // row -1: none
+//   panel->setCheck([this](int row) { return detailsTooLong(); });   // true: refused
+//   panel->setWrite([this](int row) { return writeDate(row); });     // false: failed
+//   panel->watch(txtDetails);                                        // edits mark it dirty
+//   connect(cmdApply, &QPushButton::clicked, panel, &gv::BoundPanel::apply);
+#pragma once
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTableView;
+class QTextEdit;
+
+namespace gv {
+
+class BoundPanel : public QObject {
+    Q_OBJECT
+public:
+    // Call after the view has its model.
+    explicit BoundPanel(QTableView* view, QObject* parent = nullptr);
+
+    void setShow(std::function<void(int row)> show) { show_ = std::move(show); }
+    // Returns true when the edits are NOT acceptable, after showing why.
+    void setCheck(std::function<bool(int row)> refuses) { check_ = std::move(refuses); }
+    // Writes the edits of the row; false when that failed (after showing why).
+    void setWrite(std::function<bool(int row)> write) { write_ = std::move(write); }
+
+    // Edits of these fields mark the panel dirty (not while it shows a row).
+    void watch(QLineEdit* edit);
+    void watch(QTextEdit* edit);
+    void watch(QPlainTextEdit* edit);
+    void watch(QAbstractButton* check);
+    void watch(QComboBox* combo);
+    void watch(QSpinBox* spin);
+
+    bool dirty() const { return dirty_; }
+    void markDirty();
+    void clearDirty() { dirty_ = false; }
+    // Row shown in the fields; -1 when none.
+    int row() const { return shown_.isValid() ? shown_.row() : -1; }
+    // Shows the view's current row (call after loading the model).
+    void showCurrent();
+    // Call when the view got a new model.
+    void rebind();
+
+public slots:
+    // Checks and writes the shown row when it has edits; true when nothing
+    // is left unsaved.
+    bool apply();
+
+signals:
+    void rowShown(int row);
+    void rowWritten(int row);
+    void dirtyChanged(bool dirty);
+
+private:
+    void currentChanged(const QModelIndex& current);
+    void showRow(const QModelIndex& index);
+
+    QPointer<QTableView> view_;
+    std::function<void(int)> show_;
+    std::function<bool(int)> check_;
+    std::function<bool(int)> write_;
+    QPersistentModelIndex shown_;
+    QMetaObject::Connection selectionConnection_;
+    bool dirty_ = false;
+    bool showing_ = false;
+    bool reverting_ = false;
+};
+
+} // namespace gv

@@ -1,0 +1,179 @@
+#include "app/ChildWindows.h"
+
+#include "app/AppContext.h"
+#include "app/WindowGeometry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace gv {
+
+namespace {
+
+struct Registered {
+    ChildWindowFactory factory;
+    ChildWindowOptions options;
+};
+
+std::map<QString, Registered>& registry() {
+    static std::map<QString, Registered> r;
+    return r;
+}
+
+const char* kHelpPageProperty = "gvHelpPage";
+
+// Writes the window's position into the library when its frame closes.
+class GeometryKeeper : public QObject {
+public:
+    GeometryKeeper(AppContext& ctx, QWidget* frame, QWidget* window, QString key)
+        : QObject(frame), ctx_(ctx), window_(window), key_(std::move(key)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched == parent() && window_ &&
+            !ctx_.longWork().runningIn(window_))
+            saveWindowGeometry(ctx_, window_, key_);
+        return false;
+    }
+
+private:
+    AppContext& ctx_;
+    QPointer<QWidget> window_;
+    QString key_;
+};
+
+} // namespace
+
+void registerChildWindow(const QString& tag, ChildWindowFactory factory,
+                         ChildWindowOptions options) {
+    registry()[tag] = Registered{std::move(factory), std::move(options)};
+}
+
+bool isChildWindowRegistered(const QString& tag) { return registry().count(tag) > 0; }
+
+void unregisterChildWindow(const QString& tag) { registry().erase(tag); }
+
+void setHelpPage(QWidget* window, const QString& page) {
+    window->setProperty(kHelpPageProperty, page);
+}
+
+QString helpPageOf(const QWidget* window) {
+    return window ? window->property(kHelpPageProperty).toString() : QString();
+}
+
+QWidget* frameOf(QWidget* window) {
+    if (!window) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+    return window;
+}
+
+void ChildWindows::prune() const {
+    for (int i = open_.size() - 1; i >= 0; --i)
+        if (!open_[i].window) open_.removeAt(i);
+}
+
+QWidget* ChildWindows::find(const QString& tag) const {
+    prune();
+    for (const auto& e : open_)
+        if (e.tag == tag) return e.window;
+    return nullptr;
+}
+
+QList<QWidget*> ChildWindows::open() const {
+    prune();
+    QList<QWidget*> out;
+    for (const auto& e : open_) out << e.window.data();
+    return out;
+}
+
+QStringList ChildWindows::openTags() const {
+    prune();
+    QStringList out;
+    for (const auto& e : open_) out << e.tag;
+    return out;
+}
+
+QWidget* ChildWindows::active() const {
+    prune();
+    // A separate child window (Find) that has the focus comes first.
+    QWidget* activeTop = QApplication::activeWindow();
+    for (const auto& e : open_)
+        if (e.window == activeTop) return e.window;
+    if (QMdiArea* area = ctx_.mdiArea()) {
+        if (QMdiSubWindow* sub = area->activeSubWindow()) {
+            for (const auto& e : open_)
+                if (frameOf(e.window) == sub) return e.window;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* ChildWindows::show(const QString& tag) {
+    QWidget* w = find(tag);
+    if (!w) {
+        auto it = registry().find(tag);
+        if (it == registry().end()) return nullptr;
+        const ChildWindowOptions& opt = it->second.options;
+        w = it->second.factory(ctx_);
+        if (!w) return nullptr;
+        if (w->objectName().isEmpty()) w->setObjectName(tag);
+        if (!opt.helpPage.isEmpty() && helpPageOf(w).isEmpty()) setHelpPage(w, opt.helpPage);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiArea* area = ctx_.mdiArea();
+        QWidget* frame = w;
+        if (opt.topLevel || !area) {
+            Qt::WindowFlags flags = Qt::Window;
+            if (opt.stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+            w->setParent(ctx_.mainWindow(), flags);
+        } else {
+            QMdiSubWindow* sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->setWindowIcon(w->windowIcon());
+            frame = sub;
+        }
+        open_.append(Entry{tag, w});
+        if (!opt.geometryKey.isEmpty()) {
+            int height = opt.defaultHeightTwips < 0 ? childHeightTwips() : opt.defaultHeightTwips;
+            restoreWindowGeometry(ctx_, w, opt.geometryKey, height);
+            frame->installEventFilter(new GeometryKeeper(ctx_, frame, w, opt.geometryKey));
+        }
+    }
+    QWidget* frame = frameOf(w);
+    if (frame->isMinimized()) frame->showNormal();
+    else frame->show();
+    w->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && ctx_.mdiArea())
+        ctx_.mdiArea()->setActiveSubWindow(sub);
+    frame->raise();
+    frame->activateWindow();
+    w->setFocus();
+    return w;
+}
+
+bool ChildWindows::close(const QString& tag) {
+    prune();
+    for (int i = 0; i < open_.size(); ++i) {
+        if (open_[i].tag != tag) continue;
+        if (!frameOf(open_[i].window)->close()) return false;
+        open_.removeAt(i);
+        return true;
+    }
+    return true;
+}
+
+bool ChildWindows::closeAll() {
+    prune();
+    for (int i = open_.size() - 1; i >= 0; --i) {
+        QPointer<QWidget> w = open_[i].window;
+        if (!w) continue;
+        if (!frameOf(w)->close()) return false;
+        // Closed: forget it now rather than when its deferred deletion runs.
+        open_.removeAt(i);
+    }
+    prune();
+    return true;
+}
+
+} // namespace gv

@@ -1,0 +1,179 @@
+#include "app/Grid.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace gv {
+
+QVariant toVariant(const Value& v) {
+    if (v.isNull()) return {};
+    if (v.isInt()) return QVariant::fromValue<qlonglong>(v.toInt());
+    if (v.isReal()) return v.toReal();
+    return QString::fromStdString(v.toText());
+}
+
+Status QueryTableModel::load(const std::string& libraryFile, const std::string& sql,
+                             const std::vector<Value>& args) {
+    QList<QVector<QVariant>> rows;
+    QStringList names;
+    Status result;
+    try {
+        auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
+        Statement q = db->prepare(sql);
+        for (size_t i = 0; i < args.size(); ++i) q.bind(static_cast<int>(i) + 1, args[i]);
+        const int n = q.columnCount();
+        for (int c = 0; c < n; ++c) names << QString::fromStdString(q.columnName(c));
+        while (q.step()) {
+            QVector<QVariant> row(n);
+            for (int c = 0; c < n; ++c) row[c] = toVariant(q.value(c));
+            rows << row;
+        }
+    } catch (const DbError& e) {
+        rows.clear();
+        result = Status::failure(e.what(), "Database error", e.code());
+    }
+    beginResetModel();
+    columns_ = names.size();
+    if (headers_.size() > columns_) columns_ = headers_.size();
+    if (headers_.isEmpty()) headers_ = names;
+    rows_ = std::move(rows);
+    endResetModel();
+    return result;
+}
+
+void QueryTableModel::setRows(const QStringList& headers, QList<QVector<QVariant>> rows) {
+    beginResetModel();
+    headers_ = headers;
+    columns_ = headers.size();
+    for (const auto& r : rows) columns_ = std::max(columns_, static_cast<int>(r.size()));
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void QueryTableModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void QueryTableModel::setRow(int row, const QVector<QVariant>& values) {
+    if (row < 0 || row >= rows_.size()) return;
+    rows_[row] = values;
+    emit dataChanged(index(row, 0), index(row, qMax(0, columns_ - 1)));
+}
+
+QVariant QueryTableModel::value(int row, int column) const {
+    if (row < 0 || row >= rows_.size()) return {};
+    return rows_[row].value(column);
+}
+
+int QueryTableModel::rowOfKey(int keyColumn, const QVariant& key) const {
+    for (int r = 0; r < rows_.size(); ++r)
+        if (sameKey(rows_[r].value(keyColumn), key)) return r;
+    return -1;
+}
+
+int QueryTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int QueryTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return rows_[index.row()].value(index.column());
+    return {};
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return headers_.value(section);
+    return section + 1;
+}
+
+static int compareValues(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    bool an = false, bn = false;
+    double x = a.toDouble(&an), y = b.toDouble(&bn);
+    if (an && bn && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
+        return x < y ? -1 : (x > y ? 1 : 0);
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+void QueryTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columns_) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> perm(static_cast<size_t>(rows_.size()));
+    for (size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<int>(i);
+    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+        int c = compareValues(rows_[a].value(column), rows_[b].value(column));
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    QList<QVector<QVariant>> sorted;
+    std::vector<int> newRowOf(perm.size());
+    for (size_t i = 0; i < perm.size(); ++i) {
+        sorted << rows_[perm[i]];
+        newRowOf[static_cast<size_t>(perm[i])] = static_cast<int>(i);
+    }
+    rows_ = std::move(sorted);
+    // Keep the current row and selection on the same record.
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& i : from)
+        to << index(newRowOf[static_cast<size_t>(i.row())], i.column());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool sameKey(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || !b.isValid() || a.isNull() || b.isNull()) return false;
+    bool an = false, bn = false;
+    qlonglong x = a.toLongLong(&an), y = b.toLongLong(&bn);
+    if (an && bn) return x == y;
+    return a.toString() == b.toString();
+}
+
+void setupGrid(QTableView* view, QAbstractItemModel* model, const QList<int>& hiddenColumns,
+               const QList<int>& widthsTwips) {
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    for (int c = 0; c < widthsTwips.size(); ++c)
+        if (widthsTwips[c] > 0) view->setColumnWidth(c, widthsTwips[c] / 15);
+    for (int c : hiddenColumns) view->setColumnHidden(c, true);
+}
+
+bool selectRowByKey(QTableView* view, int keyColumn, const QVariant& key) {
+    QAbstractItemModel* m = view->model();
+    if (!m) return false;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (!sameKey(m->index(r, keyColumn).data(), key)) continue;
+        int visibleColumn = 0;
+        while (visibleColumn < m->columnCount() && view->isColumnHidden(visibleColumn)) ++visibleColumn;
+        QModelIndex idx = m->index(r, visibleColumn < m->columnCount() ? visibleColumn : 0);
+        view->setCurrentIndex(idx);
+        view->selectRow(r);
+        view->scrollTo(idx, QAbstractItemView::PositionAtTop);
+        return true;
+    }
+    return false;
+}
+
+int currentRow(const QTableView* view) {
+    QModelIndex i = view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QVariant currentKey(const QTableView* view, int keyColumn) {
+    int r = currentRow(view);
+    if (r < 0 || !view->model()) return {};
+    return view->model()->index(r, keyColumn).data();
+}
+
+} // namespace gv

@@ -1,0 +1,301 @@
+#include "app/MainWindow.h"
+
+#include "app/AppContext.h"
+#include "app/Help.h"
+#include "app/LibrarySession.h"
+#include "app/OptionsWindow.h"
+#include "app/SplashWindow.h"
+#include "app/StatusPanel.h"
+#include "store/Settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
+
+namespace gv {
+
+namespace {
+
+// Toolbar keys and menu entries that show a child window.
+struct ChildEntry {
+    const char* key;
+    const char* tag;
+    const char* caption;
+};
+const ChildEntry kChildren[] = {
+    {"Dates", "frmDates", "Dates"},           {"Recordings", "frmRecordings", "Recordings"},
+    {"Songs", "frmSongs", "Songs"},           {"Find", "frmFind", "Find"},
+    {"Reports", "frmRept", "Reports"},        {"Info", "frmInfo", "Information"},
+    {"Import", "frmImport", "Import/Export"},
+};
+
+const ChildEntry* childByKey(const QString& key) {
+    for (const auto& c : kChildren)
+        if (key == c.key) return &c;
+    return nullptr;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+    setObjectName("frmMDIMain");
+    setWindowTitle("Gigvault");
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName("mdiArea");
+    setCentralWidget(mdi_);
+    stsMain_ = new PanelStatusBar(1, this);
+    stsMain_->setObjectName("stsMain");
+    setStatusBar(stsMain_);
+
+    ctx_.setMainWindow(this);
+    ctx_.setMdiArea(mdi_);
+    ctx_.setMainStatusBar(stsMain_);
+
+    buildMenus();
+    buildToolbar();
+    fillSelector();
+    setLibraryCommandsEnabled(ctx_.hasLibrary());
+
+    connect(&ctx_, &AppContext::libraryOpened, this, [this]() { setLibraryCommandsEnabled(true); });
+    connect(&ctx_, &AppContext::selectLibraryInSelector, this, &MainWindow::selectInSelector);
+    connect(&ctx_, &AppContext::librariesChanged, this, [this]() {
+        fillSelector();
+        selectInSelector(ctx_.libraryName());
+    });
+    resize(1024, 720);
+}
+
+MainWindow::~MainWindow() {
+    if (ctx_.mainStatusBar() == stsMain_) ctx_.setMainStatusBar(nullptr);
+}
+
+void MainWindow::buildMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    add(file, "mnuFileOpen", "&Open Library", [this]() { openLibraryCommand(); });
+    add(file, "mnuFileCloseAll", "Close All &Windows", [this]() { ctx_.CloseAllWindows(); });
+    file->addSeparator();
+    add(file, "mnuFileExit", "E&xit Gigvault", [this]() { ctx_.ConfirmExit(); });
+
+    mnuView_ = menuBar()->addMenu("&View");
+    mnuView_->setObjectName("mnuView");
+    add(mnuView_, "mnuViewDates", "&Dates", [this]() { toolbarClicked("Dates"); });
+    add(mnuView_, "mnuViewFind", "&Find", [this]() { toolbarClicked("Find"); });
+    add(mnuView_, "mnuViewReports", "Re&ports", [this]() { toolbarClicked("Reports"); });
+    add(mnuView_, "mnuViewRecordings", "&Recordings", [this]() { toolbarClicked("Recordings"); });
+    add(mnuView_, "mnuViewSongs", "&Songs", [this]() { toolbarClicked("Songs"); });
+    mnuView_->addSeparator();
+    add(mnuView_, "mnuViewOptions", "&Options", [this]() { ShowOptions(ctx_); });
+
+    mnuWindow_ = menuBar()->addMenu("&Window");
+    mnuWindow_->setObjectName("mnuWindow");
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
+    fillWindowMenu();
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    add(help, "mnuHelpContents", "Gigvault &Help", [this]() { OpenHelpPage(ctx_, "index.htm"); });
+    add(help, "mnuHelpAbout", "&About Gigvault", [this]() { showAbout(); });
+}
+
+void MainWindow::fillWindowMenu() {
+    mnuWindow_->clear();
+    QAction* arrange = mnuWindow_->addAction("&Arrange icons");
+    arrange->setObjectName("mnuWindowArrange");
+    // Minimised children line up along the bottom of the area.
+    connect(arrange, &QAction::triggered, this, [this]() {
+        int x = 0;
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            if (sub->isMinimized()) {
+                sub->move(x, mdi_->viewport()->height() - sub->height());
+                x += sub->width();
+            }
+    });
+    QAction* cascade = mnuWindow_->addAction("&Cascade");
+    cascade->setObjectName("mnuWindowCascade");
+    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    const auto subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (!subs.isEmpty()) mnuWindow_->addSeparator();
+    int n = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QAction* a = mnuWindow_->addAction(QString("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == mdi_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub]() {
+            if (sub->isMinimized()) sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+        });
+    }
+}
+
+void MainWindow::buildToolbar() {
+    tlbMain_ = addToolBar("Main");
+    tlbMain_->setObjectName("tlbMain");
+    tlbMain_->setMovable(false);
+    struct Button {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    auto add = [this](const Button& b) {
+        QAction* a = tlbMain_->addAction(style()->standardIcon(b.icon), b.tip);
+        a->setObjectName(b.key);
+        a->setToolTip(b.tip);
+        const QString key = b.key;
+        connect(a, &QAction::triggered, this, [this, key]() { toolbarClicked(key); });
+    };
+    add({"Dates", "Dates", QStyle::SP_FileDialogDetailedView});
+    add({"Recordings", "Recordings", QStyle::SP_DriveCDIcon});
+    add({"Songs", "Songs", QStyle::SP_MediaVolume});
+    tlbMain_->addSeparator();
+    add({"Find", "Find", QStyle::SP_FileDialogContentsView});
+    add({"Reports", "Reports", QStyle::SP_FileDialogInfoView});
+    tlbMain_->addSeparator();
+    add({"CDPlayer", "CD Player", QStyle::SP_MediaPlay});
+    add({"Info", "Information", QStyle::SP_MessageBoxInformation});
+    add({"Import", "Import/Export", QStyle::SP_BrowserReload});
+    tlbMain_->addSeparator();
+
+    cmbLibrary_ = new QComboBox(tlbMain_);
+    cmbLibrary_->setObjectName("cmbLibrary");
+    cmbLibrary_->setToolTip("Select database");
+    cmbLibrary_->setEditable(false);
+    cmbLibrary_->setMinimumContentsLength(20);
+    cmbLibrary_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tlbMain_->addWidget(cmbLibrary_);
+    connect(cmbLibrary_, &QComboBox::activated, this, [this](int index) {
+        if (syncingSelector_ || firstActivation_ || index < 0) return;
+        PickLibrary(ctx_, cmbLibrary_->itemText(index));
+    });
+    add({"Help", "Help", QStyle::SP_DialogHelpButton});
+}
+
+void MainWindow::setLibraryCommandsEnabled(bool on) {
+    mnuView_->setEnabled(on);
+    mnuView_->menuAction()->setEnabled(on);
+    mnuWindow_->menuAction()->setEnabled(on);
+    tlbMain_->setEnabled(on);
+}
+
+void MainWindow::fillSelector() {
+    syncingSelector_ = true;
+    cmbLibrary_->clear();
+    for (const auto& n : ctx_.libraries.sortedNames()) cmbLibrary_->addItem(QString::fromStdString(n));
+    cmbLibrary_->setCurrentIndex(-1);
+    syncingSelector_ = false;
+}
+
+void MainWindow::selectInSelector(const QString& name) {
+    syncingSelector_ = true;
+    cmbLibrary_->setCurrentIndex(
+        name.isEmpty() ? -1 : cmbLibrary_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    syncingSelector_ = false;
+}
+
+void MainWindow::showChild(const QString& tag, const QString& caption) {
+    if (!ctx_.ShowChildWindow(tag)) {
+        stsMain_->setStatus("The " + caption + " window is not available yet");
+        QPointer<PanelStatusBar> bar = stsMain_;
+        const QString text = bar->status();
+        QTimer::singleShot(3000, this, [bar, text]() {
+            if (bar && bar->status() == text) bar->setStatus(QString());
+        });
+    }
+}
+
+void MainWindow::toolbarClicked(const QString& key) {
+    if (const ChildEntry* c = childByKey(key)) {
+        showChild(c->tag, c->caption);
+    } else if (key == "CDPlayer") {
+        launchCdPlayer();
+    } else if (key == "Help") {
+        OpenHelpPage(ctx_, contextHelpPage(ctx_));
+    } else {
+        ctx_.dialogs().inform("Toolbar error", "Gigvault", MsgIcon::Critical);
+    }
+}
+
+void MainWindow::launchCdPlayer() {
+    std::optional<LibraryVariables> v;
+    if (ctx_.hasLibrary()) v = ReadLibraryVariables(ctx_.libraryPath());
+    if (v && v->cdExt && !v->cdPlayer.empty()) {
+        LaunchResult r = ctx_.dialogs().startProgram(QString::fromStdString(v->cdPlayer), {});
+        if (!r.ok)
+            ctx_.dialogs().inform("Error " + QString::number(r.code) + " occurred, reason " + r.error,
+                                  "CD player launch failed", MsgIcon::Warning);
+        return;
+    }
+    ctx_.dialogs().fail("Please set up name of external CD Player (eg Windows Media Player) in View-Options!",
+                        "No CD player set up!");
+}
+
+void MainWindow::openLibraryCommand() {
+    if (ctx_.windows().open().isEmpty() && !ctx_.longWork().running()) ChooseLibrary(ctx_);
+    else CloseAndChooseLibrary(ctx_);
+}
+
+void MainWindow::showAbout() {
+    if (!about_) about_ = new SplashWindow(ctx_, false, this);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void MainWindow::firstActivation() {
+    if (!firstActivation_) return;
+    firstActivation_ = false;
+    RunDefaultLibraryStep(ctx_);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstActivation_)
+        QTimer::singleShot(0, this, [this]() { firstActivation(); });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivation_)
+        QTimer::singleShot(0, this, [this]() { firstActivation(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (ctx_.longWork().running()) {
+        // Stop the running work first; close once it has ended.
+        event->ignore();
+        ctx_.longWork().whenIdle([this]() { close(); });
+        return;
+    }
+    // Each child saves what it saves on closing, in this order.
+    for (const char* tag : {"frmImport", "frmRecordings", "frmSongs", "frmDates", "frmRept", "frmInfo"}) {
+        if (!ctx_.windows().close(tag)) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!ctx_.windows().closeAll()) {
+        event->ignore();
+        return;
+    }
+    if (about_) about_->close();
+    event->accept();
+    if (!closing_) {
+        closing_ = true;
+        emit closed();
+    }
+}
+
+} // namespace gv

@@ -1,0 +1,45 @@
+// The Open Library window (frmOpen): the list of libraries, and the toolbar
+// commands Open, New and Compact.
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+class QToolBar;
+
+namespace gv {
+
+class AppContext;
+class PanelStatusBar;
+
+class OpenLibraryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit OpenLibraryWindow(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Toolbar buttons by key: "Open", "New", "Compact".
+    void toolbarClicked(const QString& key);
+    void openSelected();
+    void createLibrary();
+    void compactAll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillList();
+    void setStatus(const QString& text);
+
+    AppContext& ctx_;
+    QToolBar* tlbOpen_;
+    QListWidget* lstLibBox_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdClose_;
+    PanelStatusBar* stsOpen_;
+    bool closingByCode_ = false;
+};
+
+} // namespace gv

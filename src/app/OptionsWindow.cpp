@@ -1,0 +1,249 @@
+#include "app/OptionsWindow.h"
+
+#include "app/AppContext.h"
+#include "app/DirectoryWindow.h"
+#include "store/Database.h"
+#include "store/Libraries.h"
+#include "store/Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace gv {
+
+void ShowOptions(AppContext& ctx) {
+    OptionsWindow w(ctx, ctx.mainWindow());
+    ctx.dialogs().execDialog(&w);
+}
+
+PathParts splitPath(const QString& path) {
+    PathParts p;
+    if (path.isEmpty()) return p;
+    const int slash = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    p.dir = slash >= 0 ? path.left(slash + 1) : QString();
+    p.file = path.mid(slash + 1);
+    const int dot = path.indexOf('.');
+    p.ext = dot >= 0 ? path.mid(dot) : QString();
+    return p;
+}
+
+QLineEdit* OptionsWindow::addPathRow(QGridLayout* grid, int row, const QString& label,
+                                     const char* textName, const char* buttonName,
+                                     void (OptionsWindow::*choose)()) {
+    auto* l = new QLabel(label, this);
+    auto* text = new QLineEdit(this);
+    text->setObjectName(textName);
+    text->setReadOnly(true);
+    auto* button = new QPushButton("...", this);
+    button->setObjectName(buttonName);
+    button->setFixedWidth(32);
+    connect(button, &QPushButton::clicked, this, choose);
+    grid->addWidget(l, row * 2, 0, 1, 2);
+    grid->addWidget(text, row * 2 + 1, 0);
+    grid->addWidget(button, row * 2 + 1, 1);
+    return text;
+}
+
+OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ctx_(ctx) {
+    setObjectName("frmOptions");
+    setWindowTitle("Set Options");
+    setModal(true);
+
+    auto* grid = new QGridLayout;
+    txtPicDlg_ = addPathRow(grid, 0, "Directory for picture files:", "txtPicDlg", "cmdPicDlg",
+                            &OptionsWindow::choosePictureDir);
+    txtSndDlg_ = addPathRow(grid, 1, "Directory for sound files:", "txtSndDlg", "cmdSndDlg",
+                            &OptionsWindow::chooseSoundDir);
+    txtRADlg_ = addPathRow(grid, 2, "Program to open RealAudio ( .RA) sound files:", "txtRADlg",
+                           "cmdRADlg", &OptionsWindow::chooseRAProgram);
+    txtMP3Dlg_ = addPathRow(grid, 3, "Program to open MP3 sound files:", "txtMP3Dlg", "cmdMP3Dlg",
+                            &OptionsWindow::chooseMP3Program);
+    txtMP3dir_ = addPathRow(grid, 4, "Hard drive/path for MP3 files or CD-ROM drive:", "txtMP3dir",
+                            "cmdMP3path", &OptionsWindow::chooseMP3Location);
+
+    chkCDext_ = new QCheckBox("Use external CD player:", this);
+    chkCDext_->setObjectName("chkCDext");
+    txtCDDlg_ = new QLineEdit(this);
+    txtCDDlg_->setObjectName("txtCDDlg");
+    txtCDDlg_->setReadOnly(true);
+    auto* cmdCDDlg = new QPushButton("...", this);
+    cmdCDDlg->setObjectName("cmdCDDlg");
+    cmdCDDlg->setFixedWidth(32);
+    connect(cmdCDDlg, &QPushButton::clicked, this, &OptionsWindow::chooseCDPlayer);
+    auto* cdRow = new QHBoxLayout;
+    cdRow->addWidget(chkCDext_);
+    cdRow->addWidget(txtCDDlg_, 1);
+    cdRow->addWidget(cmdCDDlg);
+
+    chkDefLibrary_ = new QCheckBox("Tick and select default startup library:", this);
+    chkDefLibrary_->setObjectName("chkDefLibrary");
+    cmbDefLibrary_ = new QComboBox(this);
+    cmbDefLibrary_->setObjectName("cmbDefLibrary");
+    auto* defRow = new QHBoxLayout;
+    defRow->addWidget(chkDefLibrary_);
+    defRow->addWidget(cmbDefLibrary_, 1);
+
+    auto* fontLabel = new QLabel("Font to be used when toggling fonts in note boxes using CTRL-ALT-f key "
+                                 "(usually use courier new fixed width font):",
+                                 this);
+    fontLabel->setWordWrap(true);
+    cmbFontList_ = new QComboBox(this);
+    cmbFontList_->setObjectName("cmbFontList");
+
+    cmdClose_ = new QPushButton("&Close", this);
+    cmdClose_->setObjectName("cmdClose");
+    connect(cmdClose_, &QPushButton::clicked, this, [this]() { done(QDialog::Accepted); });
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    closeRow->addWidget(cmdClose_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(cdRow);
+    layout->addLayout(defRow);
+    layout->addWidget(fontLabel);
+    layout->addWidget(cmbFontList_);
+    layout->addLayout(closeRow);
+    setMinimumWidth(480);
+
+    load();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void OptionsWindow::load() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList names;
+    for (const auto& n : ctx_.libraries.sortedNames()) names << QString::fromStdString(n);
+    cmbDefLibrary_->addItems(names);
+    cmbDefLibrary_->setCurrentIndex(-1);
+
+    for (QLineEdit* t : {txtPicDlg_, txtSndDlg_, txtRADlg_, txtMP3Dlg_}) t->clear();
+    if (ctx_.hasLibrary()) {
+        if (auto v = ReadLibraryVariables(ctx_.libraryPath())) {
+            txtPicDlg_->setText(QString::fromStdString(v->picturePath.value_or("")));
+            txtSndDlg_->setText(QString::fromStdString(v->soundPath.value_or("")));
+            txtRADlg_->setText(QString::fromStdString(v->raProgram));
+            txtMP3Dlg_->setText(QString::fromStdString(v->mp3Program));
+            txtMP3dir_->setText(QString::fromStdString(v->mp3Base));
+            txtCDDlg_->setText(QString::fromStdString(v->cdPlayer));
+            chkCDext_->setChecked(v->cdExt);
+        }
+    }
+
+    chkDefLibrary_->setChecked(false);
+    if (auto def = ReadDefaultLibrary(ctx_.libraries.programDir); def && def->flag && !def->name.empty()) {
+        chkDefLibrary_->setChecked(true);
+        cmbDefLibrary_->setCurrentIndex(cmbDefLibrary_->findText(QString::fromStdString(def->name),
+                                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+
+    QStringList fonts = QFontDatabase::families();
+    fonts.sort(Qt::CaseInsensitive);
+    cmbFontList_->addItems(fonts);
+    cmbFontList_->setCurrentIndex(ctx_.noteFont.isEmpty() ? -1 : cmbFontList_->findText(ctx_.noteFont));
+    QApplication::restoreOverrideCursor();
+}
+
+void OptionsWindow::chooseDir(QLineEdit* text, const QString& title) {
+    FileRequest r;
+    r.title = title;
+    r.directory = text->text().isEmpty() ? QDir::currentPath() : splitPath(text->text()).dir;
+    r.fileName = "~1";
+    r.filter = "path|~.~";
+    r.mustExist = false; // the folder must exist, the dummy name need not
+    auto chosen = ctx_.dialogs().openFile(r);
+    if (!chosen) return;
+    QString dir = splitPath(QDir::fromNativeSeparators(*chosen)).dir;
+    if (!dir.isEmpty()) text->setText(dir);
+}
+
+void OptionsWindow::chooseProgram(QLineEdit* text, const QString& title) {
+    FileRequest r;
+    r.title = title;
+    if (text->text().isEmpty()) {
+        r.directory = QDir::currentPath();
+        r.fileName = "*.exe";
+    } else {
+        PathParts p = splitPath(text->text());
+        r.directory = p.dir;
+        r.fileName = p.file;
+    }
+    r.filter = "*.exe|*.exe|*.*|*.*";
+    r.filterIndex = 0;
+    r.mustExist = true;
+    auto chosen = ctx_.dialogs().openFile(r);
+    if (chosen && !chosen->isEmpty()) text->setText(*chosen);
+}
+
+void OptionsWindow::chooseMP3Location() {
+    DirectoryWindow w(txtMP3dir_->text(), ctx_.programDir(), this);
+    ctx_.dialogs().execDialog(&w);
+    switch (w.dirChoice()) {
+    case DirectoryWindow::Chosen: {
+        QString dir = w.chosenDir();
+        // The root folder keeps its only separator.
+        if (dir.size() > 1 && (dir.endsWith('/') || dir.endsWith('\\'))) dir.chop(1);
+        txtMP3dir_->setText(dir);
+        break;
+    }
+    case DirectoryWindow::Cleared: txtMP3dir_->clear(); break;
+    default: break; // Cancel, or the window's close box
+    }
+}
+
+void OptionsWindow::done(int result) {
+    if (!saved_) {
+        saved_ = true;
+        save();
+    }
+    QDialog::done(result);
+}
+
+void OptionsWindow::save() {
+    // The library's settings, in one write.
+    if (ctx_.hasLibrary()) {
+        const QString pic = txtPicDlg_->text(), snd = txtSndDlg_->text();
+        const QString ra = txtRADlg_->text(), mp3 = txtMP3Dlg_->text(), cd = txtCDDlg_->text();
+        try {
+            auto db = Database::open(ctx_.libraryPath());
+            Transaction tx(*db);
+            // Empty texts never clear these settings.
+            if (!pic.isEmpty()) db->exec("UPDATE Variables SET PicturePath = ?", pic.toStdString());
+            if (!snd.isEmpty()) db->exec("UPDATE Variables SET SoundPath = ?", snd.toStdString());
+            if (!ra.isEmpty()) db->exec("UPDATE Variables SET RAProgramEXE = ?", ra.toStdString());
+            if (!mp3.isEmpty()) db->exec("UPDATE Variables SET MP3ProgramEXE = ?", mp3.toStdString());
+            db->exec("UPDATE Variables SET MP3Base = ?", txtMP3dir_->text().toStdString());
+            db->exec("UPDATE Variables SET CDext = ?", chkCDext_->isChecked());
+            if (!cd.isEmpty()) db->exec("UPDATE Variables SET CDPlayerEXE = ?", cd.toStdString());
+            tx.commit();
+            if (!pic.isEmpty()) ctx_.pictureDir = QString::fromStdString(NormalisePath(pic.toStdString()));
+            if (!snd.isEmpty()) ctx_.soundDir = QString::fromStdString(NormalisePath(snd.toStdString()));
+        } catch (const DbError& e) {
+            ctx_.dialogs().fail(QString::fromUtf8(e.what()), "Database error");
+        }
+    }
+    // The default library; a failed write keeps the old file.
+    DefaultLibrary def;
+    if (chkDefLibrary_->isChecked() && cmbDefLibrary_->currentIndex() >= 0) {
+        def.flag = true;
+        def.name = cmbDefLibrary_->currentText().toStdString();
+    }
+    WriteDefaultLibrary(ctx_.libraries.programDir, def);
+
+    if (cmbFontList_->currentIndex() >= 0) ctx_.noteFont = cmbFontList_->currentText();
+}
+
+} // namespace gv

@@ -1,0 +1,51 @@
+// Gigvault, the desktop program.
+#include "app/AppContext.h"
+#include "app/DialogService.h"
+#include "app/LibrarySession.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Gigvault");
+    QApplication::setApplicationDisplayName("Gigvault");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    gv::QtDialogService dialogs;
+    const QString programDir = gv::programDirFromArguments(QApplication::arguments());
+    gv::AppContext ctx(&dialogs, programDir);
+
+    const QString folderProblem = gv::prepareLibraryFolder(programDir);
+    if (!folderProblem.isEmpty()) dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
+
+    // One program per library folder: a second one would write the same
+    // libraries and scan log behind the first one's back.
+    QLockFile lock(programDir + ".gigvault.lock");
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        dialogs.fail("Gigvault is already running on the library folder " + programDir + ".",
+                     "Gigvault already running");
+        return 1;
+    }
+
+    // The splash stays at least 1.5 seconds, and longer while the scan runs.
+    auto* splash = new gv::SplashWindow(ctx, true);
+    splash->show();
+    QApplication::processEvents();
+    splash->startTimer();
+    gv::RescanLibraries(ctx);
+    while (splash->waiting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    gv::MainWindow main(ctx);
+    QObject::connect(&main, &gv::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    main.showMaximized();
+    splash->close();
+    delete splash;
+
+    if (dialogs.exitRequested()) return dialogs.exitCode();
+    return QApplication::exec();
+}

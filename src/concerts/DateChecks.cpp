@@ -1,0 +1,48 @@
+#include "concerts/DateChecks.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+
+namespace gv {
+
+std::size_t charCount(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+namespace {
+
+DatePanelCheck refuse(std::string message, DateBox box) {
+    return DatePanelCheck{Status::failure(std::move(message), "Operation cancelled!"), box};
+}
+
+} // namespace
+
+DatePanelCheck CheckDatePanel(DatePanel& panel, int detailsSize, std::string_view user1Caption,
+                              std::string_view user2Caption) {
+    if (!CheckDay(panel.parts.day)) return refuse("Day must be a number, 0-31!", DateBox::Day);
+    if (!CheckMonth(panel.parts.month))
+        return refuse("Month must be in form Jan, Feb, Mar, ..., or blank if not known.",
+                      DateBox::Month);
+    if (!CheckYear(panel.parts.year))
+        return refuse("Year must be in range 1900-2099!", DateBox::Year);
+    if (charCount(panel.details) > std::size_t(detailsSize))
+        return refuse("Details field too long, please truncate!", DateBox::Details);
+    const std::string tail = " field too long, please truncate to 5 characters!";
+    if (charCount(panel.user1) > kUserFieldLimit)
+        return refuse(std::string(user1Caption) + tail, DateBox::User1);
+    if (charCount(panel.user2) > kUserFieldLimit)
+        return refuse(std::string(user2Caption) + tail, DateBox::User2);
+    if (charCount(panel.notes) > std::size_t(kMemoLimit))
+        return refuse("Notes fields is too long, please truncate!", DateBox::Notes);
+    return {};
+}
+
+DatePanelCheck CheckDatePanel(Database& db, DatePanel& panel, std::string_view user1Caption,
+                              std::string_view user2Caption) {
+    return CheckDatePanel(panel, db.columnSize("Dates", "Details"), user1Caption, user2Caption);
+}
+
+} // namespace gv

@@ -1,0 +1,66 @@
+// Reading and writing concert date rows: the Dates window's list, the
+// current date, new dates, and the standard date list other windows offer.
+#pragma once
+
+#include "concerts/ConcertDate.h"
+#include "concerts/DateChecks.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gv {
+
+class Database;
+
+// One row of the Dates window's list, in DateID order.
+struct DateListRow {
+    DateParts parts;
+    std::string details;
+    std::string mp3, rec, own, wanted;
+    std::optional<int64_t> dateId;
+    int64_t idDate = 0;
+};
+std::vector<DateListRow> LoadDateListRows(Database& db);
+
+// Every field of one date, as the Details tab shows and edits it.
+struct DateRecord {
+    int64_t idDate = 0;
+    DatePanel panel;
+    std::optional<int64_t> dateId;
+    std::optional<int64_t> tourId;
+    std::string tourName;
+    std::string wanted; // "*", " " or empty
+    bool studio = false;
+    bool interview = false;
+    std::string rec, own, mp3;
+};
+std::optional<DateRecord> LoadDate(Database& db, int64_t idDate);
+
+// Writes the editable fields of a date (parts, key, tour, details, notes,
+// flags chosen by the user, user fields) back to its row.
+void SaveDate(Database& db, const DateRecord& date);
+
+// A date entered on the new-date panel.
+struct NewDate {
+    DatePanel panel;
+    std::optional<int64_t> dateId;
+    std::optional<int64_t> tourId;
+    bool studio = false;
+    bool interview = false;
+    bool wanted = false;
+};
+// Appends a Dates row and returns its ID date. Wanted is "*" when ticked,
+// else an empty text; the user fields are written only when not empty.
+int64_t AddDate(Database& db, const NewDate& date);
+
+// The standard date list: list text, DateID and ID date, in DateID order.
+struct DateListEntry {
+    std::string text;
+    std::optional<int64_t> dateId;
+    int64_t idDate = 0;
+};
+std::vector<DateListEntry> LoadStandardDateList(Database& db);
+
+} // namespace gv

@@ -1,0 +1,148 @@
+#include "concerts/RecordingFlags.h"
+
+#include "store/Database.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace gv {
+
+Status rebuildQuestion() {
+    return Status::failure(
+        "This will rebuild the Rec (a recording exists for this date), Own (you have a recording "
+        "for this date) and MP3 (MP3 files are present for this date) columns.  It may take some "
+        "time.  Do you wish to proceed?",
+        "Rebuild?");
+}
+
+Status rebuildStoppedMessage() {
+    return Status::failure("List Build terminated by user.", "Build not completed!");
+}
+
+namespace {
+
+// Writes the marks of a chunk of dates in one transaction, so a stop or an
+// error keeps every date finished before it.
+constexpr int64_t kFlagChunk = 500;
+
+const char* mark(bool b) {
+    return b ? "*" : " ";
+}
+
+} // namespace
+
+FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress) {
+    FlagBuildResult result;
+    try {
+        // Dates with a recording (Rec), and whether one of those recordings
+        // has an own-media type (Own).
+        std::unordered_map<int64_t, bool> owned;
+        {
+            auto q =
+                db.query("SELECT rd.[ID date],"
+                         " MAX(CASE WHEN r.MyType IS NOT NULL AND r.MyType <> '' THEN 1 ELSE 0 END)"
+                         " FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
+                         " GROUP BY rd.[ID date]");
+            while (q.step())
+                owned[q.getInt(0)] = q.getInt(1) != 0;
+        }
+        // Dates with a track that has an MP3 source.
+        std::unordered_set<int64_t> withMp3;
+        {
+            auto q = db.query("SELECT DISTINCT rds.[ID date] FROM [Rec-Date-Song] rds"
+                              " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+                              " JOIN [MP3 src] m ON rs.[ID mp3] = m.[ID mp3]");
+            while (q.step())
+                withMp3.insert(q.getInt(0));
+        }
+        struct Row {
+            int64_t id;
+            std::string rec, own, mp3;
+        };
+        std::vector<Row> dates;
+        {
+            auto q = db.query("SELECT [ID date], Rec, Own, MP3 FROM Dates ORDER BY [ID date]");
+            while (q.step())
+                dates.push_back({q.getInt(0), q.getText(1), q.getText(2), q.getText(3)});
+        }
+        result.total = int64_t(dates.size());
+
+        auto update = db.prepare("UPDATE Dates SET Rec = ?, Own = ?, MP3 = ? WHERE [ID date] = ?");
+        std::size_t i = 0;
+        while (i < dates.size() && !result.stopped) {
+            Transaction tx(db);
+            for (int64_t n = 0; n < kFlagChunk && i < dates.size(); ++n, ++i) {
+                const Row& d = dates[i];
+                auto o = owned.find(d.id);
+                const char* rec = mark(o != owned.end());
+                const char* own = mark(o != owned.end() && o->second);
+                const char* mp3 = mark(withMp3.count(d.id) > 0);
+                if (d.rec != rec || d.own != own || d.mp3 != mp3) {
+                    update.reset();
+                    update.bindAll(rec, own, mp3, d.id);
+                    update.run();
+                }
+                ++result.done;
+                if (progress && !progress(result.done, result.total)) {
+                    result.stopped = true;
+                    ++i;
+                    break;
+                }
+            }
+            tx.commit();
+        }
+    } catch (const DbError& e) {
+        result.status =
+            Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
+                            "Database error", e.code());
+    }
+    return result;
+}
+
+int64_t FindMp3Recording(Database& db, int64_t idDate, int64_t idSong) {
+    Value id = db.scalar("SELECT rs.[ID rec] FROM [Rec-Date-Song] rds"
+                         " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+                         " WHERE rds.[ID date] = ? AND rs.[ID song] = ?"
+                         " AND rs.[ID mp3] IS NOT NULL AND rs.MP3name IS NOT NULL"
+                         " ORDER BY rs.[ID rs] LIMIT 1",
+                         idDate, idSong);
+    return id.isNull() ? -1 : id.toInt();
+}
+
+std::vector<RelatedRecording> LoadRelatedRecordings(Database& db, int64_t idDate, bool accurate) {
+    // One row per recording: a recording with several MP3 sources is still
+    // listed once.
+    const char* normalMark = "EXISTS (SELECT 1 FROM [MP3 src] m WHERE m.[ID rec] = r.[ID rec])";
+    const char* accurateMark =
+        "EXISTS (SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+        " WHERE rds.[ID date] = rd.[ID date] AND rs.[ID rec] = r.[ID rec] AND rs.[ID mp3] IS NOT "
+        "NULL)";
+    std::string sql =
+        std::string("SELECT DISTINCT r.Vol, r.[of vols], ") +
+        (accurate ? accurateMark : normalMark) +
+        ", r.Title, r.[CD no], r.Maker, r.Type, r.MyType, r.Status, r.Issue, r.[ID rec],"
+        " rd.[ID date]"
+        " FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
+        " WHERE rd.[ID date] = ? ORDER BY r.Title, r.Vol";
+    std::vector<RelatedRecording> rows;
+    auto q = db.query(sql, idDate);
+    while (q.step()) {
+        RelatedRecording r;
+        r.vol = q.getText(0);
+        r.ofVols = q.getText(1);
+        r.mp3 = q.getInt(2) ? "*" : " ";
+        r.title = q.getText(3);
+        r.cdNo = q.getText(4);
+        r.maker = q.getText(5);
+        r.type = q.getText(6);
+        r.myType = q.getText(7);
+        r.status = q.getText(8);
+        r.issue = q.getText(9);
+        r.idRec = q.getInt(10);
+        r.idDate = q.getInt(11);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace gv

@@ -1,0 +1,328 @@
+#include "songs/Songs.h"
+
+#include "concerts/ConcertDate.h"
+#include "songs/TextUtil.h"
+#include "store/Schema.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace gv {
+
+namespace {
+
+Status dbFailure(const DbError& e) {
+    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " + e.what(),
+                           "Database error", e.code());
+}
+
+std::string count(int64_t n) { return std::to_string(n); }
+
+// Runs a read and turns an engine failure into *error and an empty result.
+template <typename F> auto guarded(Status* error, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const DbError& e) {
+        if (error) *error = dbFailure(e);
+        return {};
+    }
+}
+
+} // namespace
+
+SongCaptions songCaptions(const std::string& songsUser1, const std::string& songsUser2) {
+    SongCaptions c;
+    if (!songsUser1.empty()) c.user1 = songsUser1;
+    if (!songsUser2.empty()) c.user2 = songsUser2;
+    return c;
+}
+
+Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions& captions) {
+    try {
+        auto tooLong = [&](const std::string& text, const char* column) {
+            int size = db.columnSize("Songs", column);
+            return size > 0 && charCount(text) > static_cast<size_t>(size);
+        };
+        if (tooLong(f.title, "Song Title"))
+            return Status::failure("Song Title too long, please truncate!", kSongCheckTitle);
+        if (tooLong(f.writers, "Writers"))
+            return Status::failure("Writers field too long, please truncate!", kSongCheckTitle);
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+    if (charCount(f.user1) >= 6)
+        return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!", kSongCheckTitle);
+    if (charCount(f.user2) >= 6)
+        return Status::failure(captions.user2 + " field too long, please truncate to 5 characters!", kSongCheckTitle);
+    if (charCount(f.lyrics) > static_cast<size_t>(kMemoLimit))
+        return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
+    if (charCount(f.notes) > static_cast<size_t>(kMemoLimit))
+        return Status::failure("Notes field too long, please truncate!", kSongCheckTitle);
+    return Status::success();
+}
+
+bool SongTitleExists(Database& db, const std::string& title) {
+    return !db.scalar("SELECT [ID song] FROM Songs WHERE [Song Title] = ? LIMIT 1", title).isNull();
+}
+
+AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& captions) {
+    AddSongResult out;
+    try {
+        if (SongTitleExists(db, f.title)) {
+            out.status = Status::failure("This song title already exists!", "Add cancelled!");
+            out.duplicate = true;
+            return out;
+        }
+        out.status = ValidateSongFields(db, f, captions);
+        if (!out.status) return out;
+        db.exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, User1, User2, Medley) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley);
+        out.idSong = db.lastInsertId();
+    } catch (const DbError& e) {
+        out.status = dbFailure(e);
+    }
+    return out;
+}
+
+Status CheckSongDelete(Database& db, int64_t idSong) {
+    try {
+        int64_t live = db.scalar("SELECT COUNT(*) FROM Live WHERE [ID song] = ?", idSong).toInt();
+        if (live > 0)
+            return Status::failure("There are " + count(live) +
+                                       " entries for this song in Live Performances.  Remove these first before "
+                                       "trying to delete this Song entry!",
+                                   "Cannot Delete!");
+        int64_t tracks = db.scalar("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID song] = ?", idSong).toInt();
+        if (tracks > 0)
+            return Status::failure("There are " + count(tracks) +
+                                       " entries for this song associated with Recording entries.  Remove these "
+                                       "first before trying to delete this Song entry!",
+                                   "Cannot Delete!");
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+    return Status::success();
+}
+
+Status DeleteSong(Database& db, int64_t idSong) {
+    try {
+        Transaction tx(db);
+        db.exec("DELETE FROM Lyrics WHERE [ID Song] = ?", idSong);
+        if (db.exec("DELETE FROM Songs WHERE [ID song] = ?", idSong) == 0)
+            return Status::failure("Error - could not delete song record!", "Programming error!");
+        tx.commit();
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+    return Status::success();
+}
+
+namespace {
+
+constexpr const char* kSongColumns = "SELECT [Song Title], Writers, Notes, Lyrics, [ID Date], Medley, User1, User2, "
+                                     "[ID song] FROM Songs ";
+
+SongListRow songRow(const Statement& s) {
+    SongListRow r;
+    r.title = s.getText(0);
+    r.writers = s.getText(1);
+    r.notes = s.getText(2);
+    r.lyrics = s.getText(3);
+    r.idDate = s.value(4).toOptInt();
+    r.medley = s.getBool(5);
+    r.user1 = s.getText(6);
+    r.user2 = s.getText(7);
+    r.idSong = s.getInt(8);
+    return r;
+}
+
+} // namespace
+
+std::vector<SongListRow> FillSongs(Database& db, Status* error) {
+    return guarded(error, [&] {
+        std::vector<SongListRow> rows;
+        auto s = db.query(std::string(kSongColumns) + "ORDER BY [Song Title], [ID song]");
+        while (s.step()) rows.push_back(songRow(s));
+        return rows;
+    });
+}
+
+std::optional<SongListRow> ReadSong(Database& db, int64_t idSong, Status* error) {
+    return guarded(error, [&]() -> std::optional<SongListRow> {
+        auto s = db.query(std::string(kSongColumns) + "WHERE [ID song] = ?", idSong);
+        if (!s.step()) return std::nullopt;
+        return songRow(s);
+    });
+}
+
+Status SaveSongFields(Database& db, int64_t idSong, const SongFields& f) {
+    try {
+        db.exec("UPDATE Songs SET [Song Title] = ?, Writers = ?, Medley = ?, User1 = ?, User2 = ? "
+                "WHERE [ID song] = ?",
+                f.title, f.writers, f.medley, f.user1, f.user2, idSong);
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+    return Status::success();
+}
+
+std::vector<LiveLinkRow> FillLiveLinks(Database& db, int64_t idSong, Status* error) {
+    return guarded(error, [&] {
+        std::vector<LiveLinkRow> rows;
+        auto s = db.query("SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
+                          "Dates.[ID date] FROM Live INNER JOIN Dates ON Live.[ID date] = Dates.[ID date] "
+                          "WHERE Live.[ID song] = ? ORDER BY Dates.DateID, Dates.[ID date]",
+                          idSong);
+        while (s.step()) {
+            LiveLinkRow r;
+            r.liveList = ShortText(dateParts(s.value(0), s.value(1), s.value(2)));
+            r.details = s.getText(3);
+            r.idSong = idSong;
+            r.dateId = s.getInt(4);
+            r.idDate = s.getInt(5);
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    });
+}
+
+std::vector<std::string> SongRecordingRow::cells() const {
+    std::vector<std::string> c = {vol,   ofVols, mp3,   title,
+                                  tt,    cdNo,   maker, type,
+                                  myType, issue, status, std::to_string(idRec),
+                                  std::to_string(idSong)};
+    if (idDate) c.push_back(std::to_string(*idDate));
+    c.push_back(songTitle);
+    return c;
+}
+
+const std::string& SongRecordingRow::cell(int column) const {
+    const std::string* texts[] = {&vol, &ofVols, &mp3, &title, &tt, &cdNo, &maker, &type, &myType, &issue, &status};
+    return *texts[std::clamp(column, 0, 10)];
+}
+
+std::vector<SongRecordingRow> FillSongRecordings(Database& db, int64_t idSong, int64_t idDate, Status* error) {
+    return guarded(error, [&] {
+        const bool oneDate = idDate != -1;
+        std::string sql =
+            "SELECT Recordings.Vol, Recordings.[of vols], "
+            "CASE WHEN EXISTS (SELECT 1 FROM [MP3 src] WHERE [MP3 src].[ID rec] = Recordings.[ID rec]) "
+            "THEN '*' ELSE ' ' END, "
+            "Recordings.Title, [Rec-Song].TT, Recordings.[CD no], Recordings.Maker, Recordings.Type, "
+            "Recordings.MyType, Recordings.Issue, Recordings.Status, Recordings.[ID rec], Songs.[ID song], ";
+        sql += oneDate ? "[Rec-Date-Song].[ID date], " : "NULL, ";
+        sql += "Songs.[Song Title] FROM Songs INNER JOIN [Rec-Song] ON Songs.[ID song] = [Rec-Song].[ID song] "
+               "INNER JOIN Recordings ON [Rec-Song].[ID rec] = Recordings.[ID rec] ";
+        if (oneDate) sql += "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] ";
+        sql += "WHERE Songs.[ID song] = ?1 ";
+        if (oneDate) sql += "AND [Rec-Date-Song].[ID date] = ?2 ";
+        sql += "ORDER BY Recordings.Title, Recordings.Vol, [Rec-Song].[ID rs]";
+        auto s = db.prepare(sql);
+        s.bind(1, idSong);
+        if (oneDate) s.bind(2, idDate);
+        std::vector<SongRecordingRow> rows;
+        while (s.step()) {
+            SongRecordingRow r;
+            r.vol = s.getText(0);
+            r.ofVols = s.getText(1);
+            r.mp3 = s.getText(2);
+            r.title = s.getText(3);
+            r.tt = s.getText(4);
+            r.cdNo = s.getText(5);
+            r.maker = s.getText(6);
+            r.type = s.getText(7);
+            r.myType = s.getText(8);
+            r.issue = s.getText(9);
+            r.status = s.getText(10);
+            r.idRec = s.getInt(11);
+            r.idSong = s.getInt(12);
+            if (oneDate) r.idDate = s.getInt(13);
+            r.songTitle = s.getText(14);
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    });
+}
+
+namespace {
+
+std::optional<double> asNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const char* b = text.c_str();
+    char* e = nullptr;
+    double v = std::strtod(b, &e);
+    while (*e == ' ') ++e;
+    if (e == b || *e != '\0') return std::nullopt;
+    return v;
+}
+
+// <0, 0, >0 as a grid compares two cells: numbers as numbers, else texts
+// ignoring case; a number sorts before a text.
+int compareCells(const std::string& a, const std::string& b) {
+    auto na = asNumber(a), nb = asNumber(b);
+    if (na && nb) return *na < *nb ? -1 : (*na > *nb ? 1 : 0);
+    if (na != nb && (na || nb)) return na ? -1 : 1;
+    return compareNoCase(a, b);
+}
+
+} // namespace
+
+int SortSongRecordings(std::vector<SongRecordingRow>& rows, int column) {
+    column = std::clamp(column, 0, kSongRecordingSortColumns - 1);
+    const bool descending = column == 2 || column == 4;
+    std::stable_sort(rows.begin(), rows.end(), [&](const SongRecordingRow& x, const SongRecordingRow& y) {
+        int c = compareCells(x.cell(column), y.cell(column));
+        return descending ? c > 0 : c < 0;
+    });
+    return column;
+}
+
+std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSong, Status* error) {
+    return guarded(error, [&] {
+        std::vector<SongRecordingDate> rows;
+        auto s = db.query("SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
+                          "Dates.[ID date] FROM [Rec-Song] "
+                          "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
+                          "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
+                          "WHERE [Rec-Song].[ID song] = ? ORDER BY Dates.DateID, Dates.[ID date]",
+                          idSong);
+        while (s.step()) {
+            SongRecordingDate r;
+            r.dateList = ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3));
+            r.idSong = idSong;
+            r.dateId = s.getInt(4);
+            r.idDate = s.getInt(5);
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    });
+}
+
+std::string CopySongDetailsText(const SongFields& song) {
+    return song.title + "\r\n" + song.writers + "\r\n" + song.notes + "\r\n\n" + song.lyrics;
+}
+
+std::string CopySongListText(const std::vector<std::string>& titles) {
+    std::string out = "Songs List\r\n";
+    for (const auto& t : titles) out += "\r\n" + t;
+    return out;
+}
+
+std::string CopyLiveListText(const std::string& title, const std::vector<LiveLinkRow>& rows) {
+    std::string out = "Dates on which " + title + " appeared:\r\n\n";
+    for (const auto& r : rows) out += r.liveList + "\t" + r.details + "\r\n";
+    return out;
+}
+
+std::string CopySongRecordingsText(const std::string& title, const std::vector<SongRecordingRow>& rows) {
+    std::string out = "Recordings for song " + title + ":\r\n\n";
+    out += "Vol\tTitle\tCD #\tLabel\tTT\tMy Source\tSource\tIssue\tStatus\r\n";
+    for (const auto& r : rows)
+        out += r.vol + "/" + r.ofVols + "\t" + r.title + "\t" + r.cdNo + "\t" + r.maker + "\t" + r.tt + "\t" +
+               r.myType + "\t" + r.type + "\t" + r.issue + "\t" + r.status + "\r\n";
+    return out;
+}
+
+} // namespace gv

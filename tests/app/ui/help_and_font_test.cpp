@@ -1,0 +1,179 @@
+// Help pages (opening, both failure messages, the page by active window,
+// installing the pages) and the note-box font toggle.
+#include "app/AppContext.h"
+#include "app/Help.h"
+#include "app/MainWindow.h"
+#include "app/NoteFont.h"
+#include "support/ui/AppFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace gv;
+using gv::test::AppFixture;
+
+namespace {
+
+void registerHelpProbes() {
+    registerChildWindow("frmDates", [](AppContext&) { return new QWidget; }, [] {
+        ChildWindowOptions o;
+        o.helpPage = "Dates.htm";
+        return o;
+    }());
+    registerChildWindow("frmRecordings", [](AppContext&) { return new QWidget; }, [] {
+        ChildWindowOptions o;
+        o.helpPage = "Recordings.htm";
+        return o;
+    }());
+    ChildWindowOptions find;
+    find.topLevel = find.stayOnTop = true;
+    registerChildWindow("frmFind", [](AppContext&) { return new QWidget; }, find);
+}
+
+} // namespace
+
+class HelpAndFontTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        registerHelpProbes();
+    }
+
+    void pagesAreInstalledWithoutOverwriting() {
+        AppFixture f({}, false, false);
+        const QString dir = QString::fromStdString(f.programDir());
+        QVERIFY(installHelpPages(dir));
+        for (const QString& page : QStringList{"index.htm", "Dates.htm", "Songs.htm", "Recordings.htm", "MP3.htm",
+                                                "Information.htm", "Reports.htm"}) {
+            QFile file(dir + "Help/" + page);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
+            QVERIFY(file.readAll().contains("<html"));
+        }
+        test::writeFile(f.programDir() + "Help/index.htm", "my own page");
+        QVERIFY(installHelpPages(dir));
+        QCOMPARE(test::readFile(f.programDir() + "Help/index.htm"), std::string("my own page"));
+    }
+
+    void openHelpPageAndItsMessages_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a page") << "Songs.htm" << true << false << "Help/Songs.htm" << "" << "";
+        QTest::newRow("empty name") << "" << true << false << "Help/index.htm" << "" << "";
+        QTest::newRow("blank name") << "  " << true << false << "Help/index.htm" << "" << "";
+        QTest::newRow("missing page") << "Songs.htm" << false << false << ""
+                                      << "Browser not found!"
+                                      << "A Web browser is required to view the help file!";
+        QTest::newRow("browser fails") << "index.htm" << true << true << "Help/index.htm"
+                                       << "Help file not found!" << "Could not open Help file!  Code = 31";
+    }
+    void openHelpPageAndItsMessages() {
+        QFETCH(QString, page);
+        QFETCH(bool, installed);
+        QFETCH(bool, openFails);
+        QFETCH(QString, opened);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        AppFixture f({}, false, false);
+        if (installed) QVERIFY(installHelpPages(QString::fromStdString(f.programDir())));
+        if (openFails) f.dialogs.setOpenDocumentResult({false, 31, "no association"});
+        OpenHelpPage(*f.ctx, page);
+        if (!opened.isEmpty()) {
+            QCOMPARE(f.dialogs.documentsOpened.size(), 1);
+            QCOMPARE(f.dialogs.documentsOpened[0], QString::fromStdString(f.programDir()) + opened);
+        } else {
+            QVERIFY(f.dialogs.documentsOpened.isEmpty());
+        }
+        if (title.isEmpty()) {
+            QVERIFY(f.dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(f.dialogs.messages.size(), 1);
+            QCOMPARE(f.dialogs.lastMessage().title, title);
+            QCOMPARE(f.dialogs.lastMessage().text, message);
+            QVERIFY(f.dialogs.lastMessage().beep);
+        }
+    }
+
+    void toolbarHelpFollowsTheActiveWindow() {
+        AppFixture f({"Alpha"}, true, false);
+        QVERIFY(installHelpPages(QString::fromStdString(f.programDir())));
+        MainWindow main(*f.ctx);
+        main.show();
+        const QString help = QString::fromStdString(f.programDir()) + "Help/";
+        auto pressHelp = [&]() {
+            f.dialogs.documentsOpened.clear();
+            main.toolbarClicked("Help");
+            return f.dialogs.documentsOpened.value(0);
+        };
+        QCOMPARE(pressHelp(), help + "index.htm");
+        QWidget* rec = f.ctx->ShowChildWindow("frmRecordings");
+        QCOMPARE(pressHelp(), help + "Recordings.htm");
+        setHelpPage(rec, "MP3.htm"); // the Recordings window on its MP3 tab
+        QCOMPARE(pressHelp(), help + "MP3.htm");
+        f.ctx->ShowChildWindow("frmDates");
+        QCOMPARE(pressHelp(), help + "Dates.htm");
+        // The Find window has no page of its own.
+        QWidget* find = f.ctx->ShowChildWindow("frmFind");
+        QVERIFY(find->isWindow());
+        QApplication::setActiveWindow(find);
+        QCOMPARE(f.ctx->windows().active(), find);
+        QCOMPARE(pressHelp(), help + "index.htm");
+        // The Help menu always opens the index.
+        QApplication::setActiveWindow(&main);
+        f.ctx->ShowChildWindow("frmDates");
+        f.dialogs.documentsOpened.clear();
+        main.findChild<QAction*>("mnuHelpContents")->trigger();
+        QCOMPARE(f.dialogs.documentsOpened.value(0), help + "index.htm");
+    }
+
+    void fontToggle_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("toggles");
+        QTest::newRow("ctrl+alt") << int(Qt::ControlModifier | Qt::AltModifier) << true;
+        QTest::newRow("ctrl+alt+shift") << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("ctrl") << int(Qt::ControlModifier) << false;
+        QTest::newRow("alt") << int(Qt::AltModifier) << false;
+        QTest::newRow("none") << int(Qt::NoModifier) << false;
+    }
+    void fontToggle() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, toggles);
+        AppFixture f({}, false, false);
+        f.ctx->noteFont = "Some Fixed Font";
+        QPlainTextEdit box;
+        installNoteFontToggle(&box, *f.ctx);
+        QFont big = QApplication::font();
+        big.setPointSize(12);
+        box.setFont(big);
+        const QFont dialogFont = QApplication::font();
+        QTest::keyRelease(&box, Qt::Key_F, Qt::KeyboardModifiers(modifiers));
+        if (!toggles) {
+            QCOMPARE(box.font().family(), dialogFont.family());
+            return;
+        }
+        QCOMPARE(box.font().family(), QString("Some Fixed Font"));
+        QCOMPARE(box.font().pointSize(), 12); // the size stays
+        QTest::keyRelease(&box, Qt::Key_F, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(box.font().family(), dialogFont.family());
+        QCOMPARE(box.font().pointSize(), dialogFont.pointSize());
+    }
+
+    void fontToggleDoesNothingWithoutANoteFont() {
+        AppFixture f({}, false, false);
+        f.ctx->noteFont.clear();
+        QPlainTextEdit box;
+        installNoteFontToggle(&box, *f.ctx);
+        const QFont before = box.font();
+        QTest::keyRelease(&box, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(box.font(), before);
+    }
+};
+
+QTEST_MAIN(HelpAndFontTest)
+#include "help_and_font_test.moc"

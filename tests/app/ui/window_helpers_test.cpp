@@ -1,0 +1,300 @@
+// The pieces every window builds on: child-window registry, geometry in
+// Defaults, grid and bound-panel helpers, edit lock, long-work guard.
+#include "app/AppContext.h"
+#include "app/BoundPanel.h"
+#include "app/Grid.h"
+#include "app/LongWork.h"
+#include "app/StatusPanel.h"
+#include "app/WindowGeometry.h"
+#include "support/ui/AppFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace gv;
+using gv::test::AppFixture;
+
+namespace {
+
+// A child window that can refuse to close and records that it closed.
+class ProbeWindow : public QWidget {
+public:
+    explicit ProbeWindow(QStringList* closed) : closed_(closed) { resize(300, 200); }
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (refuseClose) {
+            e->ignore();
+            return;
+        }
+        if (closed_) *closed_ << objectName();
+        e->accept();
+    }
+
+private:
+    QStringList* closed_;
+};
+
+QStringList g_closed;
+
+void registerProbes() {
+    for (const char* tag : {"frmProbeA", "frmProbeB", "frmProbeC"}) {
+        ChildWindowOptions opt;
+        opt.geometryKey = QString(tag) == "frmProbeA" ? "Dates" : "";
+        opt.helpPage = QString(tag) == "frmProbeB" ? "Songs.htm" : "";
+        registerChildWindow(tag, [](AppContext&) { return new ProbeWindow(&g_closed); }, opt);
+    }
+}
+
+} // namespace
+
+class WindowHelpersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        registerProbes();
+    }
+    void init() { g_closed.clear(); }
+
+    void showChildWindowCreatesOnceRestoresAndFocuses() {
+        AppFixture f;
+        QVERIFY(f.ctx->ShowChildWindow("frmNotRegistered") == nullptr);
+        QWidget* a = f.ctx->ShowChildWindow("frmProbeA");
+        QVERIFY(a);
+        QCOMPARE(a->objectName(), QString("frmProbeA"));
+        QVERIFY(f.ctx->IsWindowOpen("frmProbeA"));
+        QVERIFY(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+
+        QWidget* b = f.ctx->ShowChildWindow("frmProbeB");
+        QCOMPARE(f.ctx->windows().active(), b);
+        frameOf(a)->showMinimized();
+        QVERIFY(frameOf(a)->isMinimized());
+        QCOMPARE(f.ctx->ShowChildWindow("frmProbeA"), a); // the same window, not a second one
+        QVERIFY(!frameOf(a)->isMinimized());
+        QCOMPARE(f.ctx->windows().active(), a);
+        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmProbeA", "frmProbeB"}));
+    }
+
+    void closeAllClosesNewestFirstAndStopsAtARefusal() {
+        AppFixture f;
+        f.ctx->ShowChildWindow("frmProbeA");
+        auto* b = static_cast<ProbeWindow*>(f.ctx->ShowChildWindow("frmProbeB"));
+        f.ctx->ShowChildWindow("frmProbeC");
+
+        b->refuseClose = true;
+        QVERIFY(!f.ctx->windows().closeAll());
+        QCOMPARE(g_closed, QStringList({"frmProbeC"}));
+        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmProbeA", "frmProbeB"}));
+
+        b->refuseClose = false;
+        QVERIFY(f.ctx->windows().closeAll());
+        QCOMPARE(g_closed, QStringList({"frmProbeC", "frmProbeB", "frmProbeA"}));
+        QVERIFY(f.ctx->windows().open().isEmpty());
+    }
+
+    void closeAllWindowsAsksFirst() {
+        AppFixture f;
+        f.ctx->ShowChildWindow("frmProbeA");
+        f.dialogs.queueAnswer(MsgAnswer::No);
+        f.ctx->CloseAllWindows();
+        QCOMPARE(f.dialogs.lastMessage().text, QString("Close down all windows?"));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Close?"));
+        QCOMPARE(f.dialogs.lastMessage().buttons, MsgButtons::YesNo);
+        QVERIFY(f.dialogs.lastMessage().beep);
+        QVERIFY(f.ctx->IsWindowOpen("frmProbeA"));
+
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        f.ctx->CloseAllWindows();
+        QVERIFY(!f.ctx->IsWindowOpen("frmProbeA"));
+    }
+
+    void geometryIsKeptInDefaultsInTwips() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            QCOMPARE(db->scalar("SELECT COUNT(*) FROM Defaults").toInt(), 0);
+        }
+        QWidget* a = f.ctx->ShowChildWindow("frmProbeA");
+        frameOf(a)->setGeometry(20, 30, 400, 300);
+        frameOf(a)->close();
+        QCoreApplication::processEvents();
+        {
+            auto db = f.openLibrary();
+            auto q = db->query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = 'Dates'");
+            QVERIFY(q.step()); // the missing row was appended
+            QCOMPARE(q.getInt(0), 30 * 15);
+            QCOMPARE(q.getInt(1), 20 * 15);
+            QCOMPARE(q.getInt(2), 300 * 15);
+            QCOMPARE(q.getInt(3), 400 * 15);
+            QVERIFY(!q.step());
+        }
+        // Reopened where it was left; a minimised window keeps the old row.
+        a = f.ctx->ShowChildWindow("frmProbeA");
+        QCOMPARE(frameOf(a)->geometry(), QRect(20, 30, 400, 300));
+        frameOf(a)->showMinimized();
+        frameOf(a)->close();
+        QCoreApplication::processEvents();
+        auto r = readWindowGeometry(f.ctx->libraryPath(), "Dates");
+        QVERIFY(r);
+        QCOMPARE(r->width, 400 * 15);
+        auto db = f.openLibrary();
+        QCOMPARE(db->scalar("SELECT COUNT(*) FROM Defaults").toInt(), 1);
+    }
+
+    void gridHidesKeyColumnsAndSelectsByKey() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            for (int i = 1; i <= 40; ++i)
+                db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)", "Song " + std::to_string(100 + i));
+        }
+        QueryTableModel model;
+        QAbstractItemModelTester tester(&model);
+        Status s = model.load(f.ctx->libraryPath(),
+                              "SELECT [Song Title], [ID song] FROM Songs WHERE [Song Title] LIKE ? ORDER BY [Song Title]",
+                              {Value("Song%")});
+        QVERIFY(s.ok);
+        QCOMPARE(model.rowCount(), 40);
+        QTableView view;
+        view.resize(300, 150);
+        setupGrid(&view, &model, {1}, {1500});
+        view.show();
+        QVERIFY(view.isColumnHidden(1));
+        QCOMPARE(view.columnWidth(0), 100);
+
+        const QVariant key = model.value(30, 1);
+        QVERIFY(selectRowByKey(&view, 1, key));
+        QCOMPARE(currentRow(&view), 30);
+        QVERIFY(sameKey(currentKey(&view, 1), key));
+        QCOMPARE(view.rowAt(0), 30); // scrolled to the top
+        QVERIFY(!selectRowByKey(&view, 1, 999999));
+        QCOMPARE(currentRow(&view), 30);
+
+        // Sorting keeps the current record current.
+        model.sort(0, Qt::DescendingOrder);
+        QVERIFY(sameKey(currentKey(&view, 1), key));
+
+        QVERIFY(!model.load(f.ctx->libraryPath(), "SELECT Nothing FROM NoTable").ok);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void boundPanelWritesOnMoveAndCheckCanRefuse() {
+        QueryTableModel model;
+        model.setRows({"Title", "ID"}, {{"Alpha", 1}, {"Beta", 2}, {"Gamma", 3}});
+        QTableView view;
+        setupGrid(&view, &model, {1});
+        QLineEdit title;
+        QMap<qlonglong, QString> written;
+        bool refuse = false;
+        int checks = 0;
+
+        BoundPanel panel(&view);
+        panel.setShow([&](int row) { title.setText(row < 0 ? "" : model.value(row, 0).toString()); });
+        panel.setCheck([&](int) {
+            ++checks;
+            return refuse;
+        });
+        panel.setWrite([&](int row) {
+            written[model.value(row, 1).toLongLong()] = title.text();
+            model.setRow(row, {title.text(), model.value(row, 1)});
+            return true;
+        });
+        panel.watch(&title);
+
+        view.selectRow(0);
+        QCOMPARE(title.text(), QString("Alpha"));
+        QVERIFY(!panel.dirty()); // showing a row is no edit
+
+        // Moving without edits writes nothing and runs no check.
+        view.selectRow(1);
+        QCOMPARE(title.text(), QString("Beta"));
+        QVERIFY(written.isEmpty());
+        QCOMPARE(checks, 0);
+
+        // An edit is written when the row changes.
+        QTest::keyClicks(&title, "!");
+        QVERIFY(panel.dirty());
+        view.selectRow(2);
+        QCOMPARE(written.value(2), QString("Beta!"));
+        QCOMPARE(model.value(1, 0).toString(), QString("Beta!"));
+        QCOMPARE(title.text(), QString("Gamma"));
+
+        // A refusing check keeps the row and the edit.
+        refuse = true;
+        QTest::keyClicks(&title, "?");
+        view.selectRow(0);
+        QCOMPARE(currentRow(&view), 2);
+        QCOMPARE(title.text(), QString("Gamma?"));
+        QVERIFY(!written.contains(3));
+        QVERIFY(!panel.apply());
+
+        // Apply writes once the check passes.
+        refuse = false;
+        QVERIFY(panel.apply());
+        QCOMPARE(written.value(3), QString("Gamma?"));
+        QVERIFY(!panel.dirty());
+    }
+
+    void editLockBeepsWhileAModeIsOn() {
+        test::ScriptedDialogs dialogs;
+        PanelStatusBar bar(2);
+        bar.setObjectName("stsDates");
+        QCOMPARE(bar.panel(1)->objectName(), QString("stsDatesPanel1"));
+        EditLock lock(&bar, &dialogs);
+        QVERIFY(!lock.locked());
+        QVERIFY(lock.enter("Entering New Date"));
+        QCOMPARE(bar.panelText(1), QString("Entering New Date"));
+        QVERIFY(!lock.enter("Entering New Tour"));
+        QCOMPARE(dialogs.beeps, 1);
+        QCOMPARE(lock.text(), QString("Entering New Date"));
+        lock.release();
+        QVERIFY(!lock.refuseWhenLocked());
+        QCOMPARE(dialogs.beeps, 1);
+    }
+
+    void longWorkDefersCloseAndActionsUntilItEnds() {
+        AppFixture f;
+        QWidget* a = f.ctx->ShowChildWindow("frmProbeA");
+        QPointer<QWidget> guard = a;
+        bool actionRan = false;
+        int steps = 0;
+        bool stoppedByClose = false;
+        QTimer::singleShot(0, [&]() {
+            // Closing the window and asking for an action while its work runs.
+            frameOf(guard)->close();
+            QVERIFY(guard && guard->isVisible());
+            f.ctx->longWork().whenIdle([&]() { actionRan = true; });
+            QVERIFY(!actionRan);
+        });
+        {
+            LongOperation op(*f.ctx, a);
+            QVERIFY(f.ctx->longWork().runningIn(a));
+            while (!op.stopRequested() && steps < 1000) {
+                ++steps;
+                op.step();
+            }
+            stoppedByClose = op.stopRequested();
+            QVERIFY(guard); // still there while its loop runs
+        }
+        QVERIFY(stoppedByClose);
+        QVERIFY(!f.ctx->longWork().running());
+        QTRY_VERIFY(actionRan);
+        QTRY_VERIFY(!f.ctx->IsWindowOpen("frmProbeA"));
+        // With nothing running an action runs at once.
+        bool now = false;
+        f.ctx->longWork().whenIdle([&]() { now = true; });
+        QVERIFY(now);
+    }
+};
+
+QTEST_MAIN(WindowHelpersTest)
+#include "window_helpers_test.moc"

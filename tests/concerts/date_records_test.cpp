@@ -1,0 +1,177 @@
+#include "DatesFixture.h"
+#include "concerts/DateChecks.h"
+#include "concerts/DateDelete.h"
+#include "concerts/DateRecords.h"
+
+#include <gtest/gtest.h>
+
+using namespace gv;
+
+TEST(CheckDatePanel, StopsAtTheFirstFailureInOrder) {
+    const std::string longDetails(101, 'x');
+    struct Case {
+        DatePanel panel;
+        const char* message; // nullptr: accepted
+        DateBox box;
+    } cases[] = {
+        {{{"32", "xx", "72"}, longDetails, "", "", ""},
+         "Day must be a number, 0-31!",
+         DateBox::Day},
+        {{{"1", "xx", "72"}, longDetails, "", "", ""},
+         "Month must be in form Jan, Feb, Mar, ..., or blank if not known.",
+         DateBox::Month},
+        {{{"1", "mar", "72"}, longDetails, "", "", ""},
+         "Year must be in range 1900-2099!",
+         DateBox::Year},
+        {{{"1", "mar", "1972"}, longDetails, "", "123456", "123456"},
+         "Details field too long, please truncate!",
+         DateBox::Details},
+        {{{"1", "", "1972"}, std::string(100, 'x'), "", "123456", "123456"},
+         "User &1: field too long, please truncate to 5 characters!",
+         DateBox::User1},
+        {{{"1", "", "1972"}, "", std::string(64001, 'n'), "12345", "123456"},
+         "Taped: field too long, please truncate to 5 characters!",
+         DateBox::User2},
+        {{{"1", "", "1972"}, "", std::string(64001, 'n'), "12345", "12345"},
+         "Notes fields is too long, please truncate!",
+         DateBox::Notes},
+        {{{"", "", ""}, "", std::string(64000, 'n'), "\xC3\xA9t\xC3\xA9s!", ""},
+         nullptr,
+         DateBox::None},
+    };
+    for (auto& c : cases) {
+        DatePanelCheck check = CheckDatePanel(c.panel, 100, "User &1:", "Taped:");
+        if (!c.message) {
+            EXPECT_FALSE(check.refused()) << check.status.message;
+            continue;
+        }
+        EXPECT_TRUE(check.refused());
+        EXPECT_EQ(check.status.message, c.message);
+        EXPECT_EQ(check.status.title, "Operation cancelled!");
+        EXPECT_EQ(check.box, c.box) << c.message;
+    }
+}
+
+TEST(CheckDatePanel, NormalisesTheMonthAndReadsTheDetailsSizeFromTheLibrary) {
+    test::DatesLibrary lib;
+    DatePanel panel{{"1", "mAR", "1972"}, std::string(100, 'd'), "", "", ""};
+    EXPECT_FALSE(CheckDatePanel(*lib.db, panel, "U1", "U2").refused());
+    EXPECT_EQ(panel.parts.month, "Mar");
+    panel.details += "d";
+    EXPECT_EQ(CheckDatePanel(*lib.db, panel, "U1", "U2").status.message,
+              "Details field too long, please truncate!");
+}
+
+TEST(DateRecords, AddLoadSaveRoundTrip) {
+    test::DatesLibrary lib;
+    lib.db->exec("INSERT INTO Tours ([Tour name]) VALUES ('Spring')");
+    int64_t tour = lib.db->lastInsertId();
+    NewDate nd;
+    nd.panel = {{"0", "", "1972"}, "Studio A", "notes", "", "ab"};
+    nd.dateId = MakeDateID(nd.panel.parts);
+    nd.tourId = tour;
+    nd.studio = true;
+    int64_t id = AddDate(*lib.db, nd);
+
+    auto rec = LoadDate(*lib.db, id);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(ShortText(rec->panel.parts), "0  1972");
+    EXPECT_EQ(rec->dateId, 720000);
+    EXPECT_EQ(rec->tourName, "Spring");
+    EXPECT_TRUE(rec->studio);
+    EXPECT_FALSE(rec->interview);
+    EXPECT_EQ(rec->wanted, "");
+    EXPECT_TRUE(lib.db->scalar("SELECT User1 FROM Dates").isNull()); // empty user field not written
+    EXPECT_EQ(rec->panel.user2, "ab");
+    EXPECT_EQ(lib.db->scalar("SELECT typeof(Day) || typeof(Year) FROM Dates").toText(),
+              "integerinteger");
+
+    rec->panel.parts = {"15", "Mar", "1972"};
+    rec->dateId = MakeDateID(rec->panel.parts);
+    rec->tourId.reset();
+    rec->wanted = "*";
+    SaveDate(*lib.db, *rec);
+    auto again = LoadDate(*lib.db, id);
+    EXPECT_EQ(CopyText(again->panel.parts, again->panel.details), "15-Mar-1972  Studio A");
+    EXPECT_EQ(again->dateId, 720315);
+    EXPECT_FALSE(again->tourId);
+    EXPECT_EQ(again->wanted, "*");
+}
+
+TEST(DateRecords, ListsAreInKeyOrderWithSameDayDatesTogether) {
+    test::DatesLibrary lib;
+    lib.date(1, "Jan", 2000, "Millennium", 1000101);
+    int64_t early = lib.date(15, "Mar", 1972, "Early show", 720315);
+    lib.date(31, "Dec", 1999, "Eve", 991231);
+    int64_t late = lib.date(15, "Mar", 1972, "Late show", 720315);
+    auto list = LoadStandardDateList(*lib.db);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].text, "15 Mar 1972  Early show");
+    EXPECT_EQ(list[0].idDate, early);
+    EXPECT_EQ(list[1].idDate, late);
+    EXPECT_EQ(list[2].text, "31 Dec 1999  Eve");
+    EXPECT_EQ(list[3].text, "1 Jan 2000  Millennium");
+    auto rows = LoadDateListRows(*lib.db);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].details, "Millennium");
+    EXPECT_EQ(rows[3].dateId, 1000101);
+}
+
+TEST(DateDelete, RefusesWithTheCountOfTheFirstReferringTable) {
+    struct Case {
+        const char* insert; // {id} is bound as the date, twice where there are two rows
+        int rows;
+        const char* text;
+    } cases[] = {
+        {"INSERT INTO Live ([ID date], [ID song]) VALUES (?, 1)", 3,
+         "There are 3 entries for this Date in the Live Performances table.  Remove these first "
+         "before trying to delete this Date!"},
+        {"INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (1, ?)", 1,
+         "There are 1 entries for this Date with associated Recording links.  Remove these first "
+         "before trying to delete this Date!"},
+        {"INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (1, ?)", 2,
+         "There are 2 entries for this Date with associated Recordings/songs.  Remove these first "
+         "before trying to delete this Date!"},
+        {"INSERT INTO Songs ([Song Title], [ID Date]) VALUES ('Song', ?)", 1,
+         "There are 1 entries for this Date in Song table.  Remove these first before trying to "
+         "delete this Date!"},
+        {"INSERT INTO Lyrics ([ID Date], [ID Song]) VALUES (?, 1)", 4,
+         "There are 4 entries for this Date in Lyrics table.  Remove these first before trying to "
+         "delete this Date!"},
+    };
+    for (const auto& c : cases) {
+        test::DatesLibrary lib;
+        int64_t id = lib.date(15, "Mar", 1972, "Hall", 720315);
+        int64_t other = lib.date(16, "Mar", 1972, "Hall", 720316);
+        for (int i = 0; i < c.rows; ++i)
+            lib.db->exec(c.insert, id);
+        lib.db->exec(c.insert, other); // rows of another date do not count
+        Status s = CheckDateDelete(*lib.db, id);
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.message, c.text);
+        EXPECT_EQ(s.title, "Cannot Delete!");
+        EXPECT_EQ(lib.db->scalar("SELECT COUNT(*) FROM Dates").toInt(), 2);
+    }
+}
+
+TEST(DateDelete, FirstTableInOrderWinsAndPicturesDoNotBlock) {
+    test::DatesLibrary lib;
+    int64_t id = lib.date(15, "Mar", 1972, "Hall", 720315);
+    lib.db->exec("INSERT INTO Lyrics ([ID Date], [ID Song]) VALUES (?, 1)", id);
+    lib.db->exec("INSERT INTO Live ([ID date], [ID song]) VALUES (?, 1)", id);
+    EXPECT_NE(CheckDateDelete(*lib.db, id).message.find("Live Performances"), std::string::npos);
+
+    int64_t free = lib.date(16, "Mar", 1972, "Hall", 720316);
+    lib.db->exec("INSERT INTO DatePic ([ID date], Picture, ctr) VALUES (?, 'a.jpg', 1)", free);
+    lib.db->exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?, 'Hello')", free);
+    EXPECT_TRUE(CheckDateDelete(*lib.db, free).ok);
+    EXPECT_TRUE(DeleteDateRow(*lib.db, free).ok);
+    EXPECT_TRUE(LoadDate(*lib.db, id));
+    EXPECT_FALSE(LoadDate(*lib.db, free));
+    EXPECT_EQ(lib.db->scalar("SELECT COUNT(*) FROM DatePic").toInt(), 1); // left in place
+    EXPECT_EQ(lib.db->scalar("SELECT COUNT(*) FROM Stagetalk").toInt(), 1);
+
+    Status gone = DeleteDateRow(*lib.db, free);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.message, "Error - could not delete date record!");
+}

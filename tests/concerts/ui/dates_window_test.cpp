@@ -1,0 +1,377 @@
+// The Dates window: typing dates, editing with refusals, deleting, the
+// Related tab, the flag rebuild and the list copy.
+#include "DatesWindowHelpers.h"
+#include "app/Grid.h"
+#include "app/StatusPanel.h"
+#include "store/Database.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace gv;
+using namespace gv::test;
+
+namespace {
+
+int64_t addDate(Database& db, int day, const char* month, int year, const char* details,
+                int64_t key) {
+    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (?, ?, ?, ?, ?)", day,
+            month, year, details, key);
+    return db.lastInsertId();
+}
+
+int64_t count(Database& db, const char* sql) {
+    return db.scalar(sql).toInt();
+}
+
+} // namespace
+
+class DatesWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void emptyLibraryDisablesTabsAndDeleteBeeps() {
+        AppFixture f;
+        DatesWindow* w = openDates(f);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QString("frmDates"));
+        QCOMPARE(w->dateGrid()->model()->rowCount(), 0);
+        for (int t : {1, 3, 4})
+            QVERIFY(!w->tabs()->isTabEnabled(t));
+        QVERIFY(w->tabs()->isTabEnabled(2));
+        const int beeps = f.dialogs.beeps;
+        QVERIFY(!w->DeleteDate());
+        QCOMPARE(f.dialogs.beeps, beeps + 1);
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    void typingTheDatesOfATour() {
+        AppFixture f;
+        int64_t spring = 0;
+        {
+            auto db = f.openLibrary();
+            db->exec("INSERT INTO Tours ([Tour name], [Start date], [End date])"
+                     " VALUES ('Spring', '1972-03-01', '1972-03-15')");
+            spring = db->lastInsertId();
+        }
+        DatesWindow* w = openDates(f);
+        new QAbstractItemModelTester(w->dateGrid()->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, w);
+        click(w, "cmdNew");
+        QCOMPARE(w->statusBar()->status(), QString("Entering New Date details ..."));
+        auto* day = child<QLineEdit>(w, "txtDay_1");
+        auto* month = child<QLineEdit>(w, "txtMonth_1");
+        auto* year = child<QLineEdit>(w, "txtYear_1");
+        auto* tour = child<QComboBox>(w, "dbcTour_1");
+        typeAndLeave(day, "14");
+        typeAndLeave(month, "mAR");
+        QCOMPARE(month->text(), QString("Mar"));
+        QVERIFY(tour->currentText().isEmpty());
+        typeAndLeave(year, "1972");
+        QCOMPARE(tour->currentData().toLongLong(), spring); // chosen by its dates
+        type(child<QLineEdit>(w, "txtDetails_1"), "City Hall");
+        click(w, "cmdAdd");
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(w->statusBar()->status().isEmpty());
+
+        // The next date of the tour: the panel still holds the last one.
+        click(w, "cmdNew");
+        QCOMPARE(day->text(), QString("14"));
+        typeAndLeave(day, "15");
+        click(w, "cmdAdd");
+
+        // A day after the tour: no tour matches, so the combo keeps its
+        // choice; the user empties it, and Add asks first.
+        click(w, "cmdNew");
+        typeAndLeave(day, "16");
+        typeAndLeave(year, "1972");
+        QCOMPARE(tour->currentData().toLongLong(), spring);
+        tour->setCurrentIndex(0);
+        f.dialogs.queueAnswer(MsgAnswer::No);
+        click(w, "cmdAdd");
+        QCOMPARE(f.dialogs.lastMessage().title, QString("No Tour!"));
+        QCOMPARE(f.dialogs.lastMessage().defaultAnswer, MsgAnswer::No);
+        QCOMPARE(w->statusBar()->status(),
+                 QString("Entering New Date details ...")); // still typing
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        click(w, "cmdAdd");
+
+        auto db = f.openLibrary();
+        auto q = db->query("SELECT Day, Month, Year, Details, DateID, [Tour id], Wanted FROM Dates"
+                           " ORDER BY [ID date]");
+        struct Row {
+            int day;
+            int64_t key;
+            bool toured;
+        } expected[] = {{14, 720314, true}, {15, 720315, true}, {16, 720316, false}};
+        for (const auto& e : expected) {
+            QVERIFY(q.step());
+            QCOMPARE(q.getInt(0), e.day);
+            QCOMPARE(QString::fromStdString(q.getText(1)), QString("Mar"));
+            QCOMPARE(q.getInt(2), 1972);
+            QCOMPARE(QString::fromStdString(q.getText(3)), QString("City Hall"));
+            QCOMPARE(q.getInt(4), e.key);
+            QCOMPARE(q.isNull(5), !e.toured);
+            if (e.toured) QCOMPARE(q.getInt(5), spring);
+            QCOMPARE(QString::fromStdString(q.getText(6)), QString(""));
+        }
+        QVERIFY(!q.step());
+        QCOMPARE(w->dateGrid()->model()->rowCount(), 3);
+        QCOMPARE(currentListRow(w), 2); // the date just added
+    }
+
+    void addRefusesADateWithoutYearOrWithBadParts() {
+        AppFixture f;
+        DatesWindow* w = openDates(f);
+        click(w, "cmdNew");
+        typeAndLeave(child<QLineEdit>(w, "txtDay_1"), "5");
+        f.dialogs.queueAnswer(MsgAnswer::Yes); // no tour: go on
+        click(w, "cmdAdd");
+        QCOMPARE(f.dialogs.lastMessage().text,
+                 QString("Date details have not been inserted correctly."));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Please correct!"));
+
+        // A year typed and then emptied again leaves no key behind.
+        typeAndLeave(child<QLineEdit>(w, "txtYear_1"), "1972");
+        type(child<QLineEdit>(w, "txtYear_1"), "");
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        click(w, "cmdAdd");
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Please correct!"));
+
+        // Every box's wrong input gets its message when left.
+        struct Case {
+            const char* box;
+            const char* text;
+            const char* title;
+        } cases[] = {{"txtDay_1", "32", "Day entry error!"},
+                     {"txtMonth_1", "March", "Month entry error!"},
+                     {"txtYear_1", "72", "Year entry error!"}};
+        for (const auto& c : cases) {
+            typeAndLeave(child<QLineEdit>(w, c.box), c.text);
+            QCOMPARE(f.dialogs.lastMessage().title, QString(c.title));
+            type(child<QLineEdit>(w, c.box), "");
+        }
+        auto db = f.openLibrary();
+        QCOMPARE(count(*db, "SELECT COUNT(*) FROM Dates"), 0);
+    }
+
+    void editingWritesOnMoveAndRefusalsKeepTheRow() {
+        AppFixture f;
+        int64_t first = 0;
+        {
+            auto db = f.openLibrary();
+            first = addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+            addDate(*db, 16, "Mar", 1972, "Arena", 720316);
+        }
+        DatesWindow* w = openDates(f);
+        QCOMPARE(currentListRow(w), 0);
+        auto* details = child<QLineEdit>(w, "txtDetails_0");
+        auto* day = child<QLineEdit>(w, "txtDay_0");
+        QCOMPARE(details->text(), QString("Hall"));
+
+        // Details too long: the move is refused and nothing is written.
+        type(details, QString(101, 'x'));
+        QVERIFY(child<QPushButton>(w, "cmdApply")->isEnabled());
+        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
+        QCOMPARE(f.dialogs.lastMessage().text, QString("Details field too long, please truncate!"));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Operation cancelled!"));
+        QCOMPARE(currentListRow(w), 0);
+        QCOMPARE(details->text(), QString(101, 'x')); // the edit is kept to correct it
+        {
+            auto db = f.openLibrary();
+            QCOMPARE(
+                QString::fromStdString(
+                    db->scalar("SELECT Details FROM Dates WHERE [ID date] = ?", first).toText()),
+                QString("Hall"));
+        }
+
+        // A refused day box: one message, and the list stays on the date.
+        type(details, "Town Hall");
+        type(day, "40");
+        const int messages = f.dialogs.messages.size();
+        leave(day);
+        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
+        QCOMPARE(f.dialogs.messages.size(), messages + 1);
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Day entry error!"));
+        QCOMPARE(currentListRow(w), 0);
+
+        // Corrected: the move writes the row with its new key.
+        typeAndLeave(day, "14");
+        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
+        QCOMPARE(currentListRow(w), 1);
+        QCOMPARE(details->text(), QString("Arena"));
+        auto db = f.openLibrary();
+        auto q = db->query("SELECT Day, Details, DateID FROM Dates WHERE [ID date] = ?", first);
+        QVERIFY(q.step());
+        QCOMPARE(q.getInt(0), 14);
+        QCOMPARE(QString::fromStdString(q.getText(1)), QString("Town Hall"));
+        QCOMPARE(q.getInt(2), 720314);
+    }
+
+    void wantedAndApplyRefreshTheList() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 1, "Jan", 2000, "New year", 1000101);
+            addDate(*db, 31, "Dec", 1999, "Eve", 991231);
+        }
+        DatesWindow* w = openDates(f);
+        auto* model = w->dateGrid()->model();
+        QCOMPARE(model->index(0, 3).data().toString(), QString("Eve"));
+        child<QCheckBox>(w, "chkWanted_0")->click();
+        {
+            auto db = f.openLibrary();
+            QCOMPARE(QString::fromStdString(
+                         db->scalar("SELECT Wanted FROM Dates WHERE Details = 'Eve'").toText()),
+                     QString("*"));
+        }
+        // Moving Eve after the new year by its year: Apply re-sorts and keeps it current.
+        typeAndLeave(child<QLineEdit>(w, "txtYear_0"), "2000");
+        click(w, "cmdApply");
+        QCOMPARE(model->index(1, 3).data().toString(), QString("Eve"));
+        QCOMPARE(currentListRow(w), 1);
+        QCOMPARE(model->index(1, 7).data().toString(), QString("*"));
+        QVERIFY(!child<QPushButton>(w, "cmdApply")->isEnabled());
+    }
+
+    void deleteRefusesWithCountThenDeletes() {
+        AppFixture f;
+        int64_t a = 0, b = 0, c = 0;
+        {
+            auto db = f.openLibrary();
+            a = addDate(*db, 1, "Mar", 1972, "A", 720301);
+            b = addDate(*db, 2, "Mar", 1972, "B", 720302);
+            c = addDate(*db, 3, "Mar", 1972, "C", 720303);
+            db->exec("INSERT INTO Live ([ID date], [ID song]) VALUES (?, 1), (?, 2)", b, b);
+            db->exec("INSERT INTO DatePic ([ID date], Picture, ctr) VALUES (?, 'c.jpg', 1)", c);
+        }
+        DatesWindow* w = openDates(f);
+        selectRowByKey(w->dateGrid(), DatesWindow::kDateKeyColumn,
+                       QVariant::fromValue<qlonglong>(b));
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        QVERIFY(!w->DeleteDate());
+        QCOMPARE(
+            f.dialogs.lastMessage().text,
+            QString(
+                "There are 2 entries for this Date in the Live Performances table.  Remove these "
+                "first before trying to delete this Date!"));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot Delete!"));
+
+        // The last date: deleted after two Yes; the one before it becomes current.
+        selectRowByKey(w->dateGrid(), DatesWindow::kDateKeyColumn,
+                       QVariant::fromValue<qlonglong>(c));
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        f.dialogs.queueAnswer(MsgAnswer::No);
+        QVERIFY(!w->DeleteDate()); // second question answered No
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        QVERIFY(w->DeleteDate());
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Confirm deletion?"));
+        QCOMPARE(w->currentDateId(), b);
+
+        // The first date: the new first row becomes current (Delete key).
+        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(0, 0));
+        QCOMPARE(w->currentDateId(), a);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        QTest::keyClick(w->dateGrid(), Qt::Key_Delete);
+        QCOMPARE(w->currentDateId(), b);
+
+        auto db = f.openLibrary();
+        QCOMPARE(count(*db, "SELECT COUNT(*) FROM Dates"), 1);
+        QCOMPARE(count(*db, "SELECT COUNT(*) FROM DatePic"), 1); // pictures stay
+        QVERIFY(f.dialogs.unscripted().isEmpty());
+    }
+
+    void relatedTabSortsMarkedRecordingsFirst() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            int64_t d = addDate(*db, 1, "Mar", 1972, "Hall", 720301);
+            for (const char* title : {"Alpha", "Mp3 set", "Beta"}) {
+                db->exec("INSERT INTO Recordings (Title, Vol, [of vols]) VALUES (?, 1, 1)", title);
+                int64_t r = db->lastInsertId();
+                db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", r, d);
+                if (std::string(title) == "Mp3 set")
+                    db->exec("INSERT INTO [MP3 src] ([ID rec], Source) VALUES (?, 'disk')", r);
+            }
+        }
+        DatesWindow* w = openDates(f);
+        w->tabs()->setCurrentIndex(DatesWindow::TabRelated);
+        auto* grid = child<QTableView>(w, "flxRelatedCD");
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(grid->model()->index(0, 3).data().toString(), QString("Alpha")); // by title
+        QCOMPARE(grid->toolTip(), QString("3 records"));
+        emit grid->horizontalHeader()->sectionClicked(2);
+        QCOMPARE(grid->model()->index(0, 3).data().toString(), QString("Mp3 set"));
+        QCOMPARE(grid->model()->index(0, 2).data().toString(), QString("*"));
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(grid->model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        // The chosen column stays for the next date shown.
+        w->RelDatesSort(42); // clamped to 9
+        QVERIFY(grid->model()->headerData(9, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    }
+
+    void flagRebuildMarksTheList() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            int64_t d = addDate(*db, 1, "Mar", 1972, "Hall", 720301);
+            addDate(*db, 2, "Mar", 1972, "Other", 720302);
+            db->exec("INSERT INTO Recordings (Title, MyType) VALUES ('Mine', 'CDR')");
+            db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)",
+                     db->lastInsertId(), d);
+        }
+        DatesWindow* w = openDates(f);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        w->BuildRecordingFlags();
+        QCOMPARE(f.dialogs.messages.size(), 1); // only the question
+        auto* model = w->dateGrid()->model();
+        QCOMPARE(model->index(0, 5).data().toString() + model->index(0, 6).data().toString(),
+                 QString("**"));
+        QCOMPARE(model->index(1, 5).data().toString(), QString(" "));
+        QVERIFY(w->dateGrid()->isEnabled());
+        QVERIFY(!child<QWidget>(w, "fraBuild")->isVisibleTo(w));
+    }
+
+    void escCancelsTheDateListCopy() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            Transaction tx(*db);
+            for (int i = 0; i < 300; ++i)
+                addDate(*db, 1 + i % 28, "Jan", 1950 + i / 28, "Show", 0);
+            tx.commit();
+        }
+        DatesWindow* w = openDates(f);
+        QVERIFY(child<QAction>(w, "mnuEditCopyList")->isEnabled());
+        const int beeps = f.dialogs.beeps;
+        // Esc arrives while the copy runs (the copy lets events through after each date).
+        QTimer::singleShot(0, w, [w] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w->dateGrid(), &esc);
+        });
+        w->CopyDateList();
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY(text.startsWith("Concert Date Listing\r\n\r\n01 Jan\t1950\tShow"));
+        QVERIFY(!text.contains("Total number of records"));
+        QVERIFY(text.count("\r\n") < 300);
+        QCOMPARE(f.dialogs.beeps, beeps + 1);
+        QVERIFY(w->statusBar()->status().isEmpty());
+
+        // Without Esc the whole list and its total.
+        w->CopyDateList();
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith("Total number of records:  300"));
+    }
+};
+
+QTEST_MAIN(DatesWindowTest)
+#include "dates_window_test.moc"

@@ -1,0 +1,349 @@
+// The Songs window: the list, adding, applying and deleting songs, and the
+// lyric sets behind "For date:" and "&Date".
+#include "songs/ui/SongsWindow.h"
+
+#include "app/AppContext.h"
+#include "app/Grid.h"
+#include "support/ui/AppFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace gv;
+using gv::test::AppFixture;
+
+namespace {
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no child %s", name);
+    return c;
+}
+
+SongsWindow* openSongs(AppFixture& f) {
+    return qobject_cast<SongsWindow*>(f.ctx->ShowChildWindow("frmSongs"));
+}
+
+int64_t addSong(Database& db, const char* title, Value label = Value(), const char* lyrics = "") {
+    db.exec("INSERT INTO Songs ([Song Title], [ID Date], Lyrics, Notes) VALUES (?, ?, ?, '')", title, label, lyrics);
+    return db.lastInsertId();
+}
+
+int64_t addDate(Database& db) {
+    db.exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (15, 'Mar', 1972, 'City Hall', 720315)");
+    return db.lastInsertId();
+}
+
+QString listTitle(SongsWindow* w, int row) {
+    auto* grid = child<QTableView>(w, "flxSongs");
+    return grid->model()->index(row, 0).data().toString();
+}
+
+} // namespace
+
+class SongsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyLibraryHasNothingToChoose();
+    void addsASongWithAnApostropheAndRefusesItTwice();
+    void applyWritesTheFieldsAndARefusedCheckKeepsTheSong();
+    void deleteRefusalClearsTheDeletingFlag();
+    void deleteTakesLyricSetsAndSelectsTheSongBefore();
+    void changingALyricSetsDate();
+    void aLockedLyricSaveIsReportedAndTheTextKept();
+    void aMissingLyricSetIsReportedAndTheProgramStays();
+};
+
+void SongsWindowTest::emptyLibraryHasNothingToChoose() {
+    AppFixture f;
+    SongsWindow* w = openSongs(f);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), QString("frmSongs"));
+    QCOMPARE(w->windowTitle(), QString("Songs"));
+    auto* grid = child<QTableView>(w, "flxSongs");
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QCOMPARE(grid->toolTip(), QString("0 records"));
+    QVERIFY(!child<QPushButton>(w, "cmdDDate")->isEnabled());
+    QVERIFY(child<QComboBox>(w, "cmbConcertList")->isHidden());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    child<QAction>(w, "mnuEditDelete")->trigger();
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void SongsWindowTest::addsASongWithAnApostropheAndRefusesItTwice() {
+    AppFixture f;
+    {
+        auto db = f.openLibrary();
+        addSong(*db, "Blue");
+        addSong(*db, "Zebra");
+    }
+    SongsWindow* w = openSongs(f);
+    child<QPushButton>(w, "cmdDNew")->click();
+    QCOMPARE(child<QWidget>(w, "stsSongs")->findChild<QLabel*>("stsSongsPanel1")->text(),
+             QString("Entering New Song data ..."));
+    QVERIFY(child<QWidget>(w, "picDetails2")->isVisibleTo(w));
+    QVERIFY(!child<QWidget>(w, "picDetails1")->isVisibleTo(w));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_1")->toPlainText(), QString("(No lyrics available)"));
+    QTest::keyClicks(child<QLineEdit>(w, "txtTitle_1"), "Don't Stop");
+    QTest::keyClicks(child<QLineEdit>(w, "txtWriters_1"), "O'Hara");
+    child<QCheckBox>(w, "chkMedley_1")->click();
+    child<QPushButton>(w, "cmdDAdd")->click();
+
+    QVERIFY(f.dialogs.messages.isEmpty());
+    {
+        auto db = f.openLibrary();
+        auto s = db->query("SELECT Writers, Medley, [ID Date], Lyrics FROM Songs WHERE [Song Title] = ?",
+                           "Don't Stop");
+        QVERIFY(s.step());
+        QCOMPARE(QString::fromStdString(s.getText(0)), QString("O'Hara"));
+        QVERIFY(s.getBool(1));
+        QVERIFY(s.isNull(2));
+        QCOMPARE(QString::fromStdString(s.getText(3)), QString("(No lyrics available)"));
+    }
+    // the new song is selected, in title order, with its one "Default" set
+    QCOMPARE(listTitle(w, 1), QString("Don't Stop"));
+    QCOMPARE(currentRow(child<QTableView>(w, "flxSongs")), 1);
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Don't Stop"));
+    auto* sets = child<QComboBox>(w, "cmbConcertList");
+    QCOMPARE(sets->count(), 1);
+    QCOMPARE(sets->itemText(0), QString("Default"));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("(No lyrics available)"));
+    QVERIFY(child<QWidget>(w, "picDetails1")->isVisibleTo(w));
+    QVERIFY(child<QLabel>(w, "stsSongsPanel1")->text().isEmpty());
+
+    child<QPushButton>(w, "cmdDNew")->click();
+    QTest::keyClicks(child<QLineEdit>(w, "txtTitle_1"), "DON'T STOP");
+    child<QPushButton>(w, "cmdDAdd")->click();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.lastMessage().text, QString("This song title already exists!"));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Add cancelled!"));
+    QCOMPARE(f.dialogs.lastMessage().icon, MsgIcon::Warning);
+    QVERIFY(f.dialogs.lastMessage().beep);
+    QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM Songs").toInt(), 3);
+    // still entering: Cancel goes back to the list
+    QVERIFY(child<QPushButton>(w, "cmdDAdd")->isVisibleTo(w));
+    child<QPushButton>(w, "cmdDCancel")->click();
+    QVERIFY(child<QTableView>(w, "flxSongs")->isEnabled());
+    QVERIFY(child<QLabel>(w, "stsSongsPanel1")->text().isEmpty());
+}
+
+void SongsWindowTest::applyWritesTheFieldsAndARefusedCheckKeepsTheSong() {
+    AppFixture f;
+    int64_t first = 0;
+    {
+        auto db = f.openLibrary();
+        db->exec("UPDATE Variables SET SongsUser1 = 'Key'");
+        first = addSong(*db, "Alpha");
+        addSong(*db, "Beta");
+    }
+    SongsWindow* w = openSongs(f);
+    QCOMPARE(child<QLabel>(w, "lblUser1_0")->text(), QString("Key"));
+    auto* grid = child<QTableView>(w, "flxSongs");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    auto* apply = child<QPushButton>(w, "cmdApply");
+    QVERIFY(!apply->isEnabled());
+    auto* title = child<QLineEdit>(w, "txtTitle_0");
+    title->selectAll();
+    QTest::keyClicks(title, "Alpha (live)");
+    QVERIFY(apply->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(w, "txtUser1_0"), "E min");
+    apply->click();
+    QVERIFY(!apply->isEnabled());
+    {
+        auto db = f.openLibrary();
+        auto s = db->query("SELECT [Song Title], User1 FROM Songs WHERE [ID song] = ?", first);
+        QVERIFY(s.step());
+        QCOMPARE(QString::fromStdString(s.getText(0)), QString("Alpha (live)"));
+        QCOMPARE(QString::fromStdString(s.getText(1)), QString("E min"));
+    }
+    QCOMPARE(w->currentSongId(), std::optional<int64_t>(first));
+
+    // six characters in the user field: refused with the library's caption,
+    // and the list stays on the song being edited
+    QTest::keyClicks(child<QLineEdit>(w, "txtUser1_0"), "x");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QCOMPARE(f.dialogs.lastMessage().text, QString("Key field too long, please truncate to 5 characters!"));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Operation cancelled!"));
+    QCOMPARE(currentRow(grid), 0);
+    QCOMPARE(child<QLineEdit>(w, "txtUser1_0")->text(), QString("E minx"));
+    QCOMPARE(QString::fromStdString(
+                 f.openLibrary()->scalar("SELECT User1 FROM Songs WHERE [ID song] = ?", first).toText()),
+             QString("E min"));
+}
+
+void SongsWindowTest::deleteRefusalClearsTheDeletingFlag() {
+    AppFixture f;
+    int64_t song = 0;
+    {
+        auto db = f.openLibrary();
+        int64_t date = addDate(*db);
+        song = addSong(*db, "Played");
+        db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, 1)", date, song);
+    }
+    SongsWindow* w = openSongs(f);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    child<QAction>(w, "mnuEditDelete")->trigger();
+    QCOMPARE(f.dialogs.lastMessage().text,
+             QString("There are 1 entries for this song in Live Performances.  Remove these first before trying to "
+                     "delete this Song entry!"));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot Delete!"));
+    QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM Songs").toInt(), 1);
+
+    // declining the question is a way out too
+    child<QAction>(w, "mnuEditDelete")->trigger();
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Delete Song?"));
+
+    // a later close still checks and saves the shown lyric set
+    QTest::keyClicks(child<QPlainTextEdit>(w, "txtLyrics_0"), "words typed after");
+    w->close();
+    QCOMPARE(QString::fromStdString(
+                 f.openLibrary()->scalar("SELECT Lyrics FROM Songs WHERE [ID song] = ?", song).toText()),
+             QString("words typed after"));
+}
+
+void SongsWindowTest::deleteTakesLyricSetsAndSelectsTheSongBefore() {
+    AppFixture f;
+    int64_t gone = 0, before = 0;
+    {
+        auto db = f.openLibrary();
+        int64_t date = addDate(*db);
+        before = addSong(*db, "Alpha");
+        gone = addSong(*db, "Beta");
+        addSong(*db, "Gamma");
+        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'x')", gone, date);
+        db->exec("INSERT INTO Sounds ([ID song], ctr, SoundFile) VALUES (?, 1, 'b.wav')", gone);
+    }
+    SongsWindow* w = openSongs(f);
+    auto* grid = child<QTableView>(w, "flxSongs");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    QCOMPARE(f.dialogs.messages[1].title, QString("Confirm deletion?"));
+    auto db = f.openLibrary();
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM Songs WHERE [ID song] = ?", gone).toInt(), 0);
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM Lyrics WHERE [ID Song] = ?", gone).toInt(), 0);
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM Sounds WHERE [ID song] = ?", gone).toInt(), 1);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(w->currentSongId(), std::optional<int64_t>(before));
+    QCOMPARE(grid->toolTip(), QString("2 records"));
+}
+
+void SongsWindowTest::changingALyricSetsDate() {
+    AppFixture f;
+    int64_t song = 0, date = 0;
+    {
+        auto db = f.openLibrary();
+        date = addDate(*db);
+        song = addSong(*db, "Song", Value(), "own words");
+    }
+    SongsWindow* w = openSongs(f);
+    QCOMPARE(child<QComboBox>(w, "cmbConcertList")->itemText(0), QString("Default"));
+    child<QPushButton>(w, "cmdDDate")->click();
+    QVERIFY(child<QWidget>(w, "picDetails3")->isVisibleTo(w));
+    QVERIFY(!child<QTableView>(w, "flxSongs")->isEnabled());
+    auto* dates = child<QComboBox>(w, "dbcSongDates");
+    QCOMPARE(dates->currentText(), QString("Default"));
+    child<QRadioButton>(w, "optSDate_2")->click();
+    auto* run = child<QPushButton>(w, "cmdDDNew");
+    QCOMPARE(run->text(), QString("C&hange date"));
+    QCOMPARE(run->toolTip(), QString("Change current date to selected date"));
+
+    // "Default" is not a concert: refused, the panel stays open
+    run->click();
+    QCOMPARE(f.dialogs.lastMessage().text, QString("Select a date first!"));
+    QVERIFY(child<QWidget>(w, "picDetails3")->isVisibleTo(w));
+
+    dates->setCurrentIndex(dates->findData(qlonglong(date)));
+    run->click();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.openLibrary()->scalar("SELECT [ID Date] FROM Songs WHERE [ID song] = ?", song).toInt(), date);
+    auto* sets = child<QComboBox>(w, "cmbConcertList");
+    QCOMPARE(sets->count(), 1);
+    QCOMPARE(sets->currentText(), QString("15 Mar 1972  City Hall"));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("own words"));
+    QVERIFY(child<QWidget>(w, "picDetails1")->isVisibleTo(w));
+    QVERIFY(!child<QWidget>(w, "picDetails3")->isVisibleTo(w));
+    QVERIFY(child<QTableView>(w, "flxSongs")->isEnabled());
+
+    // a new set labelled "Original Artist" is listed and selected
+    child<QPushButton>(w, "cmdDDate")->click();
+    child<QRadioButton>(w, "optSDate_1")->click();
+    run->click();
+    QCOMPARE(sets->count(), 2);
+    QCOMPARE(sets->currentText(), QString("Original Artist"));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString());
+    QTest::keyClicks(child<QPlainTextEdit>(w, "txtLyrics_0"), "as first sung");
+    sets->setCurrentIndex(0);
+    emit sets->activated(0);
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("own words"));
+    QCOMPARE(QString::fromStdString(
+                 f.openLibrary()->scalar("SELECT Lyrics FROM Lyrics WHERE [ID Song] = ? AND [ID Date] = -2", song)
+                     .toText()),
+             QString("as first sung"));
+}
+
+void SongsWindowTest::aLockedLyricSaveIsReportedAndTheTextKept() {
+    AppFixture f;
+    int64_t song = 0;
+    {
+        auto db = f.openLibrary();
+        song = addSong(*db, "Song", Value(), "old");
+    }
+    SongsWindow* w = openSongs(f);
+    auto* lyrics = child<QPlainTextEdit>(w, "txtLyrics_0");
+    lyrics->selectAll();
+    QTest::keyClicks(lyrics, "new words");
+    auto other = Database::open(f.ctx->libraryPath(), Database::Mode::ReadWrite, 50);
+    other->execScript("BEGIN IMMEDIATE");
+    w->close();
+    other->execScript("ROLLBACK");
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Lyrics not saved!"));
+    QVERIFY(f.ctx->IsWindowOpen("frmSongs")); // the close waits for the text to be saved
+    QCOMPARE(lyrics->toPlainText(), QString("new words"));
+    w->close();
+    QCOMPARE(QString::fromStdString(
+                 f.openLibrary()->scalar("SELECT Lyrics FROM Songs WHERE [ID song] = ?", song).toText()),
+             QString("new words"));
+}
+
+void SongsWindowTest::aMissingLyricSetIsReportedAndTheProgramStays() {
+    AppFixture f;
+    int64_t song = 0, date = 0;
+    {
+        auto db = f.openLibrary();
+        date = addDate(*db);
+        song = addSong(*db, "Song", Value(), "own");
+        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'live')", song, date);
+    }
+    SongsWindow* w = openSongs(f);
+    f.openLibrary()->exec("DELETE FROM Lyrics");
+    auto* sets = child<QComboBox>(w, "cmbConcertList");
+    QCOMPARE(sets->count(), 2);
+    sets->setCurrentIndex(1);
+    emit sets->activated(1);
+    QCOMPARE(f.dialogs.lastMessage().text, QString("Find error!"));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Programming error!"));
+    QCOMPARE(f.dialogs.endProgramCalls, 0);
+    QVERIFY(child<QPlainTextEdit>(w, "txtLyrics_0")->isReadOnly());
+    // the own set is still there to work on
+    sets->setCurrentIndex(0);
+    emit sets->activated(0);
+    QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("own"));
+    QVERIFY(!child<QPlainTextEdit>(w, "txtLyrics_0")->isReadOnly());
+}
+
+QTEST_MAIN(SongsWindowTest)
+#include "songs_window_test.moc"

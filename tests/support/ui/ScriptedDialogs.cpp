@@ -1,0 +1,127 @@
+#include "support/ui/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace gv::test {
+
+bool ScriptedDialogs::hasMessage(const QString& title) const {
+    for (const auto& m : messages)
+        if (m.title == title) return true;
+    return false;
+}
+
+void ScriptedDialogs::clear() {
+    messages.clear();
+    inputs.clear();
+    fileRequests.clear();
+    dialogsShown.clear();
+    programsStarted.clear();
+    documentsOpened.clear();
+    soundsPlayed.clear();
+    unscripted_.clear();
+    beeps = 0;
+    endProgramCalls = 0;
+}
+
+MsgAnswer ScriptedDialogs::message(const MessageRequest& r) {
+    if (r.beep) ++beeps;
+    RecordedMessage m{r.text, r.title, r.icon, r.buttons, r.defaultAnswer, r.beep, r.defaultAnswer};
+    if (!answers_.isEmpty()) {
+        m.answer = answers_.dequeue();
+    } else if (r.buttons != MsgButtons::Ok) {
+        unscripted_ << "message: " + r.title;
+    }
+    messages << m;
+    return m.answer;
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,
+                                              const QString& defaultText) {
+    inputs << RecordedInput{prompt, title, defaultText};
+    if (inputs_.isEmpty()) {
+        unscripted_ << "input: " + title;
+        return std::nullopt;
+    }
+    return inputs_.dequeue();
+}
+
+std::optional<QString> ScriptedDialogs::nextFile(const QString& what) {
+    if (files_.isEmpty()) {
+        unscripted_ << what;
+        return std::nullopt;
+    }
+    return files_.dequeue();
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const FileRequest& r) {
+    fileRequests << r;
+    return nextFile("openFile: " + r.title);
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& r) {
+    fileRequests << r;
+    return nextFile("saveFile: " + r.title);
+}
+
+std::optional<QString> ScriptedDialogs::chooseDirectory(const QString& title,
+                                                        const QString& startDir) {
+    FileRequest r;
+    r.title = title;
+    r.directory = startDir;
+    fileRequests << r;
+    return nextFile("chooseDirectory: " + title);
+}
+
+int ScriptedDialogs::execDialog(QDialog* dialog) {
+    dialogsShown << dialog->objectName();
+    dialog->setResult(QDialog::Rejected);
+    if (dialogs_.isEmpty()) {
+        unscripted_ << "dialog: " + dialog->objectName();
+        dialog->show();
+        QCoreApplication::processEvents();
+        dialog->reject();
+        return QDialog::Rejected;
+    }
+    DialogScript script = dialogs_.dequeue();
+    dialog->show();
+    QCoreApplication::processEvents();
+    int result = script(dialog);
+    if (dialog->isVisible()) {
+        dialog->done(result);
+        return result;
+    }
+    return dialog->result();
+}
+
+LaunchResult ScriptedDialogs::startProgram(const QString& program, const QStringList& arguments) {
+    programsStarted << RecordedLaunch{program, arguments};
+    return startResult_;
+}
+
+bool ScriptedDialogs::canOpenDocument(const QString& path) {
+    // As on the desktop: a file that does not exist has no viewer.
+    return canOpen_ && QFileInfo::exists(path);
+}
+
+LaunchResult ScriptedDialogs::openDocument(const QString& path) {
+    documentsOpened << path;
+    return openResult_;
+}
+
+LaunchResult ScriptedDialogs::openUrl(const QString& url) {
+    documentsOpened << url;
+    return openResult_;
+}
+
+LaunchResult ScriptedDialogs::playSound(const QString& path) {
+    soundsPlayed << path;
+    return {};
+}
+
+void ScriptedDialogs::endProgram(int exitCode) {
+    ++endProgramCalls;
+    lastExitCode = exitCode;
+}
+
+} // namespace gv::test
