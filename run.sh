@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Gigvault and starts it.
-#   ./run.sh [--dir DIR]   library folder: DIR, else $GIGVAULT_DIR, else ~/.local/share/gigvault
+#   ./run.sh [--dir DIR]   library folder: DIR, else $GIGVAULT_DIR, else
+#                          $XDG_DATA_HOME/gigvault (~/.local/share/gigvault)
+# On first start (a library folder without libraries) a demo library,
+# "Marigold Vance", is made from samples/demo-updates.txt.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/deps.sh
@@ -10,8 +13,19 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 
-if [ -x "$BUILD_DIR/src/gigvault" ]; then
-    exec "$BUILD_DIR/src/gigvault" "$@"
+dir=""
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+    [ "${args[$i]}" = "--dir" ] && [ $((i + 1)) -lt ${#args[@]} ] && dir=${args[$((i + 1))]}
+done
+[ -z "$dir" ] && dir=${GIGVAULT_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/gigvault}
+
+cli="$BUILD_DIR/src/cli/gigvault-cli"
+if ! ls "$dir" 2>/dev/null | grep -iv '^gvmodel\.mdb$' | grep -qi '\.mdb$'; then
+    echo "First start: making the demo library in $dir" >&2
+    "$cli" --dir "$dir" create "Marigold Vance" >/dev/null
+    "$cli" --dir "$dir" import "Marigold Vance" samples/demo-updates.txt --add-all \
+        --log "$dir/demo-import-log.txt" >/dev/null || echo "The demo import reported a problem; see $dir/demo-import-log.txt" >&2
 fi
-echo "The desktop program is not built yet; the command-line tool is $BUILD_DIR/src/cli/gigvault-cli" >&2
-exec "$BUILD_DIR/src/cli/gigvault-cli" "$@" scan
+
+exec "$BUILD_DIR/src/gigvault" "$@"

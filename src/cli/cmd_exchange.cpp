@@ -65,6 +65,7 @@ public:
     TerminalHost(Mode mode, std::ostream& err) : mode_(mode), err_(err) {}
 
     bool stopRequested() override { return gInterrupted.load(); }
+    bool waitsForAnswers() const override { return mode_ == Mode::Ask; }
 
     void report(const ImportMessage& m) override { err_ << m.title << " " << m.text << "\n"; }
 

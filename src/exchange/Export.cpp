@@ -1,5 +1,6 @@
 #include "exchange/Export.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace gv {
@@ -62,6 +63,7 @@ public:
     Exporter(Database& db, UpdateWriter& w, const ExportHost& host) : db_(db), w_(w), host_(host) {}
 
     bool run(std::array<int, kSectionCount>& counts) {
+        loadSongTitles();
         for (int i = 0; i < kSectionCount; ++i) {
             Section s = sectionAt(i);
             if (host_.status) host_.status(kStatusTexts[i]);
@@ -148,20 +150,28 @@ private:
         }
     }
 
+    // The set lists of all concerts come from one query in the order of the
+    // concerts, read alongside them.
     void liveRecord(Statement& q) {
-        if (!live_)
+        if (!live_) {
             live_.emplace(db_.prepare(
-                "SELECT Live.[Concert no], Live.[Medley no], Live.Notes, Songs.[Song Title] FROM Live "
-                "JOIN Songs ON Live.[ID song] = Songs.[ID song] WHERE Live.[ID date] = ? "
-                "ORDER BY Live.[Concert no], Live.[Medley no], Live.[ID live]"));
+                "SELECT l.[ID date], l.[Concert no], l.[Medley no], l.Notes, l.[ID song] FROM Live l "
+                "JOIN Dates d ON l.[ID date] = d.[ID date] "
+                "ORDER BY d.DateID, d.[ID date], l.[Concert no], l.[Medley no], l.[ID live]"));
+            liveMore_ = live_->step();
+        }
         w_.text(kMarkDate);
         w_.stored(q.value(0));
         w_.text(q.getText(1));
+        int64_t idDate = q.getInt(2);
         Statement& r = *live_;
-        r.reset();
-        r.bind(1, q.value(2));
+        // rows of concerts that have no row to write come first: pass them
+        while (liveMore_ && r.getInt(0) != idDate) liveMore_ = r.step();
         rows_.clear();
-        while (r.step()) rows_.push_back({r.getText(3), r.value(0), r.getText(1), {}, r.getText(2)});
+        for (; liveMore_ && r.getInt(0) == idDate; liveMore_ = r.step()) {
+            const std::string* title = songTitle(r.value(4));
+            if (title) rows_.push_back({*title, r.value(1), r.getText(2), {}, r.getText(3)});
+        }
         w_.count(static_cast<int64_t>(rows_.size()));
         for (const auto& row : rows_) {
             w_.stored(row.track);
@@ -169,6 +179,17 @@ private:
             w_.text(row.notes);
             w_.text(row.title);
         }
+    }
+
+    const std::string* songTitle(const Value& id) {
+        if (id.isNull()) return nullptr;
+        auto it = titles_.find(id.toInt());
+        return it == titles_.end() ? nullptr : &it->second;
+    }
+
+    void loadSongTitles() {
+        Statement s = db_.prepare("SELECT [ID song], [Song Title] FROM Songs");
+        while (s.step()) titles_[s.getInt(0)] = s.getText(1);
     }
 
     void mp3Record(Statement& q) {
@@ -214,10 +235,10 @@ private:
         }
     }
 
-    void readTracks(Statement& s) {
-        rows_.clear();
-        while (s.step()) rows_.push_back({s.getText(0), s.value(1), s.getText(2), s.getText(3), s.getText(4)});
-    }
+    struct LinkedTrack {
+        TrackRow row;
+        Value idDate;
+    };
 
     void recordingRecord(Statement& q) {
         if (!concerts_) {
@@ -225,14 +246,14 @@ private:
                 "SELECT Dates.DateID, Dates.Details, Dates.[ID date] FROM [Rec-Dates] "
                 "JOIN Dates ON [Rec-Dates].[ID date] = Dates.[ID date] WHERE [Rec-Dates].[ID rec] = ? "
                 "ORDER BY Dates.DateID, Dates.[ID date]"));
+            // the recording's tracks with the concert each is linked to, in
+            // track order; each concert takes its own from them
             linked_.emplace(db_.prepare(
-                "SELECT Songs.[Song Title], rs.Track, rs.Medley, rs.TT, rs.Notes FROM [Rec-Date-Song] rds "
-                "JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] JOIN Songs ON rs.[ID song] = Songs.[ID song] "
-                "WHERE rds.[ID date] = ? AND rs.[ID rec] = ? ORDER BY rs.Track, rs.Medley, rs.[ID rs]"));
-            tracks_.emplace(db_.prepare(
-                "SELECT Songs.[Song Title], rs.Track, rs.Medley, rs.TT, rs.Notes FROM [Rec-Song] rs "
-                "JOIN Songs ON rs.[ID song] = Songs.[ID song] WHERE rs.[ID rec] = ? "
+                "SELECT rs.[ID song], rs.Track, rs.Medley, rs.TT, rs.Notes, rds.[ID date] FROM [Rec-Song] rs "
+                "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] WHERE rs.[ID rec] = ? "
                 "ORDER BY rs.Track, rs.Medley, rs.[ID rs]"));
+            tracks_.emplace(db_.prepare("SELECT [ID song], Track, Medley, TT, Notes FROM [Rec-Song] "
+                                        "WHERE [ID rec] = ? ORDER BY Track, Medley, [ID rs]"));
         }
         Value idRec = q.value(10);
         w_.bare(kMarkRecording);
@@ -257,17 +278,22 @@ private:
         std::vector<Concert> concerts;
         while (c.step()) concerts.push_back({c.value(0), c.getText(1), c.value(2)});
         if (!concerts.empty()) {
+            Statement& l = *linked_;
+            l.reset();
+            l.bind(1, idRec);
+            std::vector<LinkedTrack> linked;
+            while (l.step())
+                if (const std::string* title = songTitle(l.value(0)))
+                    linked.push_back({{*title, l.value(1), l.getText(2), l.getText(3), l.getText(4)}, l.value(5)});
             w_.bare(kMarkConcert);
             w_.count(static_cast<int64_t>(concerts.size()));
             for (const auto& con : concerts) {
                 w_.bare(kMarkConcert);
                 w_.stored(con.dateId);
                 w_.text(con.details);
-                Statement& l = *linked_;
-                l.reset();
-                l.bind(1, con.idDate);
-                l.bind(2, idRec);
-                readTracks(l);
+                rows_.clear();
+                for (const auto& t : linked)
+                    if (t.idDate == con.idDate) rows_.push_back(t.row);
                 trackBlock();
             }
             return;
@@ -275,7 +301,10 @@ private:
         Statement& t = *tracks_;
         t.reset();
         t.bind(1, idRec);
-        readTracks(t);
+        rows_.clear();
+        while (t.step())
+            if (const std::string* title = songTitle(t.value(0)))
+                rows_.push_back({*title, t.value(1), t.getText(2), t.getText(3), t.getText(4)});
         trackBlock();
     }
 
@@ -285,7 +314,9 @@ private:
     int max_ = 1;
     bool cancelled_ = false;
     std::optional<Statement> live_, mp3_, concerts_, linked_, tracks_;
+    bool liveMore_ = false;
     std::vector<TrackRow> rows_;
+    std::unordered_map<int64_t, std::string> titles_;
 };
 
 } // namespace
@@ -300,6 +331,10 @@ ExportResult ExportLibrary(const std::string& libraryPath, const std::string& fi
     } catch (const DbError& e) {
         result.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Export failed!", e.code());
         return result;
+    }
+    try {
+        db->execScript("PRAGMA cache_size = -65536");
+    } catch (const DbError&) {
     }
     UpdateWriter w;
     Status s = w.open(filePath);

@@ -66,6 +66,11 @@ const char* importStatusText(Section s) { return kImportStatus[static_cast<int>(
 
 namespace importer {
 
+// Longest a batch of records stays uncommitted: short enough that a window
+// writing to the library meanwhile waits well within its busy time-out,
+// long enough that commits do not dominate a big import.
+constexpr int kBatchMs = 1000;
+
 Importer::Importer(Database& d, UpdateReader& r, std::FILE* lg, const ImportOptions& o, ImportHost& h,
                    ImportSession& se)
     : db(d), in(r), opt(o), host(h), session(se), log_(lg) {}
@@ -82,14 +87,16 @@ void Importer::logHeading(const char* heading, bool emptyLineBefore) {
 }
 
 bool Importer::step(int n, int max) {
+    if (inBatch_ && std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(kBatchMs)) flush();
     host.progress(n, max > 0 ? max : 1);
     if (!stopped_ && host.stopRequested()) stopped_ = true;
+    if (!stopped_) ensureBatch();
     return stopped_;
 }
 
 bool Importer::askAdd(const std::string& question) {
     if (opt.timeoutSeconds <= 0 || stopped_) return false;
-    flush(); // nothing stays locked while the user decides
+    if (host.waitsForAnswers()) flush(); // nothing stays locked while the user decides
     int limit = opt.timeoutSeconds >= 60 ? 0 : opt.timeoutSeconds;
     Answer a = host.ask(question, limit);
     if (host.stopRequested()) {
@@ -126,7 +133,11 @@ Statement& Importer::cached(std::unique_ptr<Statement>& s, const char* sql) {
     return *s;
 }
 
-int64_t Importer::firstId(Statement& s) { return s.step() ? s.getInt(0, -1) : -1; }
+int64_t Importer::firstId(Statement& s) {
+    int64_t id = s.step() ? s.getInt(0, -1) : -1;
+    s.reset();
+    return id;
+}
 
 int64_t Importer::findSong(const std::string& title) {
     Statement& s = cached(songQ_, "SELECT [ID song] FROM Songs WHERE [Song Title] = ? ORDER BY [ID song] LIMIT 1");
@@ -189,37 +200,39 @@ int64_t Importer::findRecording(const std::string& title, const Value& vol, cons
 }
 
 bool Importer::libraryHasRows(const char* table) {
-    return !db.scalar("SELECT 1 FROM " + quoteIdent(table) + " LIMIT 1").isNull();
+    return exists("SELECT 1 FROM " + quoteIdent(table) + " LIMIT 1");
+}
+
+void Importer::ensureBatch() {
+    if (inBatch_) return;
+    exec("BEGIN IMMEDIATE");
+    inBatch_ = true;
+    batchStart_ = std::chrono::steady_clock::now();
 }
 
 Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
-    if (!imp_.inBatch_) {
-        imp_.db.execScript("BEGIN IMMEDIATE");
-        imp_.inBatch_ = true;
-        imp_.batchStart_ = std::chrono::steady_clock::now();
-    }
-    imp_.db.execScript("SAVEPOINT record");
+    imp_.ensureBatch();
+    imp_.exec("SAVEPOINT record");
 }
 
 Importer::RecordWrite::~RecordWrite() {
     if (done_) return;
     try {
-        imp_.db.execScript("ROLLBACK TO record");
-        imp_.db.execScript("RELEASE record");
+        imp_.exec("ROLLBACK TO record");
+        imp_.exec("RELEASE record");
     } catch (...) {
     }
 }
 
 void Importer::RecordWrite::commit() {
-    imp_.db.execScript("RELEASE record");
+    imp_.exec("RELEASE record");
     done_ = true;
-    if (std::chrono::steady_clock::now() - imp_.batchStart_ > std::chrono::milliseconds(250)) imp_.flush();
 }
 
 void Importer::flush() {
     if (!inBatch_) return;
     inBatch_ = false;
-    db.execScript("COMMIT");
+    exec("COMMIT");
 }
 
 Value Importer::tourFor(const std::string& day, const std::string& month, const std::string& year) {
@@ -325,6 +338,11 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
         r.status = Status::failure("Cannot create the log file " + options.logPath + ": " + std::strerror(errno),
                                    "Invalid log file!", errno);
         return r;
+    }
+    // Look-ups jump all over the library: give them a cache that holds it.
+    try {
+        db->execScript("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
+    } catch (const DbError&) {
     }
     importer::Importer imp(*db, reader, log, options, host, session);
     r = imp.run();

@@ -38,6 +38,9 @@ public:
     // answers None when the time ran out or the import was stopped (both
     // skip the record).
     virtual Answer ask(const std::string& question, int limitSeconds) = 0;
+    // False when ask() answers at once without the user (add all, skip
+    // all); the import then need not commit its work before each question.
+    virtual bool waitsForAnswers() const { return true; }
     // A report shown during the import: end of file, an error, the last
     // record processed after a stop.
     virtual void report(const ImportMessage& /*message*/) {}

@@ -139,7 +139,7 @@ private:
     void addRecording(const Head& h) {
         const std::string& title = h.title.text;
         Importer::RecordWrite w(imp_);
-        db_.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, Quality, Type, Issue, "
+        imp_.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, Quality, Type, Issue, "
                  "GenNo, NoRept, Status, MyType) VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
                  h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV, h.tdt.asStored(),
                  h.notes.asStored(), h.quality.asStored(), h.type.asStored(), h.issue.asStored());
@@ -166,7 +166,7 @@ private:
                     lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
                     continue;
                 }
-                db_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
+                imp_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
                 lines_.push_back("  +" + dateF.text + "  " + details.text);
                 auto next = nextOrEnd();
                 if (is(next, kMarkTrack)) {
@@ -196,7 +196,7 @@ private:
     void ensureLookup(const char* table, const std::string& value) {
         if (value.empty()) return;
         std::string t = quoteIdent(table);
-        db_.exec("INSERT INTO " + t + " (" + t + ") SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM " + t + " WHERE " + t +
+        imp_.exec("INSERT INTO " + t + " (" + t + ") SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM " + t + " WHERE " + t +
                      " = ?1)",
                  value);
     }
@@ -225,11 +225,11 @@ private:
                 lines_.push_back(t.song.text + ": not found in Song table!");
                 continue;
             }
-            db_.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) VALUES (?,?,?,?,?,?)",
+            imp_.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) VALUES (?,?,?,?,?,?)",
                      rec, song, t.trackV, t.medley.asStored(), t.tt.asStored(), t.notes.asStored());
             int64_t rs = db_.lastInsertId();
             lines_.push_back("  +" + t.track.text + t.medley.text + "  " + t.song.text);
-            if (link) db_.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, date);
+            if (link) imp_.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, date);
         }
         return count;
     }
@@ -248,9 +248,10 @@ private:
     void fillFields(const Head& h, int64_t rec) {
         std::string current[4];
         {
-            Statement cur = db_.query("SELECT Maker, TDT, Quality, Notes FROM Recordings WHERE [ID rec] = ?", rec);
+            Statement& cur = imp_.prep("SELECT Maker, TDT, Quality, Notes FROM Recordings WHERE [ID rec] = ?", rec);
             if (!cur.step()) return;
             for (int c = 0; c < 4; ++c) current[c] = cur.getText(c);
+            cur.reset();
         }
         struct FieldFill {
             const char* column;
@@ -271,7 +272,7 @@ private:
             std::string forWhat = f.file->text + " for: " + title + ", Vol " + h.vol.text;
             if (imp_.askAdd(f.question)) {
                 write([&] {
-                    db_.exec("UPDATE Recordings SET " + quoteIdent(f.column) + " = ? WHERE [ID rec] = ?", f.file->text,
+                    imp_.exec("UPDATE Recordings SET " + quoteIdent(f.column) + " = ? WHERE [ID rec] = ?", f.file->text,
                              rec);
                     lines_.push_back(num(n_) + "  " + f.name + " added: " + forWhat);
                 });
@@ -283,7 +284,7 @@ private:
     }
 
     bool hasTracks(int64_t rec) {
-        return !db_.scalar("SELECT 1 FROM [Rec-Song] WHERE [ID rec] = ? LIMIT 1", rec).isNull();
+        return imp_.exists("SELECT 1 FROM [Rec-Song] WHERE [ID rec] = ? LIMIT 1", rec);
     }
 
     void existingBlock(const Head& h, int64_t rec) {
@@ -312,7 +313,7 @@ private:
             return;
         }
         int concerts = blockCount(in_.next());
-        bool linked = !db_.scalar("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? LIMIT 1", rec).isNull();
+        bool linked = imp_.exists("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? LIMIT 1", rec);
         bool cRead = false;
         for (int i = 0; i < concerts && !imp_.stopped(); ++i) {
             if (!cRead) in_.seek(kMarkConcert);
@@ -334,7 +335,7 @@ private:
                 }
                 int k = 0;
                 write([&] {
-                    db_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
+                    imp_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
                     lines_.push_back(num(n_) + "  " + title + ":  added " + dateF.text + "  " + details.text);
                     next = nextOrEnd();
                     if (!is(next, kMarkTrack)) return;
@@ -351,13 +352,11 @@ private:
                 });
                 out_.items += 1 + k;
             } else {
-                if (db_.scalar("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1", rec, date)
-                        .isNull())
+                if (!imp_.exists("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1", rec, date))
                     continue; // only concerts the recording already has are looked at
-                bool hasLinked = !db_.scalar("SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = "
+                bool hasLinked = imp_.exists("SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = "
                                              "rs.[ID rs] WHERE rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
-                                             date, rec)
-                                       .isNull();
+                                             date, rec);
                 next = nextOrEnd();
                 if (is(next, kMarkTrack)) {
                     next.reset();
@@ -400,21 +399,24 @@ private:
             int64_t rs;
             std::string libTT, libNotes;
             {
-                Statement lib = db_.query("SELECT [ID rs], Track, IFNULL(Medley, ''), TT, Notes FROM [Rec-Song] "
-                                          "WHERE [ID rec] = ? AND [ID song] = ? ORDER BY Track, Medley, [ID rs] LIMIT 1",
-                                          rec, song);
+                Statement& lib = imp_.prep("SELECT [ID rs], Track, IFNULL(Medley, ''), TT, Notes FROM [Rec-Song] "
+                                           "WHERE [ID rec] = ? AND +[ID song] = ? ORDER BY Track, Medley, [ID rs] "
+                                           "LIMIT 1",
+                                           rec, song);
                 if (!lib.step()) continue;
-                if (!(lib.value(1) == t.trackV) || !equalsNoCase(lib.getText(2), t.medley.text)) continue;
+                bool same = lib.value(1) == t.trackV && equalsNoCase(lib.getText(2), t.medley.text);
                 rs = lib.getInt(0);
                 libTT = lib.getText(3);
                 libNotes = lib.getText(4);
+                lib.reset();
+                if (!same) continue;
             }
             std::string label = t.track.text + t.medley.text + " " + t.song.text;
             std::string onRec = ", on Recording: " + title + ", Vol " + h.vol.text + "?";
             if (libTT.empty() && !t.tt.text.empty()) {
                 if (imp_.askAdd("Add TT for track #" + label + onRec)) {
                     write([&] {
-                        db_.exec("UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?", t.tt.text, rs);
+                        imp_.exec("UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?", t.tt.text, rs);
                         lines_.push_back(num(n_) + "  " + title + " - added TT " + t.tt.text + " for track #" + label);
                     });
                     ++out_.items;
@@ -425,7 +427,7 @@ private:
             if (libNotes.empty() && !t.notes.text.empty()) {
                 if (imp_.askAdd(notesQuestion + label + onRec)) {
                     write([&] {
-                        db_.exec("UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?", t.notes.text, rs);
+                        imp_.exec("UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?", t.notes.text, rs);
                         lines_.push_back(num(n_) + "  " + title + notesAdded + label);
                     });
                     ++out_.items;

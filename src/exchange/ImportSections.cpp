@@ -50,7 +50,7 @@ void Importer::importDates(SectionOutcome& out) {
         }
         RecordWrite w(*this);
         Value tour = tourFor(dayF.text, monthF.text, yearF.text);
-        db.exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id]) VALUES (?,?,?,?,?,?,?)",
+        exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id]) VALUES (?,?,?,?,?,?,?)",
                 *dateId, *year, monthF.asStored(), *day, details.asStored(), notes.asStored(), tour);
         w.commit();
         log(num(n) + "  Date added: " + label);
@@ -77,7 +77,7 @@ void Importer::importSongs(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)", title.asStored(),
+        exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)", title.asStored(),
                 writers.asStored(), notes.asStored(), lyrics.asStored());
         w.commit();
         log(num(n) + "  Song added:  " + title.text);
@@ -121,14 +121,14 @@ void Importer::importLyrics(SectionOutcome& out) {
             added = num(n) + "  Lyrics added: " + title.text + " for " + where;
             refused = num(n) + "  No Lyrics added: " + title.text + " for " + where;
         }
-        if (!db.scalar("SELECT 1 FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", date, song).isNull())
+        if (exists("SELECT 1 FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", date, song))
             continue;
         if (!session.libraryHadNoSongs && !askAdd(question)) {
             log(refused);
             continue;
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)", date, song,
+        exec("INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)", date, song,
                 notes.asStored(), lyrics.asStored());
         w.commit();
         log(added);
@@ -161,7 +161,7 @@ void Importer::importLive(SectionOutcome& out) {
             log(num(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
         } else {
             bool take = empty;
-            if (!empty && db.scalar("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date).isNull()) {
+            if (!empty && !exists("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date)) {
                 take = askAdd("Add songs performed at " + where + "?");
                 if (!take) log(num(n) + "  No live performances added:  " + where);
             }
@@ -186,7 +186,7 @@ void Importer::importLive(SectionOutcome& out) {
                             log(num(n) + "  " + title.text + ": not found in Song table!");
                             continue;
                         }
-                        db.exec("INSERT INTO Live ([Concert no], [Medley no], [ID date], [ID song], Notes) "
+                        exec("INSERT INTO Live ([Concert no], [Medley no], [ID date], [ID song], Notes) "
                                 "VALUES (?,?,?,?,?)",
                                 *concertNo, medley.asStored(), date, song, notes.asStored());
                     }
@@ -224,7 +224,7 @@ void Importer::importInfo(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Info (Title, Notes) VALUES (?,?)", title.asStored(), notes.asStored());
+        exec("INSERT INTO Info (Title, Notes) VALUES (?,?)", title.asStored(), notes.asStored());
         w.commit();
         log(num(n) + "  Info added:  " + title.text);
         ++out.items;
@@ -254,14 +254,14 @@ void Importer::importStagetalks(SectionOutcome& out) {
         }
         if (!empty) {
             // Only a concert without any announcement takes one.
-            if (!db.scalar("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date).isNull()) continue;
+            if (exists("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date)) continue;
             if (!askAdd("Add Stagetalk for date " + where + ".  Select Add or Skip.")) {
                 log(num(n) + "  No Stagetalk added for:  " + where);
                 continue;
             }
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?,?)", date, talk.asStored());
+        exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?,?)", date, talk.asStored());
         w.commit();
         log(num(n) + "  Stagetalk added for:  " + where);
         ++out.items;
@@ -295,8 +295,7 @@ void Importer::importSounds(SectionOutcome& out) {
             continue;
         }
         if (!empty) {
-            if (!db.scalar("SELECT 1 FROM Sounds WHERE [ID song] = ? AND SoundFile = ? LIMIT 1", song, file.text)
-                     .isNull())
+            if (exists("SELECT 1 FROM Sounds WHERE [ID song] = ? AND SoundFile = ? LIMIT 1", song, file.text))
                 continue;
             if (!askAdd(file.text + " ... sound not found.  Select Add or Skip.")) {
                 log(num(n) + "  No Sound added:  " + file.text);
@@ -304,8 +303,8 @@ void Importer::importSounds(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        int64_t ctr = db.scalar("SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", song).toInt(0) + 1;
-        db.exec("INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", song, file.text, ctr);
+        int64_t ctr = scalar("SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", song).toInt(0) + 1;
+        exec("INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", song, file.text, ctr);
         w.commit();
         log(num(n) + "  Sound added:  " + file.text);
         ++out.items;
@@ -350,8 +349,7 @@ bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
         return true;
     }
     if (!coversEmpty) {
-        if (!db.scalar("SELECT 1 FROM Covers WHERE [ID rec] = ? AND Picture = ? LIMIT 1", rec, picture.text)
-                 .isNull())
+        if (exists("SELECT 1 FROM Covers WHERE [ID rec] = ? AND Picture = ? LIMIT 1", rec, picture.text))
             return true;
         if (!askAdd(picture.text + " ... not found for " + title.text + ".  Select Add or Skip.")) {
             log(num(n) + "  No Cover added:  " + picture.text);
@@ -359,8 +357,8 @@ bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
         }
     }
     RecordWrite w(*this);
-    int64_t ctr = db.scalar("SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", rec).toInt() + 1;
-    db.exec("INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", rec, picture.text, ctr,
+    int64_t ctr = scalar("SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", rec).toInt() + 1;
+    exec("INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", rec, picture.text, ctr,
             coverTitle.asStored());
     w.commit();
     log(num(n) + "  Cover added:  " + picture.text);
@@ -406,8 +404,7 @@ void Importer::importDatePics(SectionOutcome& out) {
             continue;
         }
         if (!empty) {
-            if (!db.scalar("SELECT 1 FROM DatePic WHERE [ID date] = ? AND Picture = ? LIMIT 1", date, picture.text)
-                     .isNull())
+            if (exists("SELECT 1 FROM DatePic WHERE [ID date] = ? AND Picture = ? LIMIT 1", date, picture.text))
                 continue;
             if (!askAdd("Add Picture for date " + where + ".  Select Add or Skip.")) {
                 log(num(n) + "  No Date Picture " + picture.text + " added for:  " + where);
@@ -415,8 +412,8 @@ void Importer::importDatePics(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        int64_t ctr = db.scalar("SELECT COUNT(*) FROM DatePic WHERE [ID date] = ?", date).toInt() + 1;
-        db.exec("INSERT INTO DatePic ([ID date], Picture, ctr, Details) VALUES (?,?,?,?)", date, picture.text, ctr,
+        int64_t ctr = scalar("SELECT COUNT(*) FROM DatePic WHERE [ID date] = ?", date).toInt() + 1;
+        exec("INSERT INTO DatePic ([ID date], Picture, ctr, Details) VALUES (?,?,?,?)", date, picture.text, ctr,
                 picDetails.asStored());
         w.commit();
         log(num(n) + "  " + picture.text + "  Date Picture added for:  " + where);
@@ -445,8 +442,7 @@ void Importer::importInfoPics(SectionOutcome& out) {
             continue;
         }
         if (!empty) {
-            if (!db.scalar("SELECT 1 FROM InfoPic WHERE [ID info] = ? AND Picture = ? LIMIT 1", info, picture.text)
-                     .isNull())
+            if (exists("SELECT 1 FROM InfoPic WHERE [ID info] = ? AND Picture = ? LIMIT 1", info, picture.text))
                 continue;
             if (!askAdd("Add Info Picture for " + title.text + ".  Select Add or Skip.")) {
                 log(num(n) + "  No Info Picture added for:  " + title.text);
@@ -454,8 +450,8 @@ void Importer::importInfoPics(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        int64_t ctr = db.scalar("SELECT COUNT(*) FROM InfoPic WHERE [ID info] = ?", info).toInt() + 1;
-        db.exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,?)", info, picture.text, ctr);
+        int64_t ctr = scalar("SELECT COUNT(*) FROM InfoPic WHERE [ID info] = ?", info).toInt() + 1;
+        exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,?)", info, picture.text, ctr);
         w.commit();
         log(num(n) + "  Info Picture added for:  " + title.text);
         ++out.items;
@@ -504,7 +500,7 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
         dropTracks();
         return true;
     }
-    if (!db.scalar("SELECT 1 FROM [MP3 src] WHERE [ID rec] = ? AND IFNULL([ID mp3], 0) <> 0 LIMIT 1", rec).isNull()) {
+    if (exists("SELECT 1 FROM [MP3 src] WHERE [ID rec] = ? AND IFNULL([ID mp3], 0) <> 0 LIMIT 1", rec)) {
         dropTracks();
         return true;
     }
@@ -515,7 +511,7 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
     }
     bool flag = equalsNoCase(cdFlag.text, "True") || cdFlag.text == "-1" || cdFlag.text == "1";
     RecordWrite w(*this);
-    db.exec("INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) VALUES (?,?,?,?,?,?,?)",
+    exec("INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) VALUES (?,?,?,?,?,?,?)",
             rec, notes.asStored(), source.asStored(), sample.asStored(), cdVol.asStored(), Value(flag),
             path.asStored());
     int64_t mp3 = db.lastInsertId();
@@ -528,9 +524,9 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
             log(song.text + ": not found in Song table!");
             continue;
         }
-        Statement t = db.query("SELECT [ID rs], IFNULL([ID mp3], 0) FROM [Rec-Song] WHERE [ID rec] = ? AND "
-                               "[ID song] = ? ORDER BY Track, Medley, [ID rs]",
-                               rec, id);
+        Statement& t = prep("SELECT [ID rs], IFNULL([ID mp3], 0) FROM [Rec-Song] WHERE [ID rec] = ? AND "
+                            "+[ID song] = ? ORDER BY Track, Medley, [ID rs]",
+                            rec, id);
         bool any = false;
         int64_t free = -1;
         while (t.step()) {
@@ -540,10 +536,11 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
                 break;
             }
         }
+        t.reset();
         if (!any) log(song.text + " is not on a track on this CD!");
         else if (free < 0)
             log("Could not enter MP3 details for " + song.text + " as already MP3 data entered for this track!");
-        else db.exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", mp3, name.asStored(), free);
+        else exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", mp3, name.asStored(), free);
     }
     w.commit();
     return true;

@@ -227,14 +227,59 @@ void UpdateWriter::put(std::string_view s) {
 void UpdateWriter::putText(std::string_view v) {
     line_ += '"';
     size_t start = line_.size();
-    line_.append(v);
-    for (size_t i = start; i < line_.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(line_[i]);
-        if (c == '"') line_[i] = '\'';
-        else if (c >= 0x80) ascii_ = false;
+    bool high = false;
+    for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+            break;
+        }
+    if (!high || utf8_) {
+        line_.append(v);
+    } else if (fitsWindows1252(v)) {
+        line_ += utf8ToWindows1252(v);
+    } else {
+        switchToUtf8();
+        start = line_.size();
+        line_.append(v);
     }
-    if (!ascii_ && fits1252_ && !fitsWindows1252(v)) fits1252_ = false;
+    for (size_t i = start; i < line_.size(); ++i)
+        if (line_[i] == '"') line_[i] = '\'';
     line_ += '"';
+}
+
+void UpdateWriter::switchToUtf8() {
+    utf8_ = true;
+    // The part of the line built so far is still in Windows-1252.
+    line_ = windows1252ToUtf8(line_);
+    if (failed_ || !f_) return;
+    std::string second = work_ + "2";
+    std::FILE* out = std::fopen(second.c_str(), "wb");
+    bool ok = out && std::fflush(f_) == 0 && std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
+    std::FILE* in = ok ? std::fopen(work_.c_str(), "rb") : nullptr;
+    ok = ok && in;
+    std::string chunk(1 << 16, '\0');
+    size_t n;
+    while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+        std::string enc = windows1252ToUtf8(std::string_view(chunk.data(), n));
+        ok = std::fwrite(enc.data(), 1, enc.size(), out) == enc.size();
+    }
+    int err = errno;
+    if (in) {
+        ok = ok && !std::ferror(in);
+        std::fclose(in);
+    }
+    if (!ok) {
+        failed_ = true;
+        errno_ = err;
+        if (out) std::fclose(out);
+        ::unlink(second.c_str());
+        return;
+    }
+    std::fclose(f_);
+    ::unlink(work_.c_str());
+    f_ = out;
+    std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
+    work_ = second;
 }
 
 void UpdateWriter::putStored(const Value& v) {
@@ -307,7 +352,6 @@ void UpdateWriter::abandon() {
     }
     if (!work_.empty()) {
         ::unlink(work_.c_str());
-        ::unlink((work_ + "2").c_str());
         work_.clear();
     }
 }
@@ -333,54 +377,6 @@ Status UpdateWriter::finish() {
     if (closeRc != 0) return failure("close error", errno);
 
     std::string source = work_;
-    if (!ascii_) {
-        // Every text went out as UTF-8; recode into Windows-1252 when it all
-        // fits, else put the byte-order mark in front.
-        std::string second = work_ + "2";
-        std::FILE* in = std::fopen(work_.c_str(), "rb");
-        std::FILE* out = in ? std::fopen(second.c_str(), "wb") : nullptr;
-        if (!in || !out) {
-            int e = errno;
-            if (in) std::fclose(in);
-            return failure("cannot recode the file", e);
-        }
-        bool ok = true;
-        if (!fits1252_) ok = std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
-        std::string chunk(1 << 16, '\0'), carry;
-        size_t n;
-        while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-            if (fits1252_) {
-                carry.append(chunk.data(), n);
-                // Keep an incomplete sequence at the end for the next chunk.
-                size_t cut = carry.size();
-                size_t back = 0;
-                while (back < 3 && cut > 0 && (static_cast<unsigned char>(carry[cut - 1]) & 0xC0) == 0x80) {
-                    --cut;
-                    ++back;
-                }
-                if (cut > 0 && static_cast<unsigned char>(carry[cut - 1]) >= 0xC0) --cut;
-                else cut = carry.size();
-                std::string enc = utf8ToWindows1252(std::string_view(carry).substr(0, cut));
-                ok = std::fwrite(enc.data(), 1, enc.size(), out) == enc.size();
-                carry.erase(0, cut);
-            } else {
-                ok = std::fwrite(chunk.data(), 1, n, out) == n;
-            }
-        }
-        if (ok && !carry.empty()) {
-            std::string enc = utf8ToWindows1252(carry);
-            ok = std::fwrite(enc.data(), 1, enc.size(), out) == enc.size();
-        }
-        int e = errno;
-        ok = ok && !std::ferror(in) && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-        if (!ok) e = errno;
-        std::fclose(in);
-        if (std::fclose(out) != 0) ok = false;
-        if (!ok) return failure("cannot recode the file", e);
-        ::unlink(work_.c_str());
-        work_ = second;
-        source = second;
-    }
     if (std::rename(source.c_str(), path_.c_str()) != 0) return failure("cannot replace the file", errno);
     work_.clear();
     return Status::success();

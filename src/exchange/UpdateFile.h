@@ -78,8 +78,10 @@ bool isBareFileName(std::string_view name);
 // ---------------------------------------------------------------- writer
 
 // Writes an update file. The text goes to a work file beside the target;
-// finish() puts it in place (transcoded when needed) only when every write
-// succeeded, so a failed export never leaves a half file over a good one.
+// finish() puts it in place only when every write succeeded, so a failed
+// export never leaves a half file over a good one. Texts are written in
+// Windows-1252 until one does not fit; the work file is then recoded to
+// UTF-8 behind a byte-order mark and the rest follows in UTF-8.
 class UpdateWriter {
 public:
     UpdateWriter() = default;
@@ -110,14 +112,14 @@ private:
     void put(std::string_view s);
     void putStored(const Value& v);
     void putText(std::string_view v);
+    void switchToUtf8();
 
     std::FILE* f_ = nullptr;
     std::string path_, work_;
     std::string line_;
     bool failed_ = false;
     int errno_ = 0;
-    bool ascii_ = true;
-    bool fits1252_ = true;
+    bool utf8_ = false;
     bool firstHeader_ = true;
 };
 

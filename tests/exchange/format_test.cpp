@@ -167,6 +167,19 @@ TEST(UpdateWriter, PicksTheEncodingByTheTexts) {
     }
 }
 
+TEST(UpdateWriter, TurnsToUtf8WhenALaterTextDoesNotFit) {
+    TempDir d;
+    UpdateWriter w;
+    ASSERT_TRUE(w.open(d.file("u.txt")).ok);
+    w.text("Café");
+    w.dateLine(Value(1040603), Value(3), Value("Jün"), Value(2004)); // fits, stays in the line
+    w.storedLine({Value("Zürich"), Value("Ωmega \"1\"")});
+    w.text("Große");
+    ASSERT_TRUE(w.finish().ok);
+    EXPECT_EQ(readFile(d.file("u.txt")), "\xEF\xBB\xBF" + crlf({"\"Café\"", "1040603,3,\"Jün\",2004",
+                                                               "\"Zürich\",\"Ωmega '1'\"", "\"Große\""}));
+}
+
 TEST(UpdateWriter, StoredValuesAndLines) {
     TempDir d;
     UpdateWriter w;

@@ -418,3 +418,25 @@ TEST(Import, RefusedBeforeAnythingStarts) {
         EXPECT_EQ(readFile(file), "[Dates]\r\n0\r\n");
     }
 }
+
+TEST(Import, TimeLimitReachesTheHostAndNoAnswerSkips) {
+    struct Case {
+        int timeout;
+        int limit; // what the host is given
+    };
+    for (const Case c : {Case{5, 5}, Case{59, 59}, Case{60, 0}}) {
+        Lib lib;
+        fillPrefilled(*lib.open());
+        ScriptedHost host;
+        host.rule = [](const std::string&) { return Answer::None; }; // the time ran out
+        ImportOptions opt;
+        opt.timeoutSeconds = c.timeout;
+        opt.sections.fill(false);
+        opt.sections[static_cast<size_t>(Section::Dates)] = true;
+        ImportResult r = lib.import(fixture("every-section.txt"), host, opt);
+        EXPECT_EQ(r.total, 0);
+        EXPECT_EQ(host.limits, (std::vector<int>{c.limit, c.limit})) << c.timeout;
+        EXPECT_EQ(decisionLines(lib.log), (std::vector<std::string>{"3  No Date added: 20 Mar 1972  Town Hall",
+                                                                    "4  No Date added: 0  1972  Barn (skip)"}));
+    }
+}
