@@ -248,6 +248,22 @@ void QtDialogService::stopSound() {
 #endif
 }
 
+void QtDialogService::pauseSound() {
+#ifdef GV_HAVE_MULTIMEDIA
+    if (player_) player_->media.pause();
+#endif
+}
+
+bool QtDialogService::resumeSound() {
+#ifdef GV_HAVE_MULTIMEDIA
+    if (!player_ || player_->media.playbackState() != QMediaPlayer::PausedState) return false;
+    player_->media.play();
+    return true;
+#else
+    return false;
+#endif
+}
+
 void QtDialogService::endProgram(int exitCode) {
     exitRequested_ = true;
     exitCode_ = exitCode;

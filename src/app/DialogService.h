@@ -90,6 +90,11 @@ public:
     // soundFinished.
     virtual LaunchResult playSound(const QString& path) = 0;
     virtual void stopSound() = 0;
+    // Pauses the clip that plays; resumeSound() goes on from there (false
+    // when there is nothing to resume). Without a pause of its own a service
+    // stops instead.
+    virtual void pauseSound() { stopSound(); }
+    virtual bool resumeSound() { return false; }
 
     // Ends the program (after "Programming error!" or the Open Library
     // window's Exit).
@@ -122,6 +127,8 @@ public:
     LaunchResult openUrl(const QString& url) override;
     LaunchResult playSound(const QString& path) override;
     void stopSound() override;
+    void pauseSound() override;
+    bool resumeSound() override;
     void endProgram(int exitCode) override;
 
     // Set once endProgram ran; start-up checks it before entering the event

@@ -140,8 +140,9 @@ void SongsWindow::FillSounds() {
 }
 
 void SongsWindow::closeSound() {
-    if (soundPlaying_) ctx_.dialogs().stopSound();
+    if (soundPlaying_ || soundPaused_) ctx_.dialogs().stopSound();
     soundPlaying_ = false;
+    soundPaused_ = false;
     soundOpen_ = false;
 }
 
@@ -186,10 +187,15 @@ void SongsWindow::LoadSound() {
 
 void SongsWindow::playSound() {
     if (!soundOpen_ || soundPlaying_) return;
+    if (soundPaused_ && ctx_.dialogs().resumeSound()) {
+        soundPaused_ = false;
+        soundPlaying_ = true;
+        return;
+    }
+    soundPaused_ = false;
     LaunchResult r = ctx_.dialogs().playSound(soundPath_);
     if (!r.ok) {
-        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " +
-                                 r.error.toStdString(),
+        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " + r.error.toStdString(),
                              "Sound Error!"));
         return;
     }
@@ -197,17 +203,17 @@ void SongsWindow::playSound() {
 }
 
 void SongsWindow::pauseSound() {
-    // Playback through the dialog service has no pause of its own: the clip
-    // stops where it is and the elapsed time stays shown.
     if (!soundPlaying_) return;
-    ctx_.dialogs().stopSound();
+    ctx_.dialogs().pauseSound();
     soundPlaying_ = false;
+    soundPaused_ = true;
 }
 
 void SongsWindow::stopSound() {
     if (!soundOpen_) return;
-    if (soundPlaying_) ctx_.dialogs().stopSound();
+    if (soundPlaying_ || soundPaused_) ctx_.dialogs().stopSound();
     soundPlaying_ = false;
+    soundPaused_ = false;
     lblElapsedTime_->setText("0.0");
 }
 

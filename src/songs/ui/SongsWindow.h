@@ -222,6 +222,7 @@ private:
     QString soundPath_;
     bool soundOpen_ = false;
     bool soundPlaying_ = false;
+    bool soundPaused_ = false;
 
     // state
     bool deleting_ = false;
