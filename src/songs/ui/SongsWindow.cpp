@@ -259,7 +259,7 @@ void SongsWindow::selectFirstOrNone() {
         flxSongs_->setCurrentIndex(songsModel_->index(0, 0));
         flxSongs_->clearSelection();
     }
-    panel_->showCurrent();
+    if (songsModel_->rowCount() == 0 || panel_->row() != currentRow(flxSongs_)) panel_->showCurrent();
 }
 
 void SongsWindow::RefreshSongs(qlonglong idSong) {
@@ -271,7 +271,7 @@ void SongsWindow::RefreshSongs(qlonglong idSong) {
     int row = idSong == -2 ? -1 : songsModel_->rowOfKey(kSongListKeyColumn, idSong);
     if (row >= 0) {
         selectRow(row, row > 0 ? row - 1 : -1);
-        panel_->showCurrent();
+        if (panel_->row() != row) panel_->showCurrent();
     } else {
         selectFirstOrNone();
     }

@@ -9,7 +9,9 @@
 #include "songs/ui/SongsWindow.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -104,6 +106,7 @@ private slots:
     void copyingASetList();
     void goToLyricsAndBack();
     void aSongAddedInTheSongsWindowCanBeChosen();
+    void editMenuCopiesTheSetList();
 };
 
 void SetListTabTest::typingASetListWithAMedley() {
@@ -346,6 +349,28 @@ void SetListTabTest::aSongAddedInTheSongsWindowCanBeChosen() {
     chooseSong(t.w, "dbcLiveSong_1", "Encore Song");
     click(t.w, "cmdLiveAdd");
     QCOMPARE(libraryList(f, s.date), QString("1 Encore Song"));
+}
+
+void SetListTabTest::editMenuCopiesTheSetList() {
+    AppFixture f;
+    Seed s = seed(f);
+    writeList(f, s.date, {{1, nullptr}, {2, "a"}, {2, "b"}}, {s.songs["A"], s.songs["B"], s.songs["C"]});
+    {
+        auto db = f.openLibrary();
+        db->exec("UPDATE Live SET Notes = 'acoustic' WHERE [ID song] = ?", s.songs["B"]);
+    }
+    Tab t = openTab(f, s.date);
+    t.grid->setCurrentIndex(t.grid->model()->index(1, 0));
+    child<QAction>(t.w, "mnuEditCopyList")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString("Songs performed at:  15-Mar-1972  City Hall\r\n\r\n1   A\r\n2a  B\r\n2b  C"));
+    child<QAction>(t.w, "mnuEditCopyDetails")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("2a  B\r\nacoustic"));
+    // while a new performance is typed, its boxes are copied
+    click(t.w, "cmdLiveNew");
+    chooseSong(t.w, "dbcLiveSong_1", "F");
+    child<QAction>(t.w, "mnuEditCopyDetails")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("2a  F\r\n"));
 }
 
 QTEST_MAIN(SetListTabTest)

@@ -250,6 +250,23 @@ void SongsWindowTest::deleteTakesLyricSetsAndSelectsTheSongBefore() {
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(w->currentSongId(), std::optional<int64_t>(before));
     QCOMPARE(grid->toolTip(), QString("2 records"));
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Alpha"));
+
+    // deleting the first song: the list stands on the new first song, none marked
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    child<QAction>(w, "mnuEditDelete")->trigger();
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QVERIFY(grid->selectionModel()->selectedRows().isEmpty());
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Gamma"));
+    // and the last one: nothing left to show
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    child<QAction>(w, "mnuEditDelete")->trigger();
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QVERIFY(child<QLineEdit>(w, "txtTitle_0")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(w, "cmdDDate")->isEnabled());
 }
 
 void SongsWindowTest::changingALyricSetsDate() {
