@@ -1,8 +1,10 @@
 #include "songs/Sounds.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace gv {
 
@@ -174,6 +176,105 @@ std::optional<int64_t> WaveLengthMs(const std::string& path) {
         if (!in) return std::nullopt;
     }
     return std::nullopt;
+}
+
+namespace {
+
+uint32_t be32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+// Reads a variable-length quantity; false past the end.
+bool readVarLen(const std::string& d, size_t& i, size_t end, uint32_t& out) {
+    out = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (i >= end) return false;
+        unsigned char c = static_cast<unsigned char>(d[i++]);
+        out = (out << 7) | (c & 0x7F);
+        if (!(c & 0x80)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<int64_t> MidiLengthMs(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u = [&](size_t i) { return reinterpret_cast<const unsigned char*>(d.data()) + i; };
+    if (d.size() < 14 || d.compare(0, 4, "MThd") != 0 || be32(u(4)) < 6) return std::nullopt;
+    const int tracks = (*u(10) << 8) | *u(11);
+    const int division = (*u(12) << 8) | *u(13);
+    if (division == 0) return std::nullopt;
+
+    std::vector<std::pair<uint64_t, uint32_t>> tempos; // tick, microseconds per beat
+    uint64_t lastTick = 0;
+    size_t pos = 8 + be32(u(4));
+    for (int t = 0; t < tracks; ++t) {
+        if (pos + 8 > d.size()) return std::nullopt;
+        const uint32_t len = be32(u(pos + 4));
+        if (d.compare(pos, 4, "MTrk") != 0 || pos + 8 + len > d.size()) return std::nullopt;
+        size_t i = pos + 8;
+        const size_t end = i + len;
+        uint64_t tick = 0;
+        unsigned char status = 0;
+        while (i < end) {
+            uint32_t delta = 0;
+            if (!readVarLen(d, i, end, delta) || i >= end) return std::nullopt;
+            tick += delta;
+            unsigned char c = *u(i);
+            if (c == 0xFF) { // meta event
+                if (i + 2 > end) return std::nullopt;
+                const unsigned char type = *u(i + 1);
+                i += 2;
+                uint32_t n = 0;
+                if (!readVarLen(d, i, end, n) || i + n > end) return std::nullopt;
+                if (type == 0x51 && n == 3)
+                    tempos.push_back({tick, (*u(i) << 16) | (*u(i + 1) << 8) | *u(i + 2)});
+                i += n;
+                if (type == 0x2F) break;
+            } else if (c == 0xF0 || c == 0xF7) { // system exclusive
+                ++i;
+                uint32_t n = 0;
+                if (!readVarLen(d, i, end, n) || i + n > end) return std::nullopt;
+                i += n;
+            } else {
+                if (c & 0x80) {
+                    status = c;
+                    ++i;
+                } else if (!status) {
+                    return std::nullopt; // running status without a status
+                }
+                const unsigned char kind = status & 0xF0;
+                i += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+                if (i > end) return std::nullopt;
+            }
+        }
+        lastTick = std::max(lastTick, tick);
+        pos = end;
+    }
+
+    if (division & 0x8000) { // SMPTE: frames a second and ticks a frame
+        const int fps = 256 - (division >> 8);
+        const int perFrame = division & 0xFF;
+        if (fps <= 0 || perFrame == 0) return std::nullopt;
+        return static_cast<int64_t>(lastTick * 1000 / static_cast<uint64_t>(fps * perFrame));
+    }
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    double us = 0;
+    uint64_t at = 0;
+    double tempo = 500000; // 120 beats a minute
+    for (const auto& [tick, value] : tempos) {
+        if (tick >= lastTick) break;
+        us += static_cast<double>(tick - at) * tempo / division;
+        at = tick;
+        tempo = value;
+    }
+    us += static_cast<double>(lastTick - at) * tempo / division;
+    return static_cast<int64_t>(us / 1000);
 }
 
 } // namespace gv

@@ -65,6 +65,11 @@ std::string SoundFilePath(const std::string& soundDir, const std::string& fileNa
 // cannot be read or is not a wave file.
 std::optional<int64_t> WaveLengthMs(const std::string& path);
 
+// Length of a standard MIDI file in milliseconds: the last event of any
+// track, timed by the file's tempo changes (120 beats a minute until the
+// first); nothing when the file cannot be read or is not a MIDI file.
+std::optional<int64_t> MidiLengthMs(const std::string& path);
+
 // Seconds shown for a time in milliseconds, truncated to tenths: "12.3".
 std::string FormatSoundSeconds(int64_t milliseconds);
 

@@ -123,3 +123,56 @@ TEST(SoundPlanning, WaveLengthFromTheHeader) {
     EXPECT_FALSE(WaveLengthMs(dir.file("d.wav")));
     EXPECT_FALSE(WaveLengthMs(dir.file("missing.wav")));
 }
+
+namespace {
+
+std::string be32(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xFF),
+            static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)};
+}
+
+std::string track(const std::string& events) {
+    return "MTrk" + be32(static_cast<uint32_t>(events.size())) + events;
+}
+
+std::string midi(uint16_t division, const std::vector<std::string>& tracks) {
+    std::string out =
+        "MThd" + be32(6) + std::string("\0\1", 2) +
+        std::string{static_cast<char>(tracks.size() >> 8),
+                    static_cast<char>(tracks.size() & 0xFF)} +
+        std::string{static_cast<char>(division >> 8), static_cast<char>(division & 0xFF)};
+    for (const auto& t : tracks)
+        out += track(t);
+    return out;
+}
+
+} // namespace
+
+TEST(SoundPlanning, MidiLengthFromItsTracksAndTempo) {
+    test::TempDir dir;
+    // 96 ticks a beat. Track 0: tempo 1 s a beat from the start, 0.5 s a
+    // beat from tick 192 (two beats = 2 s), end at tick 384 (two more beats
+    // = 1 s): 3 s. Track 1: a note on, then (running status) off at tick 96,
+    // a program change (one data byte) and a sysex, end at tick 300, within.
+    const std::string tempoSlow = std::string("\x00\xFF\x51\x03\x0F\x42\x40", 7);
+    const std::string tempoFast = std::string("\x81\x40\xFF\x51\x03\x07\xA1\x20", 8); // delta 192
+    const std::string end0 = std::string("\x81\x40\xFF\x2F\x00", 5);                  // delta 192
+    const std::string notes =
+        std::string("\x00\x90\x3C\x40\x60\x3C\x00\x00\xC0\x05\x00\xF0\x02\x7E\xF7", 15) +
+        std::string("\x81\x4C\xFF\x2F\x00", 5); // delta 204: tick 300
+    test::writeFile(dir.file("song.mid"), midi(96, {tempoSlow + tempoFast + end0, notes}));
+    EXPECT_EQ(MidiLengthMs(dir.file("song.mid")), 3000);
+    // without tempo events: 120 beats a minute, 384 ticks = 4 beats = 2 s
+    test::writeFile(dir.file("plain.mid"), midi(96, {std::string("\x83\x00\xFF\x2F\x00", 5)}));
+    EXPECT_EQ(MidiLengthMs(dir.file("plain.mid")), 2000);
+    // SMPTE: 25 frames of 40 ticks a second; 1500 ticks = 1.5 s
+    test::writeFile(dir.file("smpte.mid"), midi(static_cast<uint16_t>((256 - 25) << 8 | 40),
+                                                {std::string("\x8B\x5C\xFF\x2F\x00", 5)}));
+    EXPECT_EQ(MidiLengthMs(dir.file("smpte.mid")), 1500);
+    // cut short, or not a MIDI file
+    std::string whole = midi(96, {tempoSlow + end0});
+    test::writeFile(dir.file("short.mid"), whole.substr(0, whole.size() - 3));
+    EXPECT_FALSE(MidiLengthMs(dir.file("short.mid")));
+    test::writeFile(dir.file("text.mid"), "not a midi file at all");
+    EXPECT_FALSE(MidiLengthMs(dir.file("text.mid")));
+}

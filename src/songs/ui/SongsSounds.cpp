@@ -165,8 +165,8 @@ void SongsWindow::LoadSound() {
         cmdLaunch_->hide();
         soundPath_ = qs(SoundFilePath(ctx_.soundDir.toStdString(), name));
         soundOpen_ = true;
-        auto length = soundPlan_.kind == SoundKind::Wave ? WaveLengthMs(soundPath_.toStdString())
-                                                         : std::nullopt;
+        const std::string file = soundPath_.toStdString();
+        auto length = soundPlan_.kind == SoundKind::Wave ? WaveLengthMs(file) : MidiLengthMs(file);
         lblSoundLength_->setText(length ? qs(FormatSoundSeconds(*length)) : QString());
         lblElapsedTime_->setText("0.0");
         return;
@@ -195,7 +195,8 @@ void SongsWindow::playSound() {
     soundPaused_ = false;
     LaunchResult r = ctx_.dialogs().playSound(soundPath_);
     if (!r.ok) {
-        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " + r.error.toStdString(),
+        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " +
+                                 r.error.toStdString(),
                              "Sound Error!"));
         return;
     }
