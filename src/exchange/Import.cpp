@@ -44,15 +44,6 @@ const char* const kSectionNames[kSectionCount] = {"Dates",  "Songs",  "Lyrics", 
 constexpr const char* kRefresh = "  Please remember to Refresh any open windows to register the updates - if some "
                                  "windows were initially empty, close and re-open them to refresh properly.";
 
-using Fn = void (importer::Importer::*)(SectionOutcome&);
-const Fn kImporters[kSectionCount] = {
-    &importer::Importer::importDates,      &importer::Importer::importSongs,
-    &importer::Importer::importLyrics,     &importer::Importer::importLive,
-    &importer::Importer::importInfo,       &importer::Importer::importStagetalks,
-    &importer::Importer::importSounds,     &importer::Importer::importCovers,
-    &importer::Importer::importDatePics,   &importer::Importer::importInfoPics,
-    &importer::Importer::importMP3,        &importer::Importer::importRecordings};
-
 bool samePath(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -241,6 +232,23 @@ Value Importer::tourFor(const std::string& day, const std::string& month, const 
     return t.tourId ? Value(static_cast<long long>(*t.tourId)) : Value();
 }
 
+void Importer::runSection(Section s, SectionOutcome& out) {
+    switch (s) {
+    case Section::Dates: return importDates(out);
+    case Section::Songs: return importSongs(out);
+    case Section::Lyrics: return importLyrics(out);
+    case Section::Live: return importLive(out);
+    case Section::Info: return importInfo(out);
+    case Section::Stagetalks: return importStagetalks(out);
+    case Section::Sounds: return importSounds(out);
+    case Section::Covers: return importCovers(out);
+    case Section::DatePic: return importDatePics(out);
+    case Section::InfoPic: return importInfoPics(out);
+    case Section::MP3src: return importMP3(out);
+    case Section::Recordings: return importRecordings(out);
+    }
+}
+
 ImportResult Importer::run() {
     ImportResult r;
     bool ranAny = false;
@@ -254,7 +262,7 @@ ImportResult Importer::run() {
         host.status(kImportStatus[i]);
         ImportMessage failure;
         try {
-            (this->*kImporters[i])(out);
+            runSection(sectionAt(i), out);
             if (sectionAt(i) == Section::Recordings && !stopped_) {
                 importDeferredCovers(r.sections[static_cast<size_t>(Section::Covers)]);
                 importDeferredMP3(r.sections[static_cast<size_t>(Section::MP3src)]);

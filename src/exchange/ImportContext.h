@@ -114,6 +114,7 @@ public:
 
     // ---- the section importers: each counts its items in out.items as it
     // goes and throws EndOfFile, MalformedFile or DbError, which end it.
+    void runSection(Section s, SectionOutcome& out);
     void importDates(SectionOutcome& out);
     void importSongs(SectionOutcome& out);
     void importLyrics(SectionOutcome& out);
