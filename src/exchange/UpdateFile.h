@@ -46,7 +46,9 @@ const char* sectionHeader(Section s);
 // "dates", "songs", ... "recordings": the names the command line takes.
 const char* sectionKey(Section s);
 std::optional<Section> sectionFromKey(std::string_view key);
-inline Section sectionAt(int i) { return static_cast<Section>(i); }
+inline Section sectionAt(int i) {
+    return static_cast<Section>(i);
+}
 
 inline constexpr const char* kMarkDate = "<d>";
 inline constexpr const char* kMarkRecording = "<r>";
@@ -93,10 +95,10 @@ public:
 
     // The empty line (but before the first) and the header.
     void header(Section s);
-    void bare(std::string_view line);        // a bare line: markers, counts
-    void count(int64_t n);                   // a bare number line
-    void text(std::string_view value);       // one quoted text line
-    void stored(const Value& v);             // one line: the value as stored
+    void bare(std::string_view line);  // a bare line: markers, counts
+    void count(int64_t n);             // a bare number line
+    void text(std::string_view value); // one quoted text line
+    void stored(const Value& v);       // one line: the value as stored
     // Several values on one line, each as stored (`Vol`, `of vols`).
     void storedLine(std::initializer_list<Value> values);
     // The date line of [Dates]: DateID, Day, Month, Year.
