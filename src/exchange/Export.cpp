@@ -359,6 +359,13 @@ const char* exportStatusText(Section s) {
 ExportResult ExportLibrary(const std::string& libraryPath, const std::string& filePath,
                            const ExportHost& host) {
     ExportResult result;
+    if (sameFile(filePath, libraryPath)) {
+        result.status = Status::failure(
+            "The update file must not be the library itself - please choose another "
+            "file name!",
+            "Export failed!");
+        return result;
+    }
     std::unique_ptr<Database> db;
     try {
         db = Database::open(libraryPath, Database::Mode::ReadOnly);

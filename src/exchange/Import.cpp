@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace gv {
@@ -45,14 +44,6 @@ const char* const kSectionNames[kSectionCount] = {
 constexpr const char* kRefresh =
     "  Please remember to Refresh any open windows to register the updates - if some "
     "windows were initially empty, close and re-open them to refresh properly.";
-
-bool samePath(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return fs::weakly_canonical(fs::absolute(a, ec), ec) ==
-           fs::weakly_canonical(fs::absolute(b, ec), ec);
-}
 
 } // namespace
 
@@ -353,9 +344,15 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
         r.status = Status::failure(kImportNoFileMessage, kImportNoFileTitle, 53);
         return r;
     }
-    if (options.logPath.empty() || samePath(options.logPath, updateFile)) {
+    if (options.logPath.empty() || sameFile(options.logPath, updateFile)) {
         r.status = Status::failure(
             "The log file must not be the update file - please choose another log file name!",
+            "Invalid log file!");
+        return r;
+    }
+    if (sameFile(options.logPath, libraryPath)) {
+        r.status = Status::failure(
+            "The log file must not be the library - please choose another log file name!",
             "Invalid log file!");
         return r;
     }

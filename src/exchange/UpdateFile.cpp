@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace gv {
@@ -201,6 +202,14 @@ std::optional<int64_t> parseInteger(std::string_view t, int64_t lo, int64_t hi) 
     if (neg) v = -v;
     if (v < lo || v > hi) return std::nullopt;
     return v;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(fs::absolute(a, ec), ec) ==
+           fs::weakly_canonical(fs::absolute(b, ec), ec);
 }
 
 bool isBareFileName(std::string_view name) {

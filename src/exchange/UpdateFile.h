@@ -73,6 +73,10 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // Strict integer: optional '-', digits only, within [lo, hi].
 std::optional<int64_t> parseInteger(std::string_view text, int64_t lo, int64_t hi);
 
+// Whether two paths name the same file (also when one does not exist yet
+// and the two are spelled differently).
+bool sameFile(const std::string& a, const std::string& b);
+
 // A file name named by a record must be a bare name: no separator, no
 // drive or root prefix, not "." or "..", no control characters.
 bool isBareFileName(std::string_view name);

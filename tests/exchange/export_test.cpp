@@ -259,6 +259,15 @@ TEST(Export, FailedWriteIsReportedAsAFailure) {
     EXPECT_FALSE(r.status.ok);
 }
 
+TEST(Export, RefusesToWriteOverTheLibrary) {
+    Lib lib;
+    std::string before = readFile(lib.path);
+    ExportResult r =
+        ExportLibrary(lib.path, lib.dir.path() + "./" + lib.path.substr(lib.dir.path().size()));
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_EQ(readFile(lib.path), before);
+}
+
 TEST(Export, MissingLibraryIsAFailure) {
     TempDir d;
     ExportResult r = ExportLibrary(d.file("none.mdb"), d.file("u.txt"));

@@ -469,6 +469,13 @@ TEST(Import, RefusedBeforeAnythingStarts) {
         EXPECT_FALSE(r.status.ok) << log;
         EXPECT_EQ(readFile(file), "[Dates]\r\n0\r\n");
     }
+    // nor the library
+    std::string before = readFile(lib.path);
+    opt.logPath = lib.path;
+    ImportSession session;
+    r = ImportUpdateFile(lib.path, file, opt, host, session);
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_EQ(readFile(lib.path), before);
 }
 
 TEST(Import, TimeLimitReachesTheHostAndNoAnswerSkips) {
