@@ -7,6 +7,7 @@
 #include "app/StatusPanel.h"
 #include "concerts/DateChecks.h"
 #include "concerts/DateRecords.h"
+#include "concerts/ui/DateListModel.h"
 #include "concerts/ui/DatesWindow.h"
 #include "store/Database.h"
 
@@ -285,15 +286,11 @@ bool DatesWindow::writeDate(int row) {
                                    "Database error"));
         return false;
     }
-    QVector<QVariant> values(10);
-    for (int c = 0; c < 10; ++c)
-        values[c] = dates_->value(row, c);
-    values[0] = qs(d.panel.parts.day);
-    values[1] = qs(d.panel.parts.month);
-    values[2] = qs(d.panel.parts.year);
-    values[3] = qs(d.panel.details);
-    values[8] = d.dateId ? QVariant::fromValue<qlonglong>(*d.dateId) : QVariant();
-    dates_->setRow(row, values);
+    DateListRow listed = dates_->row(row);
+    listed.parts = d.panel.parts;
+    listed.details = d.panel.details;
+    listed.dateId = d.dateId;
+    dates_->setRow(row, std::move(listed));
     return true;
 }
 
@@ -318,11 +315,9 @@ void DatesWindow::wantedClicked(bool checked) {
         return;
     }
     panel0_.wanted->setProperty("stored", wanted);
-    QVector<QVariant> values(10);
-    for (int c = 0; c < 10; ++c)
-        values[c] = dates_->value(row, c);
-    values[7] = wanted;
-    dates_->setRow(row, values);
+    DateListRow listed = dates_->row(row);
+    listed.wanted = ss(wanted);
+    dates_->setRow(row, std::move(listed));
     cmdApply_->setEnabled(true);
 }
 

@@ -14,6 +14,8 @@
 #include "concerts/DateDelete.h"
 #include "concerts/DateRecords.h"
 #include "concerts/RecordingFlags.h"
+#include "concerts/ui/DateListModel.h"
+#include "concerts/ui/DateLists.h"
 #include "concerts/ui/RelatedModel.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -42,9 +44,6 @@ namespace gv {
 
 namespace {
 
-const char* kDatesSql = "SELECT Day, Month, Year, Details, MP3, Rec, Own, Wanted, DateID, [ID date]"
-                        " FROM Dates ORDER BY DateID, [ID date]";
-
 std::vector<DatesWindow::PageInstaller>& installers() {
     static std::vector<DatesWindow::PageInstaller> list;
     return list;
@@ -68,14 +67,6 @@ ChildWindowRegistrar registrar(
 
 } // namespace
 
-void RefreshOtherDateLists(AppContext& ctx) {
-    for (const char* tag : {"frmCpyCn", "frmRecordings", "frmSongs", "frmInfo"}) {
-        QWidget* w = ctx.windows().find(tag);
-        if (w && w->metaObject()->indexOfMethod("refreshDateLists()") >= 0)
-            QMetaObject::invokeMethod(w, "refreshDateLists");
-    }
-}
-
 void DatesWindow::addPageInstaller(PageInstaller installer) {
     installers().push_back(std::move(installer));
 }
@@ -93,7 +84,7 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 
     flxDates_ = new QTableView(this);
     flxDates_->setObjectName("flxDates");
-    dates_ = new QueryTableModel(this);
+    dates_ = new DateListModel(this);
     setupGrid(flxDates_, dates_, {8, kDateKeyColumn}, {400, 650, 650, 4000, 500, 500, 500, 700});
     flxDates_->verticalHeader()->hide();
     flxDates_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -303,7 +294,7 @@ void DatesWindow::beep() {
 
 void DatesWindow::SetDateSources() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Status s = ctx_.hasLibrary() ? dates_->load(ctx_.libraryPath(), kDatesSql) : Status::success();
+    Status s = ctx_.hasLibrary() ? dates_->load(ctx_.libraryPath()) : Status::success();
     QApplication::restoreOverrideCursor();
     showStatus(s);
 }
@@ -348,7 +339,7 @@ bool DatesWindow::RefreshDateList(int64_t id) {
     if (id == -1) id = currentDateId().value_or(-2);
     SetDateSources();
     LayoutDateGrid();
-    int row = id == -2 ? 0 : dates_->rowOfKey(kDateKeyColumn, QVariant::fromValue<qlonglong>(id));
+    int row = id == -2 ? 0 : dates_->rowOfKey(id);
     if (row < 0) row = 0;
     selectDateRow(row);
     datePanel_->showCurrent();

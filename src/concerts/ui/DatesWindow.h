@@ -13,6 +13,7 @@
 #include "concerts/ConcertDate.h"
 #include "concerts/DateChecks.h"
 #include "concerts/Tours.h"
+#include "concerts/ui/DateLists.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,7 @@ class BoundPanel;
 class Database;
 class EditLock;
 class PanelStatusBar;
+class DateListModel;
 class QueryTableModel;
 class RelatedModel;
 
@@ -228,7 +230,7 @@ private:
     AppContext& ctx_;
     QMenuBar* menuBar_ = nullptr;
     QTableView* flxDates_ = nullptr;
-    QueryTableModel* dates_ = nullptr;
+    DateListModel* dates_ = nullptr;
     BoundPanel* datePanel_ = nullptr;
     QTabWidget* sstDates_ = nullptr;
     PanelStatusBar* stsDates_ = nullptr;
@@ -285,10 +287,5 @@ private:
     bool leaveRefused_ = false;
     bool forcedDirty_ = false;
 };
-
-// Reloads the date lists of the other open windows after dates changed:
-// every open window tagged "frmCpyCn", "frmRecordings", "frmSongs" or
-// "frmInfo" that has an invokable refreshDateLists() gets it called.
-void RefreshOtherDateLists(AppContext& ctx);
 
 } // namespace gv

@@ -33,6 +33,15 @@ int64_t count(Database& db, const char* sql) {
 
 } // namespace
 
+// A window of another subsystem that keeps a date list.
+class DateListProbe : public QWidget {
+    Q_OBJECT
+public:
+    int refreshed = 0;
+public slots:
+    void refreshDateLists() { ++refreshed; }
+};
+
 class DatesWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -340,6 +349,73 @@ private slots:
         QCOMPARE(model->index(1, 5).data().toString(), QString(" "));
         QVERIFY(w->dateGrid()->isEnabled());
         QVERIFY(!child<QWidget>(w, "fraBuild")->isVisibleTo(w));
+    }
+
+    void tabPagesOfOtherSubsystemsFollowTheCurrentDate() {
+        AppFixture f;
+        int64_t a = 0, b = 0;
+        {
+            auto db = f.openLibrary();
+            a = addDate(*db, 1, "Mar", 1972, "A", 720301);
+            b = addDate(*db, 2, "Mar", 1972, "B", 720302);
+        }
+        DatesWindow* w = openDates(f);
+        QList<std::optional<int64_t>> reloads;
+        bool refuse = true;
+        int copies = 0;
+        auto* page = new QWidget;
+        page->setObjectName("setListPage");
+        DateTabHooks hooks;
+        hooks.reload = [&](std::optional<int64_t> id) { reloads << id; };
+        hooks.refusesLeave = [&] { return refuse; };
+        hooks.copyList = [&] { ++copies; };
+        w->installTabPage(DatesWindow::TabPerformances, page, hooks);
+        QCOMPARE(page->parentWidget(), child<QWidget>(w, "tabPerformances"));
+
+        w->tabs()->setCurrentIndex(DatesWindow::TabPerformances);
+        QCOMPARE(reloads, QList<std::optional<int64_t>>{a});
+        QCOMPARE(child<QAction>(w, "mnuEditCopyList")->text(),
+                 QString("Copy live &List to Clipboard"));
+        w->CopyDateList();
+        QCOMPARE(copies, 1);
+
+        // The page refuses: the list stays on the date, the date is not written.
+        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
+        QCOMPARE(w->currentDateId(), a);
+        QCOMPARE(currentListRow(w), 0);
+        QCOMPARE(reloads.size(), 1);
+        QVERIFY(f.dialogs.messages.isEmpty());
+
+        refuse = false;
+        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
+        QCOMPARE(w->currentDateId(), b);
+        QCOMPARE(reloads.last(), std::optional<int64_t>(b));
+        QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    void otherWindowsDateListsFollowChanges() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 2, "Mar", 1972, "Hall", 720302);
+        }
+        registerChildWindow("frmSongs", [](AppContext&) -> QWidget* { return new DateListProbe; });
+        auto* probe = static_cast<DateListProbe*>(f.ctx->ShowChildWindow("frmSongs"));
+        DatesWindow* w = openDates(f);
+        click(w, "cmdNew");
+        typeAndLeave(child<QLineEdit>(w, "txtDay_1"), "1");
+        typeAndLeave(child<QLineEdit>(w, "txtYear_1"), "1972");
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        click(w, "cmdAdd");
+        QCOMPARE(probe->refreshed, 1);
+
+        QComboBox combo;
+        QVERIFY(FillDateList(&combo, f.ctx->libraryPath()));
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.itemText(0), QString("1  1972  ")); // day 1, no month, no details
+        QCOMPARE(combo.itemText(1), QString("2 Mar 1972  Hall"));
+        QCOMPARE(combo.itemData(1).toLongLong(), 1);
+        unregisterChildWindow("frmSongs");
     }
 
     void escCancelsTheDateListCopy() {
