@@ -34,7 +34,8 @@ struct Workspace {
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         dir = tmpl + "/";
         if (!PrepareProgramDir(dir)) throw std::runtime_error("cannot prepare " + dir);
-        if (!CreateLibraryFile(dir, "GV_EMPTY.MDB", "Fuzz")) throw std::runtime_error("cannot create the library");
+        if (!CreateLibraryFile(dir, "GV_EMPTY.MDB", "Fuzz"))
+            throw std::runtime_error("cannot create the library");
         empty = dir + "GV_EMPTY.MDB";
         work = dir + "GV_WORK.MDB";
         input = dir + "input.txt";
@@ -59,7 +60,8 @@ inline int runOne(const uint8_t* data, size_t size) {
     UpdateReader reader;
     if (reader.open(ws.input)) {
         try {
-            for (size_t i = 0; i < size + 1; ++i) reader.next();
+            for (size_t i = 0; i < size + 1; ++i)
+                reader.next();
             std::abort(); // more values than bytes: the reader is not moving on
         } catch (const EndOfFile&) {
         } catch (const MalformedFile&) {
@@ -67,7 +69,8 @@ inline int runOne(const uint8_t* data, size_t size) {
     }
 
     // the import, first into an empty library, then again into the result
-    std::filesystem::copy_file(ws.empty, ws.work, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(ws.empty, ws.work,
+                               std::filesystem::copy_options::overwrite_existing);
     ImportOptions opt;
     opt.logPath = ws.log;
     ImportSession session;
@@ -82,4 +85,6 @@ inline int runOne(const uint8_t* data, size_t size) {
 
 } // namespace gv::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return gv::fuzz::runOne(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return gv::fuzz::runOne(data, size);
+}

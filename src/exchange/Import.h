@@ -74,8 +74,8 @@ struct ImportResult {
     // A failure when the import could not start (no update file, the log
     // cannot be written or is the update file itself); nothing was read.
     Status status;
-    int total = 0;          // items added in all sections
-    bool stopped = false;   // the stop request ended it
+    int total = 0;        // items added in all sections
+    bool stopped = false; // the stop request ended it
     bool sectionFailed = false;
     std::array<SectionOutcome, kSectionCount> sections{};
     ImportMessage closing;  // the closing message (empty when it did not start)
@@ -83,13 +83,15 @@ struct ImportResult {
 };
 
 inline constexpr const char* kImportFileTitle = "Select Import File Name";
-inline constexpr const char* kImportNoFileMessage = "Invalid file name - please select an existing file!";
+inline constexpr const char* kImportNoFileMessage =
+    "Invalid file name - please select an existing file!";
 inline constexpr const char* kImportNoFileTitle = "File not found!";
 
 // "Importing dates ..." and so on.
 const char* importStatusText(Section s);
 
 ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string& updateFile,
-                              const ImportOptions& options, ImportHost& host, ImportSession& session);
+                              const ImportOptions& options, ImportHost& host,
+                              ImportSession& session);
 
 } // namespace gv

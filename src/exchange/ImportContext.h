@@ -30,8 +30,8 @@ struct Deferred {
 
 class Importer {
 public:
-    Importer(Database& db, UpdateReader& in, std::FILE* log, const ImportOptions& opt, ImportHost& host,
-             ImportSession& session);
+    Importer(Database& db, UpdateReader& in, std::FILE* log, const ImportOptions& opt,
+             ImportHost& host, ImportSession& session);
 
     ImportResult run();
 
@@ -114,6 +114,7 @@ public:
 
     // ---- the section importers: each counts its items in out.items as it
     // goes and throws EndOfFile, MalformedFile or DbError, which end it.
+    void runSection(Section s, SectionOutcome& out);
     void importDates(SectionOutcome& out);
     void importSongs(SectionOutcome& out);
     void importLyrics(SectionOutcome& out);
@@ -128,7 +129,9 @@ public:
     void importRecordings(SectionOutcome& out);
 
     // Covers and MP3 records waiting for their recording.
-    bool deferToRecordings() const { return opt.sections[static_cast<size_t>(Section::Recordings)]; }
+    bool deferToRecordings() const {
+        return opt.sections[static_cast<size_t>(Section::Recordings)];
+    }
     std::vector<Deferred> deferredCovers, deferredMP3;
     bool coversEmpty = false;
     // One record; false when it was put aside.
@@ -152,6 +155,8 @@ private:
 };
 
 // Texts equal for the library: the columns compare without regard to case.
-inline bool emptyText(const Field& f) { return f.null || f.text.empty(); }
+inline bool emptyText(const Field& f) {
+    return f.null || f.text.empty();
+}
 
 } // namespace gv::importer

@@ -2,17 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace gv {
 
 namespace {
 
-const char* const kHeaders[kSectionCount] = {"[Dates]",   "[Songs]",      "[Lyrics]", "[Live]",
-                                             "[Info]",    "[Stagetalks]", "[Sounds]", "[Covers]",
-                                             "[DatePic]", "[InfoPic]",    "[MP3src]", "[Recordings]"};
-const char* const kKeys[kSectionCount] = {"dates",  "songs",   "lyrics",  "live", "info", "stagetalks",
-                                          "sounds", "covers",  "datepic", "infopic", "mp3", "recordings"};
+const char* const kHeaders[kSectionCount] = {
+    "[Dates]",  "[Songs]",  "[Lyrics]",  "[Live]",    "[Info]",   "[Stagetalks]",
+    "[Sounds]", "[Covers]", "[DatePic]", "[InfoPic]", "[MP3src]", "[Recordings]"};
+const char* const kKeys[kSectionCount] = {"dates",   "songs",      "lyrics", "live",
+                                          "info",    "stagetalks", "sounds", "covers",
+                                          "datepic", "infopic",    "mp3",    "recordings"};
 
 // Unicode code points of the Windows-1252 bytes 0x80 to 0x9F; the five
 // unassigned bytes map to the C1 control of the same number, as Windows
@@ -82,7 +84,8 @@ int32_t nextCodePoint(std::string_view s, size_t& i) {
 class Utf8Check {
 public:
     void feed(const unsigned char* p, size_t n) {
-        for (size_t k = 0; k < n && valid; ++k) step(p[k]);
+        for (size_t k = 0; k < n && valid; ++k)
+            step(p[k]);
     }
     bool done() const { return valid && need == 0; }
     bool valid = true;
@@ -93,10 +96,14 @@ private:
         if (need == 0) {
             if (b < 0x80) return;
             multi = true;
-            if (b >= 0xC2 && b < 0xE0) need = 1, cp = b & 0x1F, len = 2;
-            else if (b >= 0xE0 && b < 0xF0) need = 2, cp = b & 0x0F, len = 3;
-            else if (b >= 0xF0 && b <= 0xF4) need = 3, cp = b & 0x07, len = 4;
-            else valid = false;
+            if (b >= 0xC2 && b < 0xE0)
+                need = 1, cp = b & 0x1F, len = 2;
+            else if (b >= 0xE0 && b < 0xF0)
+                need = 2, cp = b & 0x0F, len = 3;
+            else if (b >= 0xF0 && b <= 0xF4)
+                need = 3, cp = b & 0x07, len = 4;
+            else
+                valid = false;
             return;
         }
         if ((b & 0xC0) != 0x80) {
@@ -116,8 +123,12 @@ private:
 
 } // namespace
 
-const char* sectionHeader(Section s) { return kHeaders[static_cast<int>(s)]; }
-const char* sectionKey(Section s) { return kKeys[static_cast<int>(s)]; }
+const char* sectionHeader(Section s) {
+    return kHeaders[static_cast<int>(s)];
+}
+const char* sectionKey(Section s) {
+    return kKeys[static_cast<int>(s)];
+}
 
 std::optional<Section> sectionFromKey(std::string_view key) {
     for (int i = 0; i < kSectionCount; ++i)
@@ -193,25 +204,37 @@ std::optional<int64_t> parseInteger(std::string_view t, int64_t lo, int64_t hi) 
     return v;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(fs::absolute(a, ec), ec) ==
+           fs::weakly_canonical(fs::absolute(b, ec), ec);
+}
+
 bool isBareFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
     // "C:name" names a file relative to a drive's current folder.
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
     return true;
 }
 
 // ---------------------------------------------------------------- writer
 
-UpdateWriter::~UpdateWriter() { abandon(); }
+UpdateWriter::~UpdateWriter() {
+    abandon();
+}
 
 Status UpdateWriter::open(const std::string& path) {
     path_ = path;
     work_ = path + ".gvpart";
     f_ = std::fopen(work_.c_str(), "wb");
     if (!f_)
-        return Status::failure("Cannot create " + path + ": " + std::strerror(errno), "Export failed!", errno);
+        return Status::failure("Cannot create " + path + ": " + std::strerror(errno),
+                               "Export failed!", errno);
     std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
     return Status::success();
 }
@@ -283,9 +306,12 @@ void UpdateWriter::switchToUtf8() {
 }
 
 void UpdateWriter::putStored(const Value& v) {
-    if (v.isNull()) line_ += kNullValue;
-    else if (v.isText()) putText(v.toText());
-    else line_ += v.toText();
+    if (v.isNull())
+        line_ += kNullValue;
+    else if (v.isText())
+        putText(v.toText());
+    else
+        line_ += v.toText();
 }
 
 void UpdateWriter::header(Section s) {
@@ -303,7 +329,9 @@ void UpdateWriter::bare(std::string_view l) {
     put(line_);
 }
 
-void UpdateWriter::count(int64_t n) { bare(std::to_string(n)); }
+void UpdateWriter::count(int64_t n) {
+    bare(std::to_string(n));
+}
 
 void UpdateWriter::text(std::string_view v) {
     line_.clear();
@@ -331,7 +359,8 @@ void UpdateWriter::storedLine(std::initializer_list<Value> values) {
     put(line_);
 }
 
-void UpdateWriter::dateLine(const Value& dateId, const Value& day, const Value& month, const Value& year) {
+void UpdateWriter::dateLine(const Value& dateId, const Value& day, const Value& month,
+                            const Value& year) {
     line_.clear();
     putStored(dateId);
     line_ += ',';
@@ -359,7 +388,8 @@ void UpdateWriter::abandon() {
 Status UpdateWriter::finish() {
     auto failure = [&](const std::string& what, int err) {
         abandon();
-        return Status::failure("Could not write " + path_ + ": " + what + (err ? std::string(": ") + std::strerror(err) : ""),
+        return Status::failure("Could not write " + path_ + ": " + what +
+                                   (err ? std::string(": ") + std::strerror(err) : ""),
                                "Export failed!", err);
     };
     if (!f_) return failure("the file is not open", 0);
@@ -377,7 +407,8 @@ Status UpdateWriter::finish() {
     if (closeRc != 0) return failure("close error", errno);
 
     std::string source = work_;
-    if (std::rename(source.c_str(), path_.c_str()) != 0) return failure("cannot replace the file", errno);
+    if (std::rename(source.c_str(), path_.c_str()) != 0)
+        return failure("cannot replace the file", errno);
     work_.clear();
     return Status::success();
 }
@@ -390,7 +421,9 @@ UpdateReader::~UpdateReader() {
 
 Status UpdateReader::open(const std::string& path) {
     f_ = std::fopen(path.c_str(), "rb");
-    if (!f_) return Status::failure("Cannot open " + path + ": " + std::strerror(errno), "File not found!", errno);
+    if (!f_)
+        return Status::failure("Cannot open " + path + ": " + std::strerror(errno),
+                               "File not found!", errno);
     // The byte-order mark settles it; without one, a file that is valid
     // UTF-8 beyond ASCII was written by a UTF-8 editor, anything else is
     // Windows-1252 (plain ASCII reads the same either way).
@@ -469,8 +502,10 @@ std::string UpdateReader::decode(std::string&& raw) const {
     std::string_view s(raw);
     for (size_t i = 0; i < s.size();) {
         size_t at = i;
-        if (nextCodePoint(s, i) < 0) out += "\xEF\xBF\xBD";
-        else out.append(s.substr(at, i - at));
+        if (nextCodePoint(s, i) < 0)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(s.substr(at, i - at));
     }
     return out;
 }
@@ -478,7 +513,8 @@ std::string UpdateReader::decode(std::string&& raw) const {
 Field UpdateReader::next() {
     Field f;
     int c;
-    while ((c = peek()) == ' ' || c == '\t') get();
+    while ((c = peek()) == ' ' || c == '\t')
+        get();
     if (c < 0) throw EndOfFile();
     int64_t chars = 0;
     std::string raw;
@@ -496,8 +532,9 @@ Field UpdateReader::next() {
         while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
             get();
             if (++chars > kMaxValueChars)
-                throw MalformedFile("Malformed update file: unreadable text after a value on line " +
-                                    std::to_string(line_));
+                throw MalformedFile(
+                    "Malformed update file: unreadable text after a value on line " +
+                    std::to_string(line_));
         }
         skipSeparator();
         f.text = decode(std::move(raw));
@@ -508,7 +545,8 @@ Field UpdateReader::next() {
         appendChar(raw, c, chars);
     }
     skipSeparator();
-    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.pop_back();
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
+        raw.pop_back();
     if (raw == kNullValue) {
         f.null = true;
         return f;
