@@ -95,6 +95,17 @@ QString status(DatesWindow* w) {
 
 } // namespace
 
+// Stands in for the Recordings window: notes where it was asked to go.
+class RecordingsStandIn : public QWidget {
+    Q_OBJECT
+public:
+    static inline QList<QList<qlonglong>> calls;
+public slots:
+    void goToRecording(qlonglong idRec, int tab, qlonglong idSong) {
+        calls.append({idRec, tab, idSong});
+    }
+};
+
 class SetListTabTest : public QObject {
     Q_OBJECT
 private slots:
@@ -107,6 +118,8 @@ private slots:
     void goToLyricsAndBack();
     void aSongAddedInTheSongsWindowCanBeChosen();
     void editMenuCopiesTheSetList();
+    void goToMp3ShowsTheRecording();
+    void deletingTheFirstRowAndPageKeysInTheSongCombo();
 };
 
 void SetListTabTest::typingASetListWithAMedley() {
@@ -354,7 +367,8 @@ void SetListTabTest::aSongAddedInTheSongsWindowCanBeChosen() {
 void SetListTabTest::editMenuCopiesTheSetList() {
     AppFixture f;
     Seed s = seed(f);
-    writeList(f, s.date, {{1, nullptr}, {2, "a"}, {2, "b"}}, {s.songs["A"], s.songs["B"], s.songs["C"]});
+    writeList(f, s.date, {{1, nullptr}, {2, "a"}, {2, "b"}},
+              {s.songs["A"], s.songs["B"], s.songs["C"]});
     {
         auto db = f.openLibrary();
         db->exec("UPDATE Live SET Notes = 'acoustic' WHERE [ID song] = ?", s.songs["B"]);
@@ -371,6 +385,64 @@ void SetListTabTest::editMenuCopiesTheSetList() {
     chooseSong(t.w, "dbcLiveSong_1", "F");
     child<QAction>(t.w, "mnuEditCopyDetails")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("2a  F\r\n"));
+}
+
+void SetListTabTest::goToMp3ShowsTheRecording() {
+    AppFixture f;
+    Seed s = seed(f);
+    writeList(f, s.date, {{1, nullptr}, {2, nullptr}}, {s.songs["A"], s.songs["B"]});
+    int64_t rec = 0;
+    {
+        auto db = f.openLibrary();
+        db->exec("INSERT INTO Recordings (Title) VALUES ('Files')");
+        rec = db->lastInsertId();
+        db->exec("INSERT INTO [MP3 src] ([ID rec], Source) VALUES (?, 'disk')", rec);
+        const int64_t mp3 = db->lastInsertId();
+        db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], [ID mp3], MP3name) VALUES (?, ?, ?, "
+                 "'b.mp3')",
+                 rec, s.songs["B"], mp3);
+        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
+                 db->lastInsertId(), s.date);
+    }
+    registerChildWindow("frmRecordings",
+                        [](AppContext&) -> QWidget* { return new RecordingsStandIn; });
+    RecordingsStandIn::calls.clear();
+    Tab t = openTab(f, s.date);
+    auto rightClick = [&](int row) {
+        emit t.grid->customContextMenuRequested(
+            t.grid->visualRect(t.grid->model()->index(row, 2)).center());
+        child<QMenu>(t.w, "mnuLive")->hide();
+    };
+    auto* mp3 = child<QAction>(t.w, "mnuLiveGoToMP3");
+    rightClick(0);
+    QVERIFY(!mp3->isEnabled());
+    rightClick(1);
+    QVERIFY(mp3->isEnabled());
+    QCOMPARE(currentRow(t.grid), 1);
+    mp3->trigger();
+    unregisterChildWindow("frmRecordings");
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(RecordingsStandIn::calls.size(), 1);
+    QCOMPARE(RecordingsStandIn::calls[0], (QList<qlonglong>{rec, 5, s.songs["B"]}));
+}
+
+void SetListTabTest::deletingTheFirstRowAndPageKeysInTheSongCombo() {
+    AppFixture f;
+    Seed s = seed(f);
+    writeList(f, s.date, {{1, nullptr}, {2, nullptr}}, {s.songs["A"], s.songs["B"]});
+    Tab t = openTab(f, s.date);
+    QCOMPARE(currentRow(t.grid), 0);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    child<QAction>(t.w, "mnuLiveDelete")->trigger();
+    QCOMPARE(libraryList(f, s.date), QString("1 B"));
+    QCOMPARE(currentRow(t.grid), 0);
+    QCOMPARE(child<QLineEdit>(t.w, "txtLiveNo_0")->text(), QString("1"));
+    // one row left: PageDown does not step, and the song combo does not take it
+    auto* combo = child<QComboBox>(t.w, "dbcLiveSong_0");
+    const int shown = combo->currentIndex();
+    QTest::keyClick(combo, Qt::Key_PageDown);
+    QCOMPARE(combo->currentIndex(), shown);
+    QCOMPARE(currentRow(t.grid), 0);
 }
 
 QTEST_MAIN(SetListTabTest)

@@ -3,6 +3,7 @@
 #include "songs/ui/SongsWindow.h"
 
 #include "app/AppContext.h"
+#include "app/ChildWindows.h"
 #include "app/Grid.h"
 #include "support/ui/AppFixture.h"
 
@@ -84,6 +85,17 @@ QStringList column(QTableView* grid, int col) {
 
 } // namespace
 
+// Stands in for the Recordings window: notes where it was asked to go.
+class RecordingsStandIn : public QWidget {
+    Q_OBJECT
+public:
+    static inline QList<QList<qlonglong>> calls;
+public slots:
+    void goToRecording(qlonglong idRec, int tab, qlonglong idSong) {
+        calls.append({idRec, tab, idSong});
+    }
+};
+
 class SongsTabsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -92,6 +104,7 @@ private slots:
     void soundsAreAddedNumberedAndDeleted();
     void soundsPlayInsideOrThroughThePlayer();
     void songListCopy();
+    void goToCdAndMp3();
 };
 
 void SongsTabsTest::datesTabListsEachConcertOnce() {
@@ -290,6 +303,27 @@ void SongsTabsTest::songListCopy() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Songs List\r\n\r\nOther\r\nSong"));
     child<QAction>(w, "mnuEditCopy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Song\r\n\r\n\r\n\n"));
+}
+
+void SongsTabsTest::goToCdAndMp3() {
+    AppFixture f;
+    Library l = seed(*f.openLibrary());
+    registerChildWindow("frmRecordings",
+                        [](AppContext&) -> QWidget* { return new RecordingsStandIn; });
+    RecordingsStandIn::calls.clear();
+    SongsWindow* w = openOnSong(f, l.song);
+    child<QTabWidget>(w, "sstSongs")->setCurrentIndex(2);
+    auto* grid = child<QTableView>(w, "flxSongCD");
+    grid->setCurrentIndex(grid->model()->index(2, 0)); // Tape
+    child<QAction>(w, "mnuGoToCD")->trigger();
+    // Files: right-clicked, so "GoTo &MP3" is on
+    emit grid->customContextMenuRequested(grid->visualRect(grid->model()->index(0, 3)).center());
+    child<QMenu>(w, "mnuLinkCD")->hide();
+    child<QAction>(w, "mnuGoToMP3")->trigger();
+    unregisterChildWindow("frmRecordings");
+    QCOMPARE(RecordingsStandIn::calls.size(), 2);
+    QCOMPARE(RecordingsStandIn::calls[0], (QList<qlonglong>{l.tape, 1, l.song}));
+    QCOMPARE(RecordingsStandIn::calls[1], (QList<qlonglong>{l.files, 5, l.song}));
 }
 
 QTEST_MAIN(SongsTabsTest)
