@@ -488,7 +488,7 @@ void DatesWindow::showBuildPanel(bool building) {
 void DatesWindow::BuildRecordingFlags() {
     if (building_ || copying_) return;
     Status q = rebuildQuestion();
-    if (ctx_.dialogs().ask(qs(q.message), qs(q.title), MsgButtons::YesNo, MsgAnswer::Yes) !=
+    if (ctx_.dialogs().ask(qs(q.message), qs(q.title), MsgButtons::YesNo, MsgAnswer::No) !=
         MsgAnswer::Yes)
         return;
     if (!datePanel_->apply()) return;

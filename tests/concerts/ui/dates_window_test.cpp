@@ -349,6 +349,23 @@ private slots:
         QCOMPARE(model->index(1, 5).data().toString(), QString(" "));
         QVERIFY(w->dateGrid()->isEnabled());
         QVERIFY(!child<QWidget>(w, "fraBuild")->isVisibleTo(w));
+
+        // Stop while it runs: the dates done keep their marks, the rest are untouched.
+        {
+            auto db = f.openLibrary();
+            db->exec("UPDATE Dates SET Rec = NULL, Own = NULL");
+        }
+        QTimer::singleShot(0, w, [w] { child<QPushButton>(w, "cmdBstop")->click(); });
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        w->BuildRecordingFlags();
+        QCOMPARE(f.dialogs.lastMessage().text, QString("List Build terminated by user."));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Build not completed!"));
+        auto db = f.openLibrary();
+        QCOMPARE(
+            QString::fromStdString(db->scalar("SELECT group_concat(coalesce(Rec, '-'), '') FROM"
+                                              " (SELECT Rec FROM Dates ORDER BY [ID date])")
+                                       .toText()),
+            QString("*-"));
     }
 
     void tabPagesOfOtherSubsystemsFollowTheCurrentDate() {
