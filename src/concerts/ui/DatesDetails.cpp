@@ -139,6 +139,8 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     p.user1Label->setBuddy(p.user1);
     p.user2Label->setBuddy(p.user2);
     p.notes->setTabChangesFocus(true);
+    p.notes->setMinimumHeight(p.notes->fontMetrics().lineSpacing() * 3 + 12);
+    p.notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
     g->addWidget(new QLabel("dd"), 0, 0);
     g->addWidget(new QLabel("mmm"), 0, 1);
@@ -163,6 +165,7 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     g->addWidget(new QLabel("Notes:"), 5, 0);
     g->addWidget(p.notes, 6, 0, 1, 6);
     g->setColumnStretch(5, 1);
+    g->setRowStretch(6, 1);
 
     for (QLineEdit* box : {p.day, p.month, p.year})
         box->installEventFilter(this);
