@@ -130,6 +130,7 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     named(p.user2, "txtUser2");
     named(p.user1Label, "lblUser1");
     named(p.user2Label, "lblUser2");
+    p.dateId->setParent(p.frame);
     p.dateId->hide();
     p.day->setMaximumWidth(40);
     p.month->setMaximumWidth(50);
