@@ -357,7 +357,11 @@ void DatesWindow::EndNewDate() {
     cmdAdd_->hide();
     cmdClear_->hide();
     cmdCancel_->hide();
-    lock_->release();
+    // A new tour begun while the date was typed keeps its entry mode.
+    if (tour1_.frame && !tour1_.frame->isHidden())
+        stsDates_->setPanelText(1, "Entering New Tour data ...");
+    else
+        lock_->release();
 }
 
 void DatesWindow::addDate() {
