@@ -37,35 +37,68 @@ public:
     int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
     int range(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T> const T& pick(const std::vector<T>& v) { return v[static_cast<size_t>(below(static_cast<int>(v.size())))]; }
+    template <typename T> const T& pick(const std::vector<T>& v) {
+        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
+    }
 
 private:
     uint64_t s_;
 };
 
-const std::vector<std::string> kVenues = {
-    "City Hall", "Town Hall", "Apollo", "Odeon", "Palladium", "Civic Hall", "Corn Exchange", "Guildhall",
-    "Empire", "Paradiso", "Olympia", "Music Hall", "Arena", "Forum", "Academy", "Ballroom", "Playhouse",
-    "St. Mary's Hall", "King's Hall", "Queen's Theatre", "The \"Roxy\"", "Café Royal", "Zürich Volkshaus",
-    "Théâtre de l'Odéon", "Sala Apolo", "Große Halle", "The Marquee", "Rainbow Theatre", "Fillmore", "Agora"};
+const std::vector<std::string> kVenues = {"City Hall",
+                                          "Town Hall",
+                                          "Apollo",
+                                          "Odeon",
+                                          "Palladium",
+                                          "Civic Hall",
+                                          "Corn Exchange",
+                                          "Guildhall",
+                                          "Empire",
+                                          "Paradiso",
+                                          "Olympia",
+                                          "Music Hall",
+                                          "Arena",
+                                          "Forum",
+                                          "Academy",
+                                          "Ballroom",
+                                          "Playhouse",
+                                          "St. Mary's Hall",
+                                          "King's Hall",
+                                          "Queen's Theatre",
+                                          "The \"Roxy\"",
+                                          "Café Royal",
+                                          "Zürich Volkshaus",
+                                          "Théâtre de l'Odéon",
+                                          "Sala Apolo",
+                                          "Große Halle",
+                                          "The Marquee",
+                                          "Rainbow Theatre",
+                                          "Fillmore",
+                                          "Agora"};
 const std::vector<std::string> kTowns = {
-    "London", "Manchester", "Leeds", "Glasgow", "Edinburgh", "Dublin", "Paris", "Amsterdam", "Hamburg",
-    "Berlin", "Copenhagen", "Stockholm", "Oslo", "New York", "Boston", "Chicago", "Toronto", "San Francisco",
-    "Los Angeles", "Sydney", "Tokyo", "Madrid", "Barcelona", "Milan", "Rome", "Brussels", "Zürich", "Wien",
-    "München", "Göteborg", "Kraków", "Reykjavík"};
+    "London",    "Manchester", "Leeds",   "Glasgow",       "Edinburgh",   "Dublin", "Paris",
+    "Amsterdam", "Hamburg",    "Berlin",  "Copenhagen",    "Stockholm",   "Oslo",   "New York",
+    "Boston",    "Chicago",    "Toronto", "San Francisco", "Los Angeles", "Sydney", "Tokyo",
+    "Madrid",    "Barcelona",  "Milan",   "Rome",          "Brussels",    "Zürich", "Wien",
+    "München",   "Göteborg",   "Kraków",  "Reykjavík"};
 const std::vector<std::string> kWords = {
-    "Lantern", "River", "Harbour", "Winter", "Salt", "Ember", "Glass", "Hollow", "Crown", "Road", "Morning",
-    "Silver", "Stone", "Ferry", "Daughter", "North", "Wheat", "Shadow", "Candle", "Storm", "Garden", "Mirror",
-    "Railway", "Sparrow", "Tide", "Orchard", "Lighthouse", "Anchor", "Meadow", "Thunder", "Whisper", "Highway",
-    "Señorita", "Café", "Düsseldorf", "Naïve", "Rosé", "Fjord", "Saga", "Blue", "Midnight", "Summer"};
+    "Lantern",  "River",   "Harbour", "Winter",  "Salt",     "Ember",      "Glass",
+    "Hollow",   "Crown",   "Road",    "Morning", "Silver",   "Stone",      "Ferry",
+    "Daughter", "North",   "Wheat",   "Shadow",  "Candle",   "Storm",      "Garden",
+    "Mirror",   "Railway", "Sparrow", "Tide",    "Orchard",  "Lighthouse", "Anchor",
+    "Meadow",   "Thunder", "Whisper", "Highway", "Señorita", "Café",       "Düsseldorf",
+    "Naïve",    "Rosé",    "Fjord",   "Saga",    "Blue",     "Midnight",   "Summer"};
 const std::vector<std::string> kTypes = {"CD", "CD-R", "DAT", "MD", "MP3", "Tape", "Video", "LP"};
 const std::vector<std::string> kIssues = {"Bootleg", "Official", "Promo", "Private"};
-const std::vector<std::string> kMakers = {"Swingin' Pig", "Kiss The Stone", "Great Dane", "Scorpio", "Private",
-                                          "Lantern Records", "Bondage Music", "Oh Boy", "Red Robin", ""};
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::vector<std::string> kMakers = {
+    "Swingin' Pig",    "Kiss The Stone", "Great Dane", "Scorpio",   "Private",
+    "Lantern Records", "Bondage Music",  "Oh Boy",     "Red Robin", ""};
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 // The key a text is looked up by after an exchange: case and quote kind do
@@ -80,8 +113,8 @@ std::string lines(Rng& r, int n, const std::string& lead) {
     std::string out;
     for (int i = 0; i < n; ++i) {
         if (i) out += "\r\n";
-        out += lead + " " + lower(r.pick(kWords)) + " and " + lower(r.pick(kWords)) + ", " + lower(r.pick(kWords)) +
-               " in the " + lower(r.pick(kWords));
+        out += lead + " " + lower(r.pick(kWords)) + " and " + lower(r.pick(kWords)) + ", " +
+               lower(r.pick(kWords)) + " in the " + lower(r.pick(kWords));
     }
     return out;
 }
@@ -94,8 +127,10 @@ struct Opts {
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: gv-genlib [--seed N] [--concerts N] [--songs N] [--live N] [--recordings N] "
-                         "[--tracks N] [--utf8] OUT.mdb [ARTIST]\n");
+    std::fprintf(
+        stderr,
+        "usage: gv-genlib [--seed N] [--concerts N] [--songs N] [--live N] [--recordings N] "
+        "[--tracks N] [--utf8] OUT.mdb [ARTIST]\n");
     return 2;
 }
 
@@ -112,15 +147,24 @@ int main(int argc, char** argv) {
             return v >= 0;
         };
         bool ok = true;
-        if (a == "--seed" && i + 1 < argc) o.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--concerts") ok = num(o.concerts);
-        else if (a == "--songs") ok = num(o.songs);
-        else if (a == "--live") ok = num(o.live);
-        else if (a == "--recordings") ok = num(o.recordings);
-        else if (a == "--tracks") ok = num(o.tracks);
-        else if (a == "--utf8") o.utf8 = true;
-        else if (!a.empty() && a[0] == '-') return usage();
-        else pos.push_back(a);
+        if (a == "--seed" && i + 1 < argc)
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--concerts")
+            ok = num(o.concerts);
+        else if (a == "--songs")
+            ok = num(o.songs);
+        else if (a == "--live")
+            ok = num(o.live);
+        else if (a == "--recordings")
+            ok = num(o.recordings);
+        else if (a == "--tracks")
+            ok = num(o.tracks);
+        else if (a == "--utf8")
+            o.utf8 = true;
+        else if (!a.empty() && a[0] == '-')
+            return usage();
+        else
+            pos.push_back(a);
         if (!ok) return usage();
     }
     if (pos.empty() || pos.size() > 2) return usage();
@@ -138,11 +182,14 @@ int main(int argc, char** argv) {
         auto db = Database::open(o.out, Database::Mode::Create);
         Transaction tx(*db);
         createTables(*db, libraryTables());
-        db->exec("INSERT INTO Variables (Artist, [Db version], [Db updates]) VALUES (?, ?, '1.00')", o.artist,
-                 kCurrentDbVersion);
-        for (const auto& t : kTypes) db->exec("INSERT INTO Type (Type) VALUES (?)", t);
-        for (const auto& t : kIssues) db->exec("INSERT INTO Issue (Issue) VALUES (?)", t);
-        for (const char* t : {"Have", "Want", "Ordered"}) db->exec("INSERT INTO Status (Status) VALUES (?)", t);
+        db->exec("INSERT INTO Variables (Artist, [Db version], [Db updates]) VALUES (?, ?, '1.00')",
+                 o.artist, kCurrentDbVersion);
+        for (const auto& t : kTypes)
+            db->exec("INSERT INTO Type (Type) VALUES (?)", t);
+        for (const auto& t : kIssues)
+            db->exec("INSERT INTO Issue (Issue) VALUES (?)", t);
+        for (const char* t : {"Have", "Want", "Ordered"})
+            db->exec("INSERT INTO Status (Status) VALUES (?)", t);
 
         // ---- tours: one a year or so, each a few weeks long
         for (int y = 1966; y <= 2024; y += r.range(1, 2)) {
@@ -151,14 +198,16 @@ int main(int argc, char** argv) {
             std::snprintf(s, sizeof s, "%04d-%02d-01", y, m);
             std::snprintf(e, sizeof e, "%04d-%02d-28", y, m + r.range(0, 2));
             db->exec("INSERT INTO Tours ([Tour name], [Start date], [End date]) VALUES (?,?,?)",
-                     std::to_string(y) + " " + r.pick(kWords) + " Tour", std::string(s), std::string(e));
+                     std::to_string(y) + " " + r.pick(kWords) + " Tour", std::string(s),
+                     std::string(e));
         }
 
         // ---- concerts
         std::set<std::string> concertKeys;
         std::vector<int64_t> dateIds;
-        Statement addDate = db->prepare("INSERT INTO Dates (Day, Month, Year, Details, Notes, DateID, Studio, "
-                                        "Interview) VALUES (?,?,?,?,?,?,0,0)");
+        Statement addDate =
+            db->prepare("INSERT INTO Dates (Day, Month, Year, Details, Notes, DateID, Studio, "
+                        "Interview) VALUES (?,?,?,?,?,?,0,0)");
         while (static_cast<int>(dateIds.size()) < o.concerts) {
             int year = r.range(1965, 2024);
             int month = r.chance(3) ? 0 : r.range(1, 12);
@@ -170,21 +219,25 @@ int main(int argc, char** argv) {
             if (!concertKeys.insert(std::to_string(dateId) + "|" + key(details)).second) continue;
             std::string notes = r.chance(30) ? lines(r, r.range(1, 3), "Notes:") : "";
             addDate.reset();
-            addDate.bindAll(day, std::string(month ? kMonths[month - 1] : ""), year, details, notes, dateId);
+            addDate.bindAll(day, std::string(month ? kMonths[month - 1] : ""), year, details, notes,
+                            dateId);
             addDate.run();
             dateIds.push_back(db->lastInsertId());
         }
         // each concert's tour, as the Dates window would have chosen it
-        db->execScript("UPDATE Dates SET [Tour id] = (SELECT [ID Tour] FROM Tours WHERE Dates.Day > 0 AND "
-                       "Dates.Month <> '' AND printf('%04d-%02d-%02d', Dates.Year, (instr('JanFebMarAprMayJunJulAugSep"
-                       "OctNovDec', Dates.Month) + 2) / 3, Dates.Day) BETWEEN [Start date] AND [End date] ORDER BY "
-                       "[ID Tour] LIMIT 1)");
+        db->execScript(
+            "UPDATE Dates SET [Tour id] = (SELECT [ID Tour] FROM Tours WHERE Dates.Day > 0 AND "
+            "Dates.Month <> '' AND printf('%04d-%02d-%02d', Dates.Year, "
+            "(instr('JanFebMarAprMayJunJulAugSep"
+            "OctNovDec', Dates.Month) + 2) / 3, Dates.Day) BETWEEN [Start date] AND [End date] "
+            "ORDER BY "
+            "[ID Tour] LIMIT 1)");
 
         // ---- songs
         std::set<std::string> songKeys;
         std::vector<int64_t> songIds;
-        Statement addSong =
-            db->prepare("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, Medley) VALUES (?,?,?,?,?)");
+        Statement addSong = db->prepare(
+            "INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, Medley) VALUES (?,?,?,?,?)");
         while (static_cast<int>(songIds.size()) < o.songs) {
             std::string title = r.pick(kWords) + " " + r.pick(kWords);
             if (r.chance(20)) title = "The " + r.pick(kWords) + "'s " + r.pick(kWords);
@@ -193,9 +246,11 @@ int main(int argc, char** argv) {
             if (o.utf8 && r.chance(2)) title += " 夜";
             if (!songKeys.insert(key(title)).second) continue;
             addSong.reset();
-            addSong.bindAll(title, r.chance(70) ? std::string("M. Vance") : std::string("Trad. arr. M. Vance"),
-                            r.chance(40) ? lines(r, 1, "Note:") : std::string(),
-                            r.chance(60) ? lines(r, r.range(4, 24), "Sing") : std::string(), Value(r.chance(5)));
+            addSong.bindAll(
+                title, r.chance(70) ? std::string("M. Vance") : std::string("Trad. arr. M. Vance"),
+                r.chance(40) ? lines(r, 1, "Note:") : std::string(),
+                r.chance(60) ? lines(r, r.range(4, 24), "Sing") : std::string(),
+                Value(r.chance(5)));
             addSong.run();
             songIds.push_back(db->lastInsertId());
         }
@@ -206,18 +261,21 @@ int main(int argc, char** argv) {
             int64_t song = r.pick(songIds);
             int64_t date = r.chance(30) || dateIds.empty() ? -2 : r.pick(dateIds);
             if (!lyricKeys.insert({song, date}).second) continue;
-            db->exec("INSERT INTO Lyrics ([ID Date], [ID Song], Lyrics, Notes) VALUES (?,?,?,?)", date, song,
-                     lines(r, r.range(2, 10), "Sung"), r.chance(50) ? std::string("as sung that night") : "");
+            db->exec("INSERT INTO Lyrics ([ID Date], [ID Song], Lyrics, Notes) VALUES (?,?,?,?)",
+                     date, song, lines(r, r.range(2, 10), "Sung"),
+                     r.chance(50) ? std::string("as sung that night") : "");
         }
 
         // ---- set lists: the rows spread over most concerts, with medleys
-        Statement addLive = db->prepare(
-            "INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no], Notes) VALUES (?,?,?,?,?)");
+        Statement addLive = db->prepare("INSERT INTO Live ([ID date], [ID song], [Concert no], "
+                                        "[Medley no], Notes) VALUES (?,?,?,?,?)");
         int liveLeft = o.live;
         int withSets = std::max(1, static_cast<int>(dateIds.size()) * 8 / 10);
         for (size_t i = 0; i < dateIds.size() && liveLeft > 0 && !songIds.empty(); ++i) {
             int concertsLeft = withSets - static_cast<int>(i);
-            int rows = concertsLeft <= 1 ? liveLeft : std::min(liveLeft, r.range(1, 2 * liveLeft / concertsLeft));
+            int rows = concertsLeft <= 1
+                           ? liveLeft
+                           : std::min(liveLeft, r.range(1, 2 * liveLeft / concertsLeft));
             int no = 0, k = 0;
             while (k < rows) {
                 ++no;
@@ -225,7 +283,8 @@ int main(int argc, char** argv) {
                 for (int m = 0; m < medley && k < rows; ++m, ++k) {
                     addLive.reset();
                     addLive.bindAll(dateIds[i], r.pick(songIds), std::min(no, 255),
-                                    medley > 1 ? std::string(1, static_cast<char>('a' + m)) : std::string(),
+                                    medley > 1 ? std::string(1, static_cast<char>('a' + m))
+                                               : std::string(),
                                     r.chance(5) ? std::string("Extended intro") : std::string());
                     addLive.run();
                 }
@@ -235,11 +294,12 @@ int main(int argc, char** argv) {
 
         // ---- information items, announcements, pictures, clips
         for (int i = 0; i < 40; ++i) {
-            db->exec("INSERT INTO Info (Title, Notes) VALUES (?,?)", "Info " + std::to_string(i) + " " + r.pick(kWords),
+            db->exec("INSERT INTO Info (Title, Notes) VALUES (?,?)",
+                     "Info " + std::to_string(i) + " " + r.pick(kWords),
                      lines(r, r.range(1, 5), "Info:"));
             if (r.chance(40))
-                db->exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,1)", db->lastInsertId(),
-                         "info" + std::to_string(i) + ".jpg");
+                db->exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,1)",
+                         db->lastInsertId(), "info" + std::to_string(i) + ".jpg");
         }
         for (size_t i = 0; i < dateIds.size(); ++i) {
             if (r.chance(8))
@@ -248,34 +308,41 @@ int main(int argc, char** argv) {
             if (r.chance(6)) {
                 int pics = r.range(1, 3);
                 for (int p = 1; p <= pics; ++p)
-                    db->exec("INSERT INTO DatePic ([ID date], Picture, Details, ctr) VALUES (?,?,?,?)", dateIds[i],
-                             "d" + std::to_string(dateIds[i]) + "_" + std::to_string(p) + ".jpg",
-                             p == 1 ? std::string("Ticket") : std::string("Poster"), p);
+                    db->exec(
+                        "INSERT INTO DatePic ([ID date], Picture, Details, ctr) VALUES (?,?,?,?)",
+                        dateIds[i],
+                        "d" + std::to_string(dateIds[i]) + "_" + std::to_string(p) + ".jpg",
+                        p == 1 ? std::string("Ticket") : std::string("Poster"), p);
             }
         }
         for (size_t i = 0; i < songIds.size(); ++i)
             if (r.chance(10)) {
                 int clips = r.range(1, 3);
                 for (int c = 1; c <= clips; ++c)
-                    db->exec("INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", songIds[i],
-                             "s" + std::to_string(songIds[i]) + "_" + std::to_string(c) + ".wav", c);
+                    db->exec(
+                        "INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", songIds[i],
+                        "s" + std::to_string(songIds[i]) + "_" + std::to_string(c) + ".wav", c);
             }
 
         // ---- recordings: sets of one or more volumes
         std::set<std::string> recKeys;
-        Statement addRec = db->prepare(
-            "INSERT INTO Recordings (Title, [CD no], Maker, Vol, [of vols], TDT, Type, MyType, Issue, Status, Notes, "
-            "Quality, GenNo, NoRept) VALUES (?,?,?,?,?,?,?,?,?,'Have',?,?,'',0)");
-        Statement addTrack = db->prepare(
-            "INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) VALUES (?,?,?,?,?,?)");
+        Statement addRec =
+            db->prepare("INSERT INTO Recordings (Title, [CD no], Maker, Vol, [of vols], TDT, Type, "
+                        "MyType, Issue, Status, Notes, "
+                        "Quality, GenNo, NoRept) VALUES (?,?,?,?,?,?,?,?,?,'Have',?,?,'',0)");
+        Statement addTrack = db->prepare("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, "
+                                         "Medley, TT, Notes) VALUES (?,?,?,?,?,?)");
         int recs = 0, tracksLeft = o.tracks;
         while (recs < o.recordings) {
             int vols = r.chance(75) ? 1 : r.range(2, 4);
             vols = std::min(vols, o.recordings - recs);
-            std::string title = r.chance(50) ? "Live in " + r.pick(kTowns) : r.pick(kWords) + " " + r.pick(kWords);
+            std::string title =
+                r.chance(50) ? "Live in " + r.pick(kTowns) : r.pick(kWords) + " " + r.pick(kWords);
             if (r.chance(10)) title += " '" + std::to_string(r.range(66, 99)) + "";
             if (r.chance(3)) title = "The \"" + r.pick(kWords) + "\" Tapes";
-            std::string cdNo = r.chance(30) ? "" : r.pick(kMakers).substr(0, 3) + "-" + std::to_string(r.range(1, 999));
+            std::string cdNo =
+                r.chance(30) ? ""
+                             : r.pick(kMakers).substr(0, 3) + "-" + std::to_string(r.range(1, 999));
             if (!recKeys.insert(key(title) + "|" + key(cdNo)).second) continue;
             std::string type = r.pick(kTypes), issue = r.pick(kIssues), maker = r.pick(kMakers);
             // the concerts of the set
@@ -288,16 +355,19 @@ int main(int argc, char** argv) {
             }
             for (int v = 1; v <= vols; ++v) {
                 addRec.reset();
-                addRec.bindAll(title, cdNo, maker, v, vols, std::to_string(r.range(30, 79)) + ":" +
-                                                                 std::to_string(r.range(10, 59)),
-                               type, type, issue, r.chance(30) ? lines(r, 1, "Source:") : std::string(),
-                               r.pick(std::vector<std::string>{"A", "A-", "B+", "B", "C", ""}));
+                addRec.bindAll(
+                    title, cdNo, maker, v, vols,
+                    std::to_string(r.range(30, 79)) + ":" + std::to_string(r.range(10, 59)), type,
+                    type, issue, r.chance(30) ? lines(r, 1, "Source:") : std::string(),
+                    r.pick(std::vector<std::string>{"A", "A-", "B+", "B", "C", ""}));
                 addRec.run();
                 int64_t rec = db->lastInsertId();
                 ++recs;
-                for (int64_t c : concerts) db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, c);
+                for (int64_t c : concerts)
+                    db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, c);
                 int recsLeft = o.recordings - recs + 1;
-                int n = recsLeft <= 1 ? tracksLeft : std::min(tracksLeft, r.range(1, 2 * tracksLeft / recsLeft));
+                int n = recsLeft <= 1 ? tracksLeft
+                                      : std::min(tracksLeft, r.range(1, 2 * tracksLeft / recsLeft));
                 tracksLeft -= n;
                 std::vector<int64_t> ids;
                 bool allExported = true; // every track goes into an update file
@@ -308,7 +378,8 @@ int main(int argc, char** argv) {
                     addTrack.reset();
                     addTrack.bindAll(rec, r.pick(songIds), std::min(trackNo, 255),
                                      medley ? std::string("b") : std::string(),
-                                     std::to_string(r.range(2, 9)) + ":" + std::to_string(r.range(10, 59)),
+                                     std::to_string(r.range(2, 9)) + ":" +
+                                         std::to_string(r.range(10, 59)),
                                      r.chance(5) ? std::string("Cut") : std::string());
                     addTrack.run();
                     ids.push_back(db->lastInsertId());
@@ -316,28 +387,35 @@ int main(int argc, char** argv) {
                     bool unlinked = !concerts.empty() && r.chance(3);
                     if (unlinked) allExported = false;
                     if (!concerts.empty() && !unlinked)
-                        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", ids.back(),
-                                 concerts[static_cast<size_t>(r.below(static_cast<int>(concerts.size())))]);
+                        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)",
+                                 ids.back(),
+                                 concerts[static_cast<size_t>(
+                                     r.below(static_cast<int>(concerts.size())))]);
                 }
                 if (r.chance(15)) {
-                    db->exec("INSERT INTO Covers ([ID rec], Picture, Title, ctr) VALUES (?,?,'Front',1)", rec,
-                             "cover" + std::to_string(rec) + ".jpg");
+                    db->exec(
+                        "INSERT INTO Covers ([ID rec], Picture, Title, ctr) VALUES (?,?,'Front',1)",
+                        rec, "cover" + std::to_string(rec) + ".jpg");
                     if (r.chance(50))
-                        db->exec("INSERT INTO Covers ([ID rec], Picture, Title, ctr) VALUES (?,?,'Back',2)", rec,
-                                 "cover" + std::to_string(rec) + "b.jpg");
+                        db->exec("INSERT INTO Covers ([ID rec], Picture, Title, ctr) VALUES "
+                                 "(?,?,'Back',2)",
+                                 rec, "cover" + std::to_string(rec) + "b.jpg");
                 }
                 // MP3 sources only where every track travels with the recording,
                 // so a copy of the library gets the same assignments
                 if (allExported && r.chance(10)) {
-                    db->exec("INSERT INTO [MP3 src] ([ID rec], Source, Sample, CDVol, CDFlag, Path, Notes) "
+                    db->exec("INSERT INTO [MP3 src] ([ID rec], Source, Sample, CDVol, CDFlag, "
+                             "Path, Notes) "
                              "VALUES (?, 'CD-ROM', '44.1/192', ?, ?, ?, '')",
-                             rec, "MP3_" + std::to_string(rec), Value(r.chance(50)), title + "/vol" + std::to_string(v));
+                             rec, "MP3_" + std::to_string(rec), Value(r.chance(50)),
+                             title + "/vol" + std::to_string(v));
                     int64_t mp3 = db->lastInsertId();
                     for (size_t k = 0; k < ids.size(); ++k) {
                         char name[32];
                         std::snprintf(name, sizeof name, "%03zu.mp3", k + 1);
-                        db->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", mp3,
-                                 std::string(name), ids[k]);
+                        db->exec(
+                            "UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?",
+                            mp3, std::string(name), ids[k]);
                     }
                 }
             }

@@ -24,14 +24,18 @@ AppContext::~AppContext() {
     if (g_context == this) g_context = nullptr;
 }
 
-AppContext* AppContext::instance() { return g_context; }
+AppContext* AppContext::instance() {
+    return g_context;
+}
 
 AppContext& appContext() {
     Q_ASSERT(g_context);
     return *g_context;
 }
 
-QString AppContext::libraryFile() const { return QString::fromStdString(libraryPath()); }
+QString AppContext::libraryFile() const {
+    return QString::fromStdString(libraryPath());
+}
 
 std::string AppContext::libraryPath() const {
     return hasLibrary() ? libraries.currentLibrary().file : std::string();
@@ -67,7 +71,9 @@ void AppContext::setMainStatus(const QString& text) {
     if (mainStatus_) mainStatus_->setStatus(text);
 }
 
-QString AppContext::mainStatus() const { return mainStatus_ ? mainStatus_->status() : QString(); }
+QString AppContext::mainStatus() const {
+    return mainStatus_ ? mainStatus_->status() : QString();
+}
 
 void AppContext::CloseAllWindows() {
     if (dialogs_->ask("Close down all windows?", "Close?", MsgButtons::YesNo, MsgAnswer::No,

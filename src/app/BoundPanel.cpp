@@ -18,10 +18,9 @@ BoundPanel::BoundPanel(QTableView* view, QObject* parent) : QObject(parent), vie
 void BoundPanel::rebind() {
     disconnect(selectionConnection_);
     if (!view_ || !view_->selectionModel()) return;
-    selectionConnection_ = connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                                   this, [this](const QModelIndex& cur, const QModelIndex&) {
-                                       currentChanged(cur);
-                                   });
+    selectionConnection_ =
+        connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& cur, const QModelIndex&) { currentChanged(cur); });
     shown_ = QPersistentModelIndex();
 }
 
@@ -86,7 +85,8 @@ void BoundPanel::currentChanged(const QModelIndex& current) {
     if (dirty_ && shown_.isValid() && !apply()) {
         // Refused: back to the row being edited, its edits kept.
         reverting_ = true;
-        QModelIndex back = view_->model()->index(shown_.row(), qMax(0, view_->currentIndex().column()));
+        QModelIndex back =
+            view_->model()->index(shown_.row(), qMax(0, view_->currentIndex().column()));
         view_->setCurrentIndex(back);
         view_->selectRow(shown_.row());
         reverting_ = false;

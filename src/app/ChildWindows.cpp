@@ -51,9 +51,13 @@ void registerChildWindow(const QString& tag, ChildWindowFactory factory,
     registry()[tag] = Registered{std::move(factory), std::move(options)};
 }
 
-bool isChildWindowRegistered(const QString& tag) { return registry().count(tag) > 0; }
+bool isChildWindowRegistered(const QString& tag) {
+    return registry().count(tag) > 0;
+}
 
-void unregisterChildWindow(const QString& tag) { registry().erase(tag); }
+void unregisterChildWindow(const QString& tag) {
+    registry().erase(tag);
+}
 
 void setHelpPage(QWidget* window, const QString& page) {
     window->setProperty(kHelpPageProperty, page);
@@ -84,14 +88,16 @@ QWidget* ChildWindows::find(const QString& tag) const {
 QList<QWidget*> ChildWindows::open() const {
     prune();
     QList<QWidget*> out;
-    for (const auto& e : open_) out << e.window.data();
+    for (const auto& e : open_)
+        out << e.window.data();
     return out;
 }
 
 QStringList ChildWindows::openTags() const {
     prune();
     QStringList out;
-    for (const auto& e : open_) out << e.tag;
+    for (const auto& e : open_)
+        out << e.tag;
     return out;
 }
 
@@ -141,8 +147,10 @@ QWidget* ChildWindows::show(const QString& tag) {
         }
     }
     QWidget* frame = frameOf(w);
-    if (frame->isMinimized()) frame->showNormal();
-    else frame->show();
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
     w->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && ctx_.mdiArea())
         ctx_.mdiArea()->setActiveSubWindow(sub);

@@ -22,8 +22,7 @@ namespace gv {
 
 DialogService::~DialogService() = default;
 
-void DialogService::inform(const QString& text, const QString& title, MsgIcon icon,
-                           bool withBeep) {
+void DialogService::inform(const QString& text, const QString& title, MsgIcon icon, bool withBeep) {
     message({text, title, icon, MsgButtons::Ok, MsgAnswer::Ok, withBeep});
 }
 
@@ -58,7 +57,9 @@ struct QtDialogService::Player {
 
 QtDialogService::QtDialogService(QObject* parent) : DialogService(parent) {}
 
-QtDialogService::~QtDialogService() { delete player_; }
+QtDialogService::~QtDialogService() {
+    delete player_;
+}
 
 static QWidget* activeParent() {
     QWidget* w = QApplication::activeModalWidget();
@@ -66,7 +67,9 @@ static QWidget* activeParent() {
     return w;
 }
 
-void QtDialogService::beep() { QApplication::beep(); }
+void QtDialogService::beep() {
+    QApplication::beep();
+}
 
 MsgAnswer QtDialogService::message(const MessageRequest& r) {
     if (r.beep) beep();
@@ -74,37 +77,62 @@ MsgAnswer QtDialogService::message(const MessageRequest& r) {
     box.setWindowTitle(r.title);
     box.setText(r.text);
     switch (r.icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     auto toButton = [](MsgAnswer a) {
         switch (a) {
-        case MsgAnswer::Ok: return QMessageBox::Ok;
-        case MsgAnswer::Cancel: return QMessageBox::Cancel;
-        case MsgAnswer::Yes: return QMessageBox::Yes;
-        case MsgAnswer::No: return QMessageBox::No;
+        case MsgAnswer::Ok:
+            return QMessageBox::Ok;
+        case MsgAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MsgAnswer::Yes:
+            return QMessageBox::Yes;
+        case MsgAnswer::No:
+            return QMessageBox::No;
         }
         return QMessageBox::Ok;
     };
     QMessageBox::StandardButtons buttons;
     switch (r.buttons) {
-    case MsgButtons::Ok: buttons = QMessageBox::Ok; break;
-    case MsgButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::Ok:
+        buttons = QMessageBox::Ok;
+        break;
+    case MsgButtons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MsgButtons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
     case MsgButtons::YesNoCancel:
         buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
     box.setStandardButtons(buttons);
-    if (buttons.testFlag(toButton(r.defaultAnswer))) box.setDefaultButton(toButton(r.defaultAnswer));
+    if (buttons.testFlag(toButton(r.defaultAnswer)))
+        box.setDefaultButton(toButton(r.defaultAnswer));
     switch (box.exec()) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    case QMessageBox::Cancel:
+        return MsgAnswer::Cancel;
+    case QMessageBox::Ok:
+        return MsgAnswer::Ok;
     default: // closed by Esc or the close box
         if (r.buttons == MsgButtons::YesNo) return MsgAnswer::No;
         return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
@@ -114,8 +142,8 @@ MsgAnswer QtDialogService::message(const MessageRequest& r) {
 std::optional<QString> QtDialogService::input(const QString& prompt, const QString& title,
                                               const QString& defaultText) {
     bool ok = false;
-    QString s = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal,
-                                      defaultText, &ok);
+    QString s =
+        QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return s;
 }
@@ -157,7 +185,9 @@ std::optional<QString> QtDialogService::chooseDirectory(const QString& title,
     return d;
 }
 
-int QtDialogService::execDialog(QDialog* dialog) { return dialog->exec(); }
+int QtDialogService::execDialog(QDialog* dialog) {
+    return dialog->exec();
+}
 
 LaunchResult QtDialogService::startProgram(const QString& program, const QStringList& arguments) {
     LaunchResult r;

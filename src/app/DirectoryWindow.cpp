@@ -24,14 +24,16 @@ QString cleanDir(const QString& dir) {
 // does not exist lies on the volume of its nearest existing parent).
 QString driveOf(const QString& path) {
     QString p = cleanDir(path);
-    while (!QFileInfo::exists(p) && p != "/") p = cleanDir(QFileInfo(p).path());
+    while (!QFileInfo::exists(p) && p != "/")
+        p = cleanDir(QFileInfo(p).path());
     QStorageInfo info(p);
     return info.isValid() ? info.rootPath() : QString();
 }
 
 } // namespace
 
-DirectoryWindow::DirectoryWindow(const QString& chosenDir, const QString& programDir, QWidget* parent)
+DirectoryWindow::DirectoryWindow(const QString& chosenDir, const QString& programDir,
+                                 QWidget* parent)
     : QDialog(parent), chosen_(chosenDir) {
     setObjectName("frmDirectory");
     setWindowTitle("Select drive/directory");
@@ -69,9 +71,8 @@ DirectoryWindow::DirectoryWindow(const QString& chosenDir, const QString& progra
     resize(520, 360);
 
     connect(drv1_, &QComboBox::activated, this, [this](int i) { setDrive(drv1_->itemText(i)); });
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setCurrentDir(item->data(Qt::UserRole).toString());
-    });
+    connect(dir1_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setCurrentDir(item->data(Qt::UserRole).toString()); });
     connect(cmdOK_, &QPushButton::clicked, this, [this]() {
         if (chkClear_->isChecked()) {
             choice_ = Cleared;
@@ -93,8 +94,10 @@ DirectoryWindow::DirectoryWindow(const QString& chosenDir, const QString& progra
     QString start = home;
     if (!chosenDir.isEmpty()) {
         QString drive = driveOf(chosenDir);
-        if (!drive.isEmpty() && QFileInfo(chosenDir).isDir()) start = cleanDir(chosenDir);
-        else if (!drive.isEmpty() && QFileInfo(drive).isDir()) start = drive;
+        if (!drive.isEmpty() && QFileInfo(chosenDir).isDir())
+            start = cleanDir(chosenDir);
+        else if (!drive.isEmpty() && QFileInfo(drive).isDir())
+            start = drive;
     }
     drv1_->setCurrentIndex(qMax(0, drv1_->findText(driveOf(start))));
     setCurrentDir(start);
@@ -117,18 +120,20 @@ void DirectoryWindow::fillDirs() {
     dir1_->clear();
     // The folder's ancestors, the folder itself (selected), then its sub-folders.
     QStringList chain;
-    for (QDir d(current_);; ) {
+    for (QDir d(current_);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp()) break;
     }
     int depth = 0;
     for (const QString& p : chain) {
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + (depth == 0 ? p : QDir(p).dirName()), dir1_);
+        auto* item = new QListWidgetItem(
+            QString(depth * 2, ' ') + (depth == 0 ? p : QDir(p).dirName()), dir1_);
         item->setData(Qt::UserRole, p);
         if (p == current_) dir1_->setCurrentItem(item);
         ++depth;
     }
-    const QStringList subs = QDir(current_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subs =
+        QDir(current_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& s : subs) {
         auto* item = new QListWidgetItem(QString(depth * 2, ' ') + s, dir1_);
         item->setData(Qt::UserRole, QDir(current_).filePath(s));

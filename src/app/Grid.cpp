@@ -22,12 +22,15 @@ Status QueryTableModel::load(const std::string& libraryFile, const std::string& 
     try {
         auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
         Statement q = db->prepare(sql);
-        for (size_t i = 0; i < args.size(); ++i) q.bind(static_cast<int>(i) + 1, args[i]);
+        for (size_t i = 0; i < args.size(); ++i)
+            q.bind(static_cast<int>(i) + 1, args[i]);
         const int n = q.columnCount();
-        for (int c = 0; c < n; ++c) names << QString::fromStdString(q.columnName(c));
+        for (int c = 0; c < n; ++c)
+            names << QString::fromStdString(q.columnName(c));
         while (q.step()) {
             QVector<QVariant> row(n);
-            for (int c = 0; c < n; ++c) row[c] = toVariant(q.value(c));
+            for (int c = 0; c < n; ++c)
+                row[c] = toVariant(q.value(c));
             rows << row;
         }
     } catch (const DbError& e) {
@@ -47,7 +50,8 @@ void QueryTableModel::setRows(const QStringList& headers, QList<QVector<QVariant
     beginResetModel();
     headers_ = headers;
     columns_ = headers.size();
-    for (const auto& r : rows) columns_ = std::max(columns_, static_cast<int>(r.size()));
+    for (const auto& r : rows)
+        columns_ = std::max(columns_, static_cast<int>(r.size()));
     rows_ = std::move(rows);
     endResetModel();
 }
@@ -85,7 +89,8 @@ int QueryTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size() || index.column() >= columns_) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return rows_[index.row()].value(index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return rows_[index.row()].value(index.column());
     return {};
 }
 
@@ -108,7 +113,8 @@ void QueryTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columns_) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> perm(static_cast<size_t>(rows_.size()));
-    for (size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<int>(i);
+    for (size_t i = 0; i < perm.size(); ++i)
+        perm[i] = static_cast<int>(i);
     std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
         int c = compareValues(rows_[a].value(column), rows_[b].value(column));
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
@@ -146,7 +152,8 @@ void setupGrid(QTableView* view, QAbstractItemModel* model, const QList<int>& hi
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
     for (int c = 0; c < widthsTwips.size(); ++c)
         if (widthsTwips[c] > 0) view->setColumnWidth(c, widthsTwips[c] / 15);
-    for (int c : hiddenColumns) view->setColumnHidden(c, true);
+    for (int c : hiddenColumns)
+        view->setColumnHidden(c, true);
 }
 
 bool selectRowByKey(QTableView* view, int keyColumn, const QVariant& key) {
@@ -155,7 +162,8 @@ bool selectRowByKey(QTableView* view, int keyColumn, const QVariant& key) {
     for (int r = 0; r < m->rowCount(); ++r) {
         if (!sameKey(m->index(r, keyColumn).data(), key)) continue;
         int visibleColumn = 0;
-        while (visibleColumn < m->columnCount() && view->isColumnHidden(visibleColumn)) ++visibleColumn;
+        while (visibleColumn < m->columnCount() && view->isColumnHidden(visibleColumn))
+            ++visibleColumn;
         QModelIndex idx = m->index(r, visibleColumn < m->columnCount() ? visibleColumn : 0);
         view->setCurrentIndex(idx);
         view->selectRow(r);

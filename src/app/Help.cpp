@@ -8,13 +8,16 @@
 #include <QFileInfo>
 
 // Resources of a static library are registered by hand.
-static void initHelpResources() { Q_INIT_RESOURCE(help); }
+static void initHelpResources() {
+    Q_INIT_RESOURCE(help);
+}
 
 namespace gv {
 
 QString helpPagePath(const QString& programDir, const QString& page) {
     QString dir = programDir;
-    while (dir.endsWith('/')) dir.chop(1);
+    while (dir.endsWith('/'))
+        dir.chop(1);
     return dir + "/Help/" + (page.trimmed().isEmpty() ? QStringLiteral("index.htm") : page);
 }
 
@@ -28,8 +31,8 @@ void OpenHelpPage(AppContext& ctx, const QString& page) {
     }
     LaunchResult r = d.openDocument(path);
     if (!r.ok)
-        d.fail("Could not open Help file!  Code = " + QString::number(r.code), "Help file not found!",
-               MsgIcon::Critical);
+        d.fail("Could not open Help file!  Code = " + QString::number(r.code),
+               "Help file not found!", MsgIcon::Critical);
 }
 
 QString contextHelpPage(AppContext& ctx) {
@@ -38,7 +41,7 @@ QString contextHelpPage(AppContext& ctx) {
 }
 
 QStringList helpPageNames() {
-    return {"index.htm", "Dates.htm", "Songs.htm", "Recordings.htm",
+    return {"index.htm", "Dates.htm",       "Songs.htm",   "Recordings.htm",
             "MP3.htm",   "Information.htm", "Reports.htm", "gigvault.css"};
 }
 

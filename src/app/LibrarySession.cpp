@@ -26,7 +26,8 @@ void showStatus(AppContext& ctx, const Status& s, const QString& fallbackTitle) 
 void RescanLibraries(AppContext& ctx) {
     ScanResult r = ctx.libraries.rescan();
     if (r.errors)
-        ctx.dialogs().inform(QString::fromUtf8(kScanErrorsMessage), QString::fromUtf8(kScanErrorsTitle));
+        ctx.dialogs().inform(QString::fromUtf8(kScanErrorsMessage),
+                             QString::fromUtf8(kScanErrorsTitle));
     emit ctx.librariesChanged();
 }
 
@@ -126,10 +127,10 @@ void PickLibrary(AppContext& ctx, const QString& name) {
             ProgrammingError(ctx, "Did not match MDBTitle");
             return;
         }
-        const bool opened = OpenLibrary(ctx, i);
-        if (!opened)
-            // The selector shows the library that is still current.
-            emit ctx.selectLibraryInSelector(ctx.libraryName());
+        OpenLibrary(ctx, i);
+        // The selector shows the library that is current now: the picked
+        // one, or the one that stayed current when it could not be opened.
+        emit ctx.selectLibraryInSelector(ctx.libraryName());
         // On failure this brings the current library's windows back.
         AfterLibraryOpened(ctx);
     });

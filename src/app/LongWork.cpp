@@ -16,7 +16,8 @@ bool LongWork::runningIn(const QWidget* window) const {
 }
 
 void LongWork::requestStop() {
-    for (LongOperation* op : ops_) op->requestStop();
+    for (LongOperation* op : ops_)
+        op->requestStop();
 }
 
 void LongWork::whenIdle(std::function<void()> action) {
@@ -35,7 +36,8 @@ void LongWork::ended(LongOperation* op) {
     auto actions = std::move(pending_);
     pending_.clear();
     QTimer::singleShot(0, [actions]() {
-        for (const auto& a : actions) a();
+        for (const auto& a : actions)
+            a();
     });
 }
 
@@ -55,7 +57,9 @@ LongOperation::~LongOperation() {
     }
 }
 
-void LongOperation::step() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void LongOperation::step() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 bool LongOperation::eventFilter(QObject* watched, QEvent* event) {
     if (watched == owner_ && event->type() == QEvent::Close) {

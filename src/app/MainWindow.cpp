@@ -4,6 +4,7 @@
 #include "app/Help.h"
 #include "app/LibrarySession.h"
 #include "app/OptionsWindow.h"
+#include "app/ShellCommands.h"
 #include "app/SplashWindow.h"
 #include "app/StatusPanel.h"
 #include "store/Settings.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     buildMenus();
     buildToolbar();
     fillSelector();
+    selectInSelector(ctx_.libraryName()); // none at start-up
     setLibraryCommandsEnabled(ctx_.hasLibrary());
 
     connect(&ctx_, &AppContext::libraryOpened, this, [this]() { setLibraryCommandsEnabled(true); });
@@ -112,33 +114,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::fillWindowMenu() {
-    mnuWindow_->clear();
-    QAction* arrange = mnuWindow_->addAction("&Arrange icons");
-    arrange->setObjectName("mnuWindowArrange");
-    // Minimised children line up along the bottom of the area.
-    connect(arrange, &QAction::triggered, this, [this]() {
-        int x = 0;
-        for (QMdiSubWindow* sub : mdi_->subWindowList())
-            if (sub->isMinimized()) {
-                sub->move(x, mdi_->viewport()->height() - sub->height());
-                x += sub->width();
-            }
-    });
-    QAction* cascade = mnuWindow_->addAction("&Cascade");
-    cascade->setObjectName("mnuWindowCascade");
-    connect(cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-    const auto subs = mdi_->subWindowList(QMdiArea::CreationOrder);
-    if (!subs.isEmpty()) mnuWindow_->addSeparator();
-    int n = 1;
-    for (QMdiSubWindow* sub : subs) {
-        QAction* a = mnuWindow_->addAction(QString("&%1 %2").arg(n++).arg(sub->windowTitle()));
-        a->setCheckable(true);
-        a->setChecked(sub == mdi_->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub]() {
-            if (sub->isMinimized()) sub->showNormal();
-            mdi_->setActiveSubWindow(sub);
-        });
-    }
+    gv::fillWindowMenu(mnuWindow_, ctx_);
 }
 
 void MainWindow::buildToolbar() {
@@ -193,7 +169,8 @@ void MainWindow::setLibraryCommandsEnabled(bool on) {
 void MainWindow::fillSelector() {
     syncingSelector_ = true;
     cmbLibrary_->clear();
-    for (const auto& n : ctx_.libraries.sortedNames()) cmbLibrary_->addItem(QString::fromStdString(n));
+    for (const auto& n : ctx_.libraries.sortedNames())
+        cmbLibrary_->addItem(QString::fromStdString(n));
     cmbLibrary_->setCurrentIndex(-1);
     syncingSelector_ = false;
 }
@@ -201,7 +178,8 @@ void MainWindow::fillSelector() {
 void MainWindow::selectInSelector(const QString& name) {
     syncingSelector_ = true;
     cmbLibrary_->setCurrentIndex(
-        name.isEmpty() ? -1 : cmbLibrary_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        name.isEmpty() ? -1
+                       : cmbLibrary_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
     syncingSelector_ = false;
 }
 
@@ -234,24 +212,25 @@ void MainWindow::launchCdPlayer() {
     if (v && v->cdExt && !v->cdPlayer.empty()) {
         LaunchResult r = ctx_.dialogs().startProgram(QString::fromStdString(v->cdPlayer), {});
         if (!r.ok)
-            ctx_.dialogs().inform("Error " + QString::number(r.code) + " occurred, reason " + r.error,
+            ctx_.dialogs().inform("Error " + QString::number(r.code) + " occurred, reason " +
+                                      r.error,
                                   "CD player launch failed", MsgIcon::Warning);
         return;
     }
-    ctx_.dialogs().fail("Please set up name of external CD Player (eg Windows Media Player) in View-Options!",
-                        "No CD player set up!");
+    ctx_.dialogs().fail(
+        "Please set up name of external CD Player (eg Windows Media Player) in View-Options!",
+        "No CD player set up!");
 }
 
 void MainWindow::openLibraryCommand() {
-    if (ctx_.windows().open().isEmpty() && !ctx_.longWork().running()) ChooseLibrary(ctx_);
-    else CloseAndChooseLibrary(ctx_);
+    if (ctx_.windows().open().isEmpty() && !ctx_.longWork().running())
+        ChooseLibrary(ctx_);
+    else
+        CloseAndChooseLibrary(ctx_);
 }
 
 void MainWindow::showAbout() {
-    if (!about_) about_ = new SplashWindow(ctx_, false, this);
-    about_->show();
-    about_->raise();
-    about_->activateWindow();
+    ShowAbout(ctx_);
 }
 
 void MainWindow::firstActivation() {
@@ -262,8 +241,7 @@ void MainWindow::firstActivation() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (firstActivation_)
-        QTimer::singleShot(0, this, [this]() { firstActivation(); });
+    if (firstActivation_) QTimer::singleShot(0, this, [this]() { firstActivation(); });
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -280,7 +258,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     // Each child saves what it saves on closing, in this order.
-    for (const char* tag : {"frmImport", "frmRecordings", "frmSongs", "frmDates", "frmRept", "frmInfo"}) {
+    for (const char* tag :
+         {"frmImport", "frmRecordings", "frmSongs", "frmDates", "frmRept", "frmInfo"}) {
         if (!ctx_.windows().close(tag)) {
             event->ignore();
             return;
@@ -290,7 +269,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (about_) about_->close();
     event->accept();
     if (!closing_) {
         closing_ = true;

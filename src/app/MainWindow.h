@@ -16,7 +16,6 @@ namespace gv {
 
 class AppContext;
 class PanelStatusBar;
-class SplashWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -58,7 +57,6 @@ private:
     QToolBar* tlbMain_;
     QComboBox* cmbLibrary_;
     PanelStatusBar* stsMain_;
-    QPointer<SplashWindow> about_;
     bool firstActivation_ = true;
     bool syncingSelector_ = false;
     bool closing_ = false;

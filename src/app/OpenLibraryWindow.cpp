@@ -85,7 +85,9 @@ OpenLibraryWindow::OpenLibraryWindow(AppContext& ctx, QWidget* parent)
     fillList();
 }
 
-void OpenLibraryWindow::setStatus(const QString& text) { stsOpen_->setStatus(text); }
+void OpenLibraryWindow::setStatus(const QString& text) {
+    stsOpen_->setStatus(text);
+}
 
 void OpenLibraryWindow::fillList() {
     lstLibBox_->clear();
@@ -104,10 +106,14 @@ void OpenLibraryWindow::fillList() {
 }
 
 void OpenLibraryWindow::toolbarClicked(const QString& key) {
-    if (key == "Open") openSelected();
-    else if (key == "New") createLibrary();
-    else if (key == "Compact") compactAll();
-    else ctx_.dialogs().inform("Toolbar error", "Open Library", MsgIcon::Critical);
+    if (key == "Open")
+        openSelected();
+    else if (key == "New")
+        createLibrary();
+    else if (key == "Compact")
+        compactAll();
+    else
+        ctx_.dialogs().inform("Toolbar error", "Open Library", MsgIcon::Critical);
 }
 
 void OpenLibraryWindow::openSelected() {
@@ -125,8 +131,10 @@ void OpenLibraryWindow::openSelected() {
     // when this one could not be opened).
     emit ctx_.selectLibraryInSelector(ctx_.libraryName());
     closingByCode_ = true;
-    if (ctx_.libraryOpen) accept();
-    else reject();
+    if (ctx_.libraryOpen)
+        accept();
+    else
+        reject();
 }
 
 void OpenLibraryWindow::createLibrary() {
@@ -151,15 +159,16 @@ void OpenLibraryWindow::createLibrary() {
         d.fail(QString::fromStdString(s.message), QString::fromStdString(s.title));
         return;
     }
-    d.inform(QString::fromStdString(CreatedMessage(name->toStdString())), QString::fromUtf8(kCreatedTitle));
+    d.inform(QString::fromStdString(CreatedMessage(name->toStdString())),
+             QString::fromUtf8(kCreatedTitle));
     RescanLibraries(ctx_);
     fillList();
 }
 
 void OpenLibraryWindow::compactAll() {
     DialogService& d = ctx_.dialogs();
-    if (d.ask(QString::fromUtf8(kCompactQuestion), QString::fromUtf8(kCompactTitle), MsgButtons::OkCancel,
-              MsgAnswer::Cancel, MsgIcon::Question) != MsgAnswer::Ok)
+    if (d.ask(QString::fromUtf8(kCompactQuestion), QString::fromUtf8(kCompactTitle),
+              MsgButtons::OkCancel, MsgAnswer::Cancel, MsgIcon::Question) != MsgAnswer::Ok)
         return;
     // Both answers compact the same way: a library file has one format.
     MsgAnswer convert = d.ask(QString::fromUtf8(kConvertQuestion), QString::fromUtf8(kConvertTitle),

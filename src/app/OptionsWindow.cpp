@@ -94,9 +94,10 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     defRow->addWidget(chkDefLibrary_);
     defRow->addWidget(cmbDefLibrary_, 1);
 
-    auto* fontLabel = new QLabel("Font to be used when toggling fonts in note boxes using CTRL-ALT-f key "
-                                 "(usually use courier new fixed width font):",
-                                 this);
+    auto* fontLabel =
+        new QLabel("Font to be used when toggling fonts in note boxes using CTRL-ALT-f key "
+                   "(usually use courier new fixed width font):",
+                   this);
     fontLabel->setWordWrap(true);
     cmbFontList_ = new QComboBox(this);
     cmbFontList_->setObjectName("cmbFontList");
@@ -126,11 +127,13 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
 void OptionsWindow::load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList names;
-    for (const auto& n : ctx_.libraries.sortedNames()) names << QString::fromStdString(n);
+    for (const auto& n : ctx_.libraries.sortedNames())
+        names << QString::fromStdString(n);
     cmbDefLibrary_->addItems(names);
     cmbDefLibrary_->setCurrentIndex(-1);
 
-    for (QLineEdit* t : {txtPicDlg_, txtSndDlg_, txtRADlg_, txtMP3Dlg_}) t->clear();
+    for (QLineEdit* t : {txtPicDlg_, txtSndDlg_, txtRADlg_, txtMP3Dlg_})
+        t->clear();
     if (ctx_.hasLibrary()) {
         if (auto v = ReadLibraryVariables(ctx_.libraryPath())) {
             txtPicDlg_->setText(QString::fromStdString(v->picturePath.value_or("")));
@@ -144,16 +147,18 @@ void OptionsWindow::load() {
     }
 
     chkDefLibrary_->setChecked(false);
-    if (auto def = ReadDefaultLibrary(ctx_.libraries.programDir); def && def->flag && !def->name.empty()) {
+    if (auto def = ReadDefaultLibrary(ctx_.libraries.programDir);
+        def && def->flag && !def->name.empty()) {
         chkDefLibrary_->setChecked(true);
-        cmbDefLibrary_->setCurrentIndex(cmbDefLibrary_->findText(QString::fromStdString(def->name),
-                                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+        cmbDefLibrary_->setCurrentIndex(cmbDefLibrary_->findText(
+            QString::fromStdString(def->name), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
 
     QStringList fonts = QFontDatabase::families();
     fonts.sort(Qt::CaseInsensitive);
     cmbFontList_->addItems(fonts);
-    cmbFontList_->setCurrentIndex(ctx_.noteFont.isEmpty() ? -1 : cmbFontList_->findText(ctx_.noteFont));
+    cmbFontList_->setCurrentIndex(ctx_.noteFont.isEmpty() ? -1
+                                                          : cmbFontList_->findText(ctx_.noteFont));
     QApplication::restoreOverrideCursor();
 }
 
@@ -199,8 +204,11 @@ void OptionsWindow::chooseMP3Location() {
         txtMP3dir_->setText(dir);
         break;
     }
-    case DirectoryWindow::Cleared: txtMP3dir_->clear(); break;
-    default: break; // Cancel, or the window's close box
+    case DirectoryWindow::Cleared:
+        txtMP3dir_->clear();
+        break;
+    default:
+        break; // Cancel, or the window's close box
     }
 }
 
@@ -224,13 +232,16 @@ void OptionsWindow::save() {
             if (!pic.isEmpty()) db->exec("UPDATE Variables SET PicturePath = ?", pic.toStdString());
             if (!snd.isEmpty()) db->exec("UPDATE Variables SET SoundPath = ?", snd.toStdString());
             if (!ra.isEmpty()) db->exec("UPDATE Variables SET RAProgramEXE = ?", ra.toStdString());
-            if (!mp3.isEmpty()) db->exec("UPDATE Variables SET MP3ProgramEXE = ?", mp3.toStdString());
+            if (!mp3.isEmpty())
+                db->exec("UPDATE Variables SET MP3ProgramEXE = ?", mp3.toStdString());
             db->exec("UPDATE Variables SET MP3Base = ?", txtMP3dir_->text().toStdString());
             db->exec("UPDATE Variables SET CDext = ?", chkCDext_->isChecked());
             if (!cd.isEmpty()) db->exec("UPDATE Variables SET CDPlayerEXE = ?", cd.toStdString());
             tx.commit();
-            if (!pic.isEmpty()) ctx_.pictureDir = QString::fromStdString(NormalisePath(pic.toStdString()));
-            if (!snd.isEmpty()) ctx_.soundDir = QString::fromStdString(NormalisePath(snd.toStdString()));
+            if (!pic.isEmpty())
+                ctx_.pictureDir = QString::fromStdString(NormalisePath(pic.toStdString()));
+            if (!snd.isEmpty())
+                ctx_.soundDir = QString::fromStdString(NormalisePath(snd.toStdString()));
         } catch (const DbError& e) {
             ctx_.dialogs().fail(QString::fromUtf8(e.what()), "Database error");
         }

@@ -42,7 +42,8 @@ QPixmap builtInPicture() {
     p.setPen(Qt::NoPen);
     p.drawEllipse(c, 62, 62);
     p.setPen(QPen(QColor(60, 60, 60), 1));
-    for (int r = 30; r < 60; r += 5) p.drawEllipse(c, r, r);
+    for (int r = 30; r < 60; r += 5)
+        p.drawEllipse(c, r, r);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 60, 40));
     p.drawEllipse(c, 22, 22);
@@ -92,10 +93,7 @@ SplashWindow::SplashWindow(AppContext& ctx, bool startingUp, QWidget* parent)
     imgSplash_->setAlignment(Qt::AlignCenter);
     imgSplash_->setPixmap(builtInPicture());
 
-    auto* lblProductName = new QLabel(QApplication::applicationDisplayName().isEmpty()
-                                          ? QStringLiteral("Gigvault")
-                                          : QApplication::applicationDisplayName(),
-                                      frame);
+    auto* lblProductName = new QLabel(QStringLiteral("Gigvault"), frame);
     lblProductName->setObjectName("lblProductName");
     QFont big = lblProductName->font();
     big.setPointSize(big.pointSize() * 2);
@@ -158,8 +156,9 @@ SplashWindow::SplashWindow(AppContext& ctx, bool startingUp, QWidget* parent)
                 if (db->hasColumn("Variables", "Db version")) {
                     auto q = db->query("SELECT [Db version], [Db updates] FROM Variables");
                     if (q.step())
-                        lblDatabase_->setText("Database Version " + QString::fromStdString(q.getText(0)) +
-                                              " updated to " + QString::fromStdString(q.getText(1)));
+                        lblDatabase_->setText(
+                            "Database Version " + QString::fromStdString(q.getText(0)) +
+                            " updated to " + QString::fromStdString(q.getText(1)));
                 }
                 auto pic = db->scalar("SELECT PicturePath FROM Variables");
                 if (!pic.isNull() && !pic.toText().empty())

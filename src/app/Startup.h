@@ -18,4 +18,26 @@ QString programDirFromArguments(const QStringList& arguments);
 // written; empty when all is well.
 QString prepareLibraryFolder(const QString& programDir);
 
+// One program per library folder: a second one would write the same
+// libraries and scan log behind the first one's back. Holds the folder's
+// lock file while the object lives.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& programDir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // False only when another running program holds the folder (a folder
+    // that cannot take the lock file is not refused here).
+    bool acquired() const { return acquired_; }
+    // "Gigvault is already running on the library folder ..."
+    QString message() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+    QString dir_;
+    bool acquired_ = true;
+};
+
 } // namespace gv

@@ -26,8 +26,9 @@ PanelStatusBar::PanelStatusBar(int panels, QWidget* parent) : QStatusBar(parent)
     }
 }
 
-
-QLabel* PanelStatusBar::panel(int number) const { return panels_.value(number - 1, nullptr); }
+QLabel* PanelStatusBar::panel(int number) const {
+    return panels_.value(number - 1, nullptr);
+}
 
 void PanelStatusBar::setPanelText(int number, const QString& text) {
     if (QLabel* l = panel(number)) l->setText(text);

@@ -16,10 +16,12 @@ int childHeightTwips() {
     return heightTwips > 9500 ? 8200 : 7100;
 }
 
-std::optional<TwipsRect> readWindowGeometry(const std::string& libraryFile, const std::string& key) {
+std::optional<TwipsRect> readWindowGeometry(const std::string& libraryFile,
+                                            const std::string& key) {
     try {
         auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
-        auto q = db->query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = ?", key);
+        auto q =
+            db->query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = ?", key);
         if (!q.step()) return std::nullopt;
         TwipsRect r;
         r.top = static_cast<int>(q.getInt(0));

@@ -15,8 +15,12 @@ namespace gv {
 class AppContext;
 
 constexpr int kTwipsPerPixel = 15;
-inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+inline int pixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // Default height of the Dates, Songs and Recordings windows: 8200 twips when
 // the screen is more than 9500 twips high, else 7100.

@@ -7,7 +7,6 @@
 #include "app/Startup.h"
 
 #include <QApplication>
-#include <QLockFile>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,15 +19,12 @@ int main(int argc, char** argv) {
     gv::AppContext ctx(&dialogs, programDir);
 
     const QString folderProblem = gv::prepareLibraryFolder(programDir);
-    if (!folderProblem.isEmpty()) dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
+    if (!folderProblem.isEmpty())
+        dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
 
-    // One program per library folder: a second one would write the same
-    // libraries and scan log behind the first one's back.
-    QLockFile lock(programDir + ".gigvault.lock");
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        dialogs.fail("Gigvault is already running on the library folder " + programDir + ".",
-                     "Gigvault already running");
+    gv::FolderLock lock(programDir);
+    if (!lock.acquired()) {
+        dialogs.fail(lock.message(), "Gigvault already running");
         return 1;
     }
 
@@ -38,10 +34,12 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     splash->startTimer();
     gv::RescanLibraries(ctx);
-    while (splash->waiting()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (splash->waiting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     gv::MainWindow main(ctx);
-    QObject::connect(&main, &gv::MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&main, &gv::MainWindow::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     main.showMaximized();
     splash->close();
     delete splash;

@@ -4,8 +4,8 @@
 #include "exchange/Import.h"
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <poll.h>
@@ -16,7 +16,9 @@ namespace gv::cli {
 namespace {
 
 std::atomic<bool> gInterrupted{false};
-extern "C" void onInterrupt(int) { gInterrupted = true; }
+extern "C" void onInterrupt(int) {
+    gInterrupted = true;
+}
 
 // Ctrl-C stops the running import between records, as "S&top" does.
 class InterruptGuard {
@@ -65,6 +67,7 @@ public:
     TerminalHost(Mode mode, std::ostream& err) : mode_(mode), err_(err) {}
 
     bool stopRequested() override { return gInterrupted.load(); }
+    bool waitsForAnswers() const override { return mode_ == Mode::Ask; }
 
     void report(const ImportMessage& m) override { err_ << m.title << " " << m.text << "\n"; }
 
@@ -100,7 +103,9 @@ private:
             if (gInterrupted) return -1;
             int wait = -1;
             if (limitSeconds > 0) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count();
                 if (left <= 0) return 0;
                 wait = static_cast<int>(left);
             }
@@ -148,15 +153,18 @@ int importCmd(Context& ctx) {
             auto s = sectionFromKey(key);
             if (!s) {
                 ctx.err << "Unknown section '" << key << "'; the sections are:";
-                for (int i = 0; i < kSectionCount; ++i) ctx.err << " " << sectionKey(sectionAt(i));
+                for (int i = 0; i < kSectionCount; ++i)
+                    ctx.err << " " << sectionKey(sectionAt(i));
                 ctx.err << "\n";
                 return kExitUsage;
             }
             opt.sections[static_cast<size_t>(*s)] = true;
         }
     }
-    if (takeOption(a, "--live-start", value) && !parseInt(value, 1, 10000, opt.liveStart)) return kExitUsage;
-    if (takeOption(a, "--rec-start", value) && !parseInt(value, 1, 10000, opt.recStart)) return kExitUsage;
+    if (takeOption(a, "--live-start", value) && !parseInt(value, 1, 10000, opt.liveStart))
+        return kExitUsage;
+    if (takeOption(a, "--rec-start", value) && !parseInt(value, 1, 10000, opt.recStart))
+        return kExitUsage;
     if (a.size() != 2) return kExitUsage;
 
     LibraryTable table;
@@ -171,7 +179,8 @@ int importCmd(Context& ctx) {
         return kExitFailure;
     }
     ctx.out << r.closing.text << "\n";
-    if (r.logFailed) ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
+    if (r.logFailed)
+        ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
     return r.sectionFailed ? kExitFailure : kExitOk;
 }
 

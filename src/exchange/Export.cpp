@@ -1,5 +1,6 @@
 #include "exchange/Export.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace gv {
@@ -7,42 +8,55 @@ namespace gv {
 namespace {
 
 const char* const kStatusTexts[kSectionCount] = {
-    "Exporting dates ...",    "Exporting Songs ...",       "Exporting Lyrics ...",
-    "Exporting Live ...",     "Exporting Info ...",        "Exporting Stagetalks ...",
-    "Exporting Sounds ...",   "Exporting Covers ...",      "Exporting Date Pictures ...",
+    "Exporting dates ...",         "Exporting Songs ...",    "Exporting Lyrics ...",
+    "Exporting Live ...",          "Exporting Info ...",     "Exporting Stagetalks ...",
+    "Exporting Sounds ...",        "Exporting Covers ...",   "Exporting Date Pictures ...",
     "Exporting Info Pictures ...", "Exporting MP3 data ...", "Exporting Recordings ..."};
 
 // Rows are ordered as each section asks, then by key, so that rows with
 // equal sort values always come out in the same order (and an import,
 // which appends in file order, gives the same order back).
 const char* const kSectionQuery[kSectionCount] = {
-    "SELECT Day, Month, Year, Details, Notes, DateID, [ID date] FROM Dates ORDER BY DateID, [ID date]",
+    "SELECT Day, Month, Year, Details, Notes, DateID, [ID date] FROM Dates ORDER BY DateID, [ID "
+    "date]",
     "SELECT [Song Title], Writers, Notes, Lyrics FROM Songs ORDER BY [Song Title], [ID song]",
-    "SELECT Songs.[Song Title], Dates.DateID, Dates.Details, Lyrics.Lyrics, Lyrics.Notes, Lyrics.[ID Date] "
+    "SELECT Songs.[Song Title], Dates.DateID, Dates.Details, Lyrics.Lyrics, Lyrics.Notes, "
+    "Lyrics.[ID Date] "
     "FROM (Lyrics LEFT JOIN Dates ON Lyrics.[ID Date] = Dates.[ID date]) "
     "LEFT JOIN Songs ON Lyrics.[ID Song] = Songs.[ID song] "
     "ORDER BY Songs.[Song Title], Songs.[ID song], Dates.DateID, Dates.[ID date], Lyrics.[ID lds]",
     // One row per concert with at least one set-list row that can be written.
     "SELECT d.DateID, d.Details, d.[ID date] FROM Dates d WHERE EXISTS (SELECT 1 FROM Live l "
-    "JOIN Songs s ON l.[ID song] = s.[ID song] WHERE l.[ID date] = d.[ID date]) ORDER BY d.DateID, d.[ID date]",
+    "JOIN Songs s ON l.[ID song] = s.[ID song] WHERE l.[ID date] = d.[ID date]) ORDER BY d.DateID, "
+    "d.[ID date]",
     "SELECT Title, Notes FROM Info ORDER BY Title, [ID info]",
     "SELECT Dates.DateID, Dates.Details, Stagetalk.Stagetalk FROM Stagetalk "
-    "JOIN Dates ON Stagetalk.[ID Date] = Dates.[ID date] ORDER BY Dates.DateID, Dates.[ID date], Stagetalk.[ID tlk]",
-    "SELECT Sounds.SoundFile, Songs.[Song Title] FROM Sounds JOIN Songs ON Sounds.[ID song] = Songs.[ID song] "
-    "WHERE IFNULL(Sounds.SoundFile, '') <> '' ORDER BY Songs.[Song Title], Songs.[ID song], Sounds.ctr, "
+    "JOIN Dates ON Stagetalk.[ID Date] = Dates.[ID date] ORDER BY Dates.DateID, Dates.[ID date], "
+    "Stagetalk.[ID tlk]",
+    "SELECT Sounds.SoundFile, Songs.[Song Title] FROM Sounds JOIN Songs ON Sounds.[ID song] = "
+    "Songs.[ID song] "
+    "WHERE IFNULL(Sounds.SoundFile, '') <> '' ORDER BY Songs.[Song Title], Songs.[ID song], "
+    "Sounds.ctr, "
     "Sounds.[ID sound]",
-    "SELECT Recordings.Title, Recordings.[CD no], Recordings.Vol, Covers.Title, Covers.Picture FROM Covers "
-    "JOIN Recordings ON Covers.[ID rec] = Recordings.[ID rec] WHERE IFNULL(Covers.Picture, '') <> '' "
+    "SELECT Recordings.Title, Recordings.[CD no], Recordings.Vol, Covers.Title, Covers.Picture "
+    "FROM Covers "
+    "JOIN Recordings ON Covers.[ID rec] = Recordings.[ID rec] WHERE IFNULL(Covers.Picture, '') <> "
+    "'' "
     "ORDER BY Recordings.Title, Recordings.Vol, Recordings.[ID rec], Covers.ctr, Covers.[ID cover]",
     "SELECT Dates.DateID, Dates.Details, DatePic.Details, DatePic.Picture FROM DatePic "
     "JOIN Dates ON DatePic.[ID date] = Dates.[ID date] WHERE IFNULL(DatePic.Picture, '') <> '' "
     "ORDER BY Dates.DateID, Dates.[ID date], DatePic.ctr, DatePic.[ID datpic]",
-    "SELECT Info.Title, InfoPic.Picture FROM InfoPic JOIN Info ON InfoPic.[ID info] = Info.[ID info] "
-    "WHERE IFNULL(InfoPic.Picture, '') <> '' ORDER BY Info.Title, Info.[ID info], InfoPic.ctr, InfoPic.[ID infopic]",
-    "SELECT Recordings.Title, Recordings.[CD no], Recordings.Vol, m.Source, m.Sample, m.CDVol, m.CDFlag, m.Path, "
-    "m.Notes, Recordings.[ID rec], m.[ID mp3] FROM [MP3 src] m JOIN Recordings ON m.[ID rec] = Recordings.[ID rec] "
+    "SELECT Info.Title, InfoPic.Picture FROM InfoPic JOIN Info ON InfoPic.[ID info] = Info.[ID "
+    "info] "
+    "WHERE IFNULL(InfoPic.Picture, '') <> '' ORDER BY Info.Title, Info.[ID info], InfoPic.ctr, "
+    "InfoPic.[ID infopic]",
+    "SELECT Recordings.Title, Recordings.[CD no], Recordings.Vol, m.Source, m.Sample, m.CDVol, "
+    "m.CDFlag, m.Path, "
+    "m.Notes, Recordings.[ID rec], m.[ID mp3] FROM [MP3 src] m JOIN Recordings ON m.[ID rec] = "
+    "Recordings.[ID rec] "
     "ORDER BY Recordings.Title, Recordings.Vol, Recordings.[ID rec], m.[ID mp3]",
-    "SELECT Vol, [of vols], Title, [CD no], Maker, TDT, Type, Issue, Notes, Quality, [ID rec] FROM Recordings "
+    "SELECT Vol, [of vols], Title, [CD no], Maker, TDT, Type, Issue, Notes, Quality, [ID rec] FROM "
+    "Recordings "
     "ORDER BY Title, Vol, [ID rec]",
 };
 
@@ -62,6 +76,7 @@ public:
     Exporter(Database& db, UpdateWriter& w, const ExportHost& host) : db_(db), w_(w), host_(host) {}
 
     bool run(std::array<int, kSectionCount>& counts) {
+        loadSongTitles();
         for (int i = 0; i < kSectionCount; ++i) {
             Section s = sectionAt(i);
             if (host_.status) host_.status(kStatusTexts[i]);
@@ -98,7 +113,8 @@ private:
             w_.text(q.getText(4));
             break;
         case Section::Songs:
-            for (int c = 0; c < 4; ++c) w_.text(q.getText(c));
+            for (int c = 0; c < 4; ++c)
+                w_.text(q.getText(c));
             break;
         case Section::Lyrics:
             w_.text(q.getText(0));
@@ -112,7 +128,9 @@ private:
             w_.text(q.getText(4));
             w_.text(q.getText(3));
             break;
-        case Section::Live: liveRecord(q); break;
+        case Section::Live:
+            liveRecord(q);
+            break;
         case Section::Info:
             w_.text(q.getText(0));
             w_.text(q.getText(1));
@@ -143,25 +161,39 @@ private:
             w_.text(q.getText(0));
             w_.stored(q.value(1));
             break;
-        case Section::MP3src: mp3Record(q); break;
-        case Section::Recordings: recordingRecord(q); break;
+        case Section::MP3src:
+            mp3Record(q);
+            break;
+        case Section::Recordings:
+            recordingRecord(q);
+            break;
         }
     }
 
+    // The set lists of all concerts come from one query in the order of the
+    // concerts, read alongside them.
     void liveRecord(Statement& q) {
-        if (!live_)
+        if (!live_) {
             live_.emplace(db_.prepare(
-                "SELECT Live.[Concert no], Live.[Medley no], Live.Notes, Songs.[Song Title] FROM Live "
-                "JOIN Songs ON Live.[ID song] = Songs.[ID song] WHERE Live.[ID date] = ? "
-                "ORDER BY Live.[Concert no], Live.[Medley no], Live.[ID live]"));
+                "SELECT l.[ID date], l.[Concert no], l.[Medley no], l.Notes, l.[ID song] FROM Live "
+                "l "
+                "JOIN Dates d ON l.[ID date] = d.[ID date] "
+                "ORDER BY d.DateID, d.[ID date], l.[Concert no], l.[Medley no], l.[ID live]"));
+            liveMore_ = live_->step();
+        }
         w_.text(kMarkDate);
         w_.stored(q.value(0));
         w_.text(q.getText(1));
+        int64_t idDate = q.getInt(2);
         Statement& r = *live_;
-        r.reset();
-        r.bind(1, q.value(2));
+        // rows of concerts that have no row to write come first: pass them
+        while (liveMore_ && r.getInt(0) != idDate)
+            liveMore_ = r.step();
         rows_.clear();
-        while (r.step()) rows_.push_back({r.getText(3), r.value(0), r.getText(1), {}, r.getText(2)});
+        for (; liveMore_ && r.getInt(0) == idDate; liveMore_ = r.step()) {
+            const std::string* title = songTitle(r.value(4));
+            if (title) rows_.push_back({*title, r.value(1), r.getText(2), {}, r.getText(3)});
+        }
         w_.count(static_cast<int64_t>(rows_.size()));
         for (const auto& row : rows_) {
             w_.stored(row.track);
@@ -171,11 +203,24 @@ private:
         }
     }
 
+    const std::string* songTitle(const Value& id) {
+        if (id.isNull()) return nullptr;
+        auto it = titles_.find(id.toInt());
+        return it == titles_.end() ? nullptr : &it->second;
+    }
+
+    void loadSongTitles() {
+        Statement s = db_.prepare("SELECT [ID song], [Song Title] FROM Songs");
+        while (s.step())
+            titles_[s.getInt(0)] = s.getText(1);
+    }
+
     void mp3Record(Statement& q) {
         if (!mp3_)
             mp3_.emplace(db_.prepare(
                 "SELECT Songs.[Song Title], [Rec-Song].MP3name FROM [Rec-Song] JOIN Songs "
-                "ON [Rec-Song].[ID song] = Songs.[ID song] WHERE [Rec-Song].[ID rec] = ? AND [Rec-Song].[ID mp3] = ? "
+                "ON [Rec-Song].[ID song] = Songs.[ID song] WHERE [Rec-Song].[ID rec] = ? AND "
+                "[Rec-Song].[ID mp3] = ? "
                 "ORDER BY [Rec-Song].MP3name, [Rec-Song].[ID rs]"));
         w_.text(q.getText(0));
         w_.stored(q.value(2));
@@ -192,7 +237,8 @@ private:
         r.bind(1, q.value(9));
         r.bind(2, q.value(10));
         rows_.clear();
-        while (r.step()) rows_.push_back({r.getText(0), {}, r.getText(1), {}, {}});
+        while (r.step())
+            rows_.push_back({r.getText(0), {}, r.getText(1), {}, {}});
         w_.count(static_cast<int64_t>(rows_.size()));
         for (const auto& row : rows_) {
             w_.text(row.title);
@@ -214,25 +260,28 @@ private:
         }
     }
 
-    void readTracks(Statement& s) {
-        rows_.clear();
-        while (s.step()) rows_.push_back({s.getText(0), s.value(1), s.getText(2), s.getText(3), s.getText(4)});
-    }
+    struct LinkedTrack {
+        TrackRow row;
+        Value idDate;
+    };
 
     void recordingRecord(Statement& q) {
         if (!concerts_) {
-            concerts_.emplace(db_.prepare(
-                "SELECT Dates.DateID, Dates.Details, Dates.[ID date] FROM [Rec-Dates] "
-                "JOIN Dates ON [Rec-Dates].[ID date] = Dates.[ID date] WHERE [Rec-Dates].[ID rec] = ? "
-                "ORDER BY Dates.DateID, Dates.[ID date]"));
+            concerts_.emplace(
+                db_.prepare("SELECT Dates.DateID, Dates.Details, Dates.[ID date] FROM [Rec-Dates] "
+                            "JOIN Dates ON [Rec-Dates].[ID date] = Dates.[ID date] WHERE "
+                            "[Rec-Dates].[ID rec] = ? "
+                            "ORDER BY Dates.DateID, Dates.[ID date]"));
+            // the recording's tracks with the concert each is linked to, in
+            // track order; each concert takes its own from them
             linked_.emplace(db_.prepare(
-                "SELECT Songs.[Song Title], rs.Track, rs.Medley, rs.TT, rs.Notes FROM [Rec-Date-Song] rds "
-                "JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] JOIN Songs ON rs.[ID song] = Songs.[ID song] "
-                "WHERE rds.[ID date] = ? AND rs.[ID rec] = ? ORDER BY rs.Track, rs.Medley, rs.[ID rs]"));
-            tracks_.emplace(db_.prepare(
-                "SELECT Songs.[Song Title], rs.Track, rs.Medley, rs.TT, rs.Notes FROM [Rec-Song] rs "
-                "JOIN Songs ON rs.[ID song] = Songs.[ID song] WHERE rs.[ID rec] = ? "
+                "SELECT rs.[ID song], rs.Track, rs.Medley, rs.TT, rs.Notes, rds.[ID date] FROM "
+                "[Rec-Song] rs "
+                "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] WHERE rs.[ID rec] = ? "
                 "ORDER BY rs.Track, rs.Medley, rs.[ID rs]"));
+            tracks_.emplace(
+                db_.prepare("SELECT [ID song], Track, Medley, TT, Notes FROM [Rec-Song] "
+                            "WHERE [ID rec] = ? ORDER BY Track, Medley, [ID rs]"));
         }
         Value idRec = q.value(10);
         w_.bare(kMarkRecording);
@@ -255,19 +304,27 @@ private:
             Value idDate;
         };
         std::vector<Concert> concerts;
-        while (c.step()) concerts.push_back({c.value(0), c.getText(1), c.value(2)});
+        while (c.step())
+            concerts.push_back({c.value(0), c.getText(1), c.value(2)});
         if (!concerts.empty()) {
+            Statement& l = *linked_;
+            l.reset();
+            l.bind(1, idRec);
+            std::vector<LinkedTrack> linked;
+            while (l.step())
+                if (const std::string* title = songTitle(l.value(0)))
+                    linked.push_back(
+                        {{*title, l.value(1), l.getText(2), l.getText(3), l.getText(4)},
+                         l.value(5)});
             w_.bare(kMarkConcert);
             w_.count(static_cast<int64_t>(concerts.size()));
             for (const auto& con : concerts) {
                 w_.bare(kMarkConcert);
                 w_.stored(con.dateId);
                 w_.text(con.details);
-                Statement& l = *linked_;
-                l.reset();
-                l.bind(1, con.idDate);
-                l.bind(2, idRec);
-                readTracks(l);
+                rows_.clear();
+                for (const auto& t : linked)
+                    if (t.idDate == con.idDate) rows_.push_back(t.row);
                 trackBlock();
             }
             return;
@@ -275,7 +332,10 @@ private:
         Statement& t = *tracks_;
         t.reset();
         t.bind(1, idRec);
-        readTracks(t);
+        rows_.clear();
+        while (t.step())
+            if (const std::string* title = songTitle(t.value(0)))
+                rows_.push_back({*title, t.value(1), t.getText(2), t.getText(3), t.getText(4)});
         trackBlock();
     }
 
@@ -285,21 +345,38 @@ private:
     int max_ = 1;
     bool cancelled_ = false;
     std::optional<Statement> live_, mp3_, concerts_, linked_, tracks_;
+    bool liveMore_ = false;
     std::vector<TrackRow> rows_;
+    std::unordered_map<int64_t, std::string> titles_;
 };
 
 } // namespace
 
-const char* exportStatusText(Section s) { return kStatusTexts[static_cast<int>(s)]; }
+const char* exportStatusText(Section s) {
+    return kStatusTexts[static_cast<int>(s)];
+}
 
-ExportResult ExportLibrary(const std::string& libraryPath, const std::string& filePath, const ExportHost& host) {
+ExportResult ExportLibrary(const std::string& libraryPath, const std::string& filePath,
+                           const ExportHost& host) {
     ExportResult result;
+    if (sameFile(filePath, libraryPath)) {
+        result.status = Status::failure(
+            "The update file must not be the library itself - please choose another "
+            "file name!",
+            "Export failed!");
+        return result;
+    }
     std::unique_ptr<Database> db;
     try {
         db = Database::open(libraryPath, Database::Mode::ReadOnly);
     } catch (const DbError& e) {
-        result.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Export failed!", e.code());
+        result.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(),
+                                        "Export failed!", e.code());
         return result;
+    }
+    try {
+        db->execScript("PRAGMA cache_size = -65536");
+    } catch (const DbError&) {
     }
     UpdateWriter w;
     Status s = w.open(filePath);

@@ -12,7 +12,8 @@ namespace gv {
 
 inline constexpr const char* kExportFileTitle = "Set Export File Name";
 inline constexpr const char* kUpdateFileFilter = "Text (*.txt)|*.txt|All Files|*.*";
-inline constexpr const char* kExportOverwriteSuffix = " already exists - do you want to overwrite this file?";
+inline constexpr const char* kExportOverwriteSuffix =
+    " already exists - do you want to overwrite this file?";
 inline constexpr const char* kExportOverwriteTitle = "File exists!";
 inline constexpr const char* kExportDoneMessage = "Export Completed Successfully!";
 inline constexpr const char* kExportDoneTitle = "Finished!";
@@ -24,9 +25,9 @@ const char* exportStatusText(Section s);
 
 // What a caller shows while the export runs. Every member may be empty.
 struct ExportHost {
-    StatusTextFn status;                       // section text; empty at the end
+    StatusTextFn status;                              // section text; empty at the end
     std::function<void(int value, int max)> progress; // once per record
-    std::function<bool()> cancelled;           // tested before each record
+    std::function<bool()> cancelled;                  // tested before each record
 };
 
 struct ExportResult {

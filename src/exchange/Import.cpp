@@ -1,11 +1,10 @@
 #include "exchange/Import.h"
 
-#include "exchange/ImportContext.h"
 #include "concerts/Tours.h"
+#include "exchange/ImportContext.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace gv {
@@ -13,10 +12,10 @@ namespace gv {
 namespace {
 
 const char* const kImportStatus[kSectionCount] = {
-    "Importing dates ...",   "Importing songs ...",   "Importing lyrics ...",        "Importing live ...",
-    "Importing Info ...",    "Importing Announcements ...", "Importing Sounds ...", "Importing Covers ...",
-    "Importing Date Pictures ...", "Importing Info Pictures ...", "Importing MP3 data ...",
-    "Importing recordings ..."};
+    "Importing dates ...",         "Importing songs ...",    "Importing lyrics ...",
+    "Importing live ...",          "Importing Info ...",     "Importing Announcements ...",
+    "Importing Sounds ...",        "Importing Covers ...",   "Importing Date Pictures ...",
+    "Importing Info Pictures ...", "Importing MP3 data ...", "Importing recordings ..."};
 
 struct EndTexts {
     const char* eof;
@@ -31,48 +30,42 @@ const EndTexts kEnd[kSectionCount] = {
     {"Reached end of file - no Stagetalk information to import!", "Stagetalk import cancelled!"},
     {"Reached end of file - no Sound information to import!", "Sound import cancelled!"},
     {"Reached end of file - no Cover information to import!", "Covers import cancelled!"},
-    {"Reached end of file - no Date Picture information to import!", "Date Picture import cancelled!"},
+    {"Reached end of file - no Date Picture information to import!",
+     "Date Picture import cancelled!"},
     {"Reached end of file - no Info information to import!", "Info Picture import cancelled!"},
     {"Reached end of file - no MP3 data to import!", "MP3 import cancelled!"},
     {"Reached end of file unexpectedly!", "Recording import cancelled!"},
 };
 
-const char* const kSectionNames[kSectionCount] = {"Dates",  "Songs",  "Lyrics",  "Live",
-                                                  "Info",   "Stagetalks", "Sounds", "Covers",
-                                                  "Date Pictures", "Info Pictures", "MP3", "Recordings"};
+const char* const kSectionNames[kSectionCount] = {
+    "Dates",  "Songs",  "Lyrics",        "Live",          "Info", "Stagetalks",
+    "Sounds", "Covers", "Date Pictures", "Info Pictures", "MP3",  "Recordings"};
 
-constexpr const char* kRefresh = "  Please remember to Refresh any open windows to register the updates - if some "
-                                 "windows were initially empty, close and re-open them to refresh properly.";
-
-using Fn = void (importer::Importer::*)(SectionOutcome&);
-const Fn kImporters[kSectionCount] = {
-    &importer::Importer::importDates,      &importer::Importer::importSongs,
-    &importer::Importer::importLyrics,     &importer::Importer::importLive,
-    &importer::Importer::importInfo,       &importer::Importer::importStagetalks,
-    &importer::Importer::importSounds,     &importer::Importer::importCovers,
-    &importer::Importer::importDatePics,   &importer::Importer::importInfoPics,
-    &importer::Importer::importMP3,        &importer::Importer::importRecordings};
-
-bool samePath(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return fs::weakly_canonical(fs::absolute(a, ec), ec) == fs::weakly_canonical(fs::absolute(b, ec), ec);
-}
+constexpr const char* kRefresh =
+    "  Please remember to Refresh any open windows to register the updates - if some "
+    "windows were initially empty, close and re-open them to refresh properly.";
 
 } // namespace
 
-const char* importStatusText(Section s) { return kImportStatus[static_cast<int>(s)]; }
+const char* importStatusText(Section s) {
+    return kImportStatus[static_cast<int>(s)];
+}
 
 namespace importer {
 
-Importer::Importer(Database& d, UpdateReader& r, std::FILE* lg, const ImportOptions& o, ImportHost& h,
-                   ImportSession& se)
+// Longest a batch of records stays uncommitted: short enough that a window
+// writing to the library meanwhile waits well within its busy time-out,
+// long enough that commits do not dominate a big import.
+constexpr int kBatchMs = 1000;
+
+Importer::Importer(Database& d, UpdateReader& r, std::FILE* lg, const ImportOptions& o,
+                   ImportHost& h, ImportSession& se)
     : db(d), in(r), opt(o), host(h), session(se), log_(lg) {}
 
 void Importer::log(const std::string& line) {
     if (!log_ || logFailed_) return;
-    if (std::fwrite(line.data(), 1, line.size(), log_) != line.size() || std::fputc('\n', log_) == EOF)
+    if (std::fwrite(line.data(), 1, line.size(), log_) != line.size() ||
+        std::fputc('\n', log_) == EOF)
         logFailed_ = true;
 }
 
@@ -82,14 +75,18 @@ void Importer::logHeading(const char* heading, bool emptyLineBefore) {
 }
 
 bool Importer::step(int n, int max) {
+    if (inBatch_ &&
+        std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(kBatchMs))
+        flush();
     host.progress(n, max > 0 ? max : 1);
     if (!stopped_ && host.stopRequested()) stopped_ = true;
+    if (!stopped_) ensureBatch();
     return stopped_;
 }
 
 bool Importer::askAdd(const std::string& question) {
     if (opt.timeoutSeconds <= 0 || stopped_) return false;
-    flush(); // nothing stays locked while the user decides
+    if (host.waitsForAnswers()) flush(); // nothing stays locked while the user decides
     int limit = opt.timeoutSeconds >= 60 ? 0 : opt.timeoutSeconds;
     Answer a = host.ask(question, limit);
     if (host.stopRequested()) {
@@ -103,8 +100,9 @@ int Importer::readCount() {
     Field f = in.next();
     auto v = parseInteger(f.text, 0, 2147483647);
     if (f.null || !v)
-        throw MalformedFile("Malformed update file: the count on line " + std::to_string(in.line() - 1) +
-                            " is not a number of records ('" + f.text.substr(0, 40) + "')");
+        throw MalformedFile("Malformed update file: the count on line " +
+                            std::to_string(in.line() - 1) + " is not a number of records ('" +
+                            f.text.substr(0, 40) + "')");
     return static_cast<int>(*v);
 }
 
@@ -117,7 +115,8 @@ std::optional<Value> Importer::number(const Field& f, int64_t lo, int64_t hi, bo
 
 void Importer::logBadNumber(int n, const std::string& what, const Field& f) {
     std::string shown = f.null ? std::string(kNullValue) : f.text.substr(0, 40);
-    log(std::to_string(n) + "  " + what + " is not a valid number: '" + shown + "' - record skipped!");
+    log(std::to_string(n) + "  " + what + " is not a valid number: '" + shown +
+        "' - record skipped!");
 }
 
 Statement& Importer::cached(std::unique_ptr<Statement>& s, const char* sql) {
@@ -126,10 +125,15 @@ Statement& Importer::cached(std::unique_ptr<Statement>& s, const char* sql) {
     return *s;
 }
 
-int64_t Importer::firstId(Statement& s) { return s.step() ? s.getInt(0, -1) : -1; }
+int64_t Importer::firstId(Statement& s) {
+    int64_t id = s.step() ? s.getInt(0, -1) : -1;
+    s.reset();
+    return id;
+}
 
 int64_t Importer::findSong(const std::string& title) {
-    Statement& s = cached(songQ_, "SELECT [ID song] FROM Songs WHERE [Song Title] = ? ORDER BY [ID song] LIMIT 1");
+    Statement& s = cached(
+        songQ_, "SELECT [ID song] FROM Songs WHERE [Song Title] = ? ORDER BY [ID song] LIMIT 1");
     s.bind(1, title);
     int64_t id = firstId(s);
     if (id < 0 && title.find('\'') != std::string::npos) {
@@ -143,8 +147,9 @@ int64_t Importer::findSong(const std::string& title) {
 int64_t Importer::findConcert(const Value& dateId, const std::string& details) {
     // The writer turns a Null text into an empty one, so an empty text
     // also finds a Null one.
-    Statement& s = cached(concertQ_, "SELECT [ID date] FROM Dates WHERE DateID IS ?1 AND (Details = ?2 OR "
-                                     "(?2 = '' AND Details IS NULL)) ORDER BY [ID date] LIMIT 1");
+    Statement& s =
+        cached(concertQ_, "SELECT [ID date] FROM Dates WHERE DateID IS ?1 AND (Details = ?2 OR "
+                          "(?2 = '' AND Details IS NULL)) ORDER BY [ID date] LIMIT 1");
     s.bind(1, dateId);
     s.bind(2, details);
     int64_t id = firstId(s);
@@ -158,7 +163,8 @@ int64_t Importer::findConcert(const Value& dateId, const std::string& details) {
 }
 
 int64_t Importer::findInfo(const std::string& title) {
-    Statement& s = cached(infoQ_, "SELECT [ID info] FROM Info WHERE Title = ? ORDER BY [ID info] LIMIT 1");
+    Statement& s =
+        cached(infoQ_, "SELECT [ID info] FROM Info WHERE Title = ? ORDER BY [ID info] LIMIT 1");
     s.bind(1, title);
     return firstId(s);
 }
@@ -168,9 +174,10 @@ int64_t Importer::findRecording(const std::string& title, const Value& vol, cons
     const char* base = "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
                        "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) "
                        "ORDER BY [ID rec] LIMIT 1";
-    const char* typed = "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
-                        "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) AND "
-                        "(Type = ?4 OR (?4 = '' AND Type IS NULL)) ORDER BY [ID rec] LIMIT 1";
+    const char* typed =
+        "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
+        "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) AND "
+        "(Type = ?4 OR (?4 = '' AND Type IS NULL)) ORDER BY [ID rec] LIMIT 1";
     Statement& s = type ? cached(recTypeQ_, typed) : cached(recQ_, base);
     auto bindAll = [&](const std::string& t) {
         s.reset();
@@ -189,43 +196,74 @@ int64_t Importer::findRecording(const std::string& title, const Value& vol, cons
 }
 
 bool Importer::libraryHasRows(const char* table) {
-    return !db.scalar("SELECT 1 FROM " + quoteIdent(table) + " LIMIT 1").isNull();
+    return exists("SELECT 1 FROM " + quoteIdent(table) + " LIMIT 1");
+}
+
+void Importer::ensureBatch() {
+    if (inBatch_) return;
+    exec("BEGIN IMMEDIATE");
+    inBatch_ = true;
+    batchStart_ = std::chrono::steady_clock::now();
 }
 
 Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
-    if (!imp_.inBatch_) {
-        imp_.db.execScript("BEGIN IMMEDIATE");
-        imp_.inBatch_ = true;
-        imp_.batchStart_ = std::chrono::steady_clock::now();
-    }
-    imp_.db.execScript("SAVEPOINT record");
+    imp_.ensureBatch();
+    imp_.exec("SAVEPOINT record");
 }
 
 Importer::RecordWrite::~RecordWrite() {
     if (done_) return;
     try {
-        imp_.db.execScript("ROLLBACK TO record");
-        imp_.db.execScript("RELEASE record");
+        imp_.exec("ROLLBACK TO record");
+        imp_.exec("RELEASE record");
     } catch (...) {
     }
 }
 
 void Importer::RecordWrite::commit() {
-    imp_.db.execScript("RELEASE record");
+    imp_.exec("RELEASE record");
     done_ = true;
-    if (std::chrono::steady_clock::now() - imp_.batchStart_ > std::chrono::milliseconds(250)) imp_.flush();
 }
 
 void Importer::flush() {
     if (!inBatch_) return;
     inBatch_ = false;
-    db.execScript("COMMIT");
+    exec("COMMIT");
 }
 
 Value Importer::tourFor(const std::string& day, const std::string& month, const std::string& year) {
     TourChoice t = TourForDate(db, DateParts{day, month, year});
     if (!t.status) throw DbError(t.status.code ? t.status.code : dberr::Other, t.status.message);
     return t.tourId ? Value(static_cast<long long>(*t.tourId)) : Value();
+}
+
+void Importer::runSection(Section s, SectionOutcome& out) {
+    switch (s) {
+    case Section::Dates:
+        return importDates(out);
+    case Section::Songs:
+        return importSongs(out);
+    case Section::Lyrics:
+        return importLyrics(out);
+    case Section::Live:
+        return importLive(out);
+    case Section::Info:
+        return importInfo(out);
+    case Section::Stagetalks:
+        return importStagetalks(out);
+    case Section::Sounds:
+        return importSounds(out);
+    case Section::Covers:
+        return importCovers(out);
+    case Section::DatePic:
+        return importDatePics(out);
+    case Section::InfoPic:
+        return importInfoPics(out);
+    case Section::MP3src:
+        return importMP3(out);
+    case Section::Recordings:
+        return importRecordings(out);
+    }
 }
 
 ImportResult Importer::run() {
@@ -241,7 +279,7 @@ ImportResult Importer::run() {
         host.status(kImportStatus[i]);
         ImportMessage failure;
         try {
-            (this->*kImporters[i])(out);
+            runSection(sectionAt(i), out);
             if (sectionAt(i) == Section::Recordings && !stopped_) {
                 importDeferredCovers(r.sections[static_cast<size_t>(Section::Covers)]);
                 importDeferredMP3(r.sections[static_cast<size_t>(Section::MP3src)]);
@@ -253,7 +291,8 @@ ImportResult Importer::run() {
             failure = {"Unknown error:  " + std::to_string(kErrMalformedFile) + " " + e.what(), "",
                        MessageIcon::Critical};
         } catch (const DbError& e) {
-            failure = {"Unknown error:  " + std::to_string(e.code()) + " " + e.what(), "", MessageIcon::Critical};
+            failure = {"Unknown error:  " + std::to_string(e.code()) + " " + e.what(), "",
+                       MessageIcon::Critical};
         }
         if (!failure.text.empty()) {
             if (failure.title.empty()) {
@@ -270,7 +309,8 @@ ImportResult Importer::run() {
         }
     }
     host.status("");
-    for (const auto& s : r.sections) r.total += s.items;
+    for (const auto& s : r.sections)
+        r.total += s.items;
     r.stopped = stopped_;
     r.logFailed = logFailed_;
 
@@ -278,7 +318,8 @@ ImportResult Importer::run() {
     if (r.sectionFailed) {
         std::string names;
         for (int i = 0; i < kSectionCount; ++i)
-            if (r.sections[static_cast<size_t>(i)].error) names += std::string(names.empty() ? "" : ", ") + kSectionNames[i];
+            if (r.sections[static_cast<size_t>(i)].error)
+                names += std::string(names.empty() ? "" : ", ") + kSectionNames[i];
         r.closing = {n + " items added.  Import not completed - the " + names +
                          " section ended with an error, see above!" + kRefresh,
                      "Not completed!", MessageIcon::Exclamation};
@@ -295,16 +336,24 @@ ImportResult Importer::run() {
 } // namespace importer
 
 ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string& updateFile,
-                              const ImportOptions& options, ImportHost& host, ImportSession& session) {
+                              const ImportOptions& options, ImportHost& host,
+                              ImportSession& session) {
     ImportResult r;
     struct stat st {};
     if (::stat(updateFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         r.status = Status::failure(kImportNoFileMessage, kImportNoFileTitle, 53);
         return r;
     }
-    if (options.logPath.empty() || samePath(options.logPath, updateFile)) {
-        r.status = Status::failure("The log file must not be the update file - please choose another log file name!",
-                                   "Invalid log file!");
+    if (options.logPath.empty() || sameFile(options.logPath, updateFile)) {
+        r.status = Status::failure(
+            "The log file must not be the update file - please choose another log file name!",
+            "Invalid log file!");
+        return r;
+    }
+    if (sameFile(options.logPath, libraryPath)) {
+        r.status = Status::failure(
+            "The log file must not be the library - please choose another log file name!",
+            "Invalid log file!");
         return r;
     }
     UpdateReader reader;
@@ -317,14 +366,21 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     try {
         db = Database::open(libraryPath);
     } catch (const DbError& e) {
-        r.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error", e.code());
+        r.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
+                                   e.code());
         return r;
     }
     std::FILE* log = std::fopen(options.logPath.c_str(), "wb");
     if (!log) {
-        r.status = Status::failure("Cannot create the log file " + options.logPath + ": " + std::strerror(errno),
+        r.status = Status::failure("Cannot create the log file " + options.logPath + ": " +
+                                       std::strerror(errno),
                                    "Invalid log file!", errno);
         return r;
+    }
+    // Look-ups jump all over the library: give them a cache that holds it.
+    try {
+        db->execScript("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
+    } catch (const DbError&) {
     }
     importer::Importer imp(*db, reader, log, options, host, session);
     r = imp.run();

@@ -38,6 +38,9 @@ public:
     // answers None when the time ran out or the import was stopped (both
     // skip the record).
     virtual Answer ask(const std::string& question, int limitSeconds) = 0;
+    // False when ask() answers at once without the user (add all, skip
+    // all); the import then need not commit its work before each question.
+    virtual bool waitsForAnswers() const { return true; }
     // A report shown during the import: end of file, an error, the last
     // record processed after a stop.
     virtual void report(const ImportMessage& /*message*/) {}
@@ -71,8 +74,8 @@ struct ImportResult {
     // A failure when the import could not start (no update file, the log
     // cannot be written or is the update file itself); nothing was read.
     Status status;
-    int total = 0;          // items added in all sections
-    bool stopped = false;   // the stop request ended it
+    int total = 0;        // items added in all sections
+    bool stopped = false; // the stop request ended it
     bool sectionFailed = false;
     std::array<SectionOutcome, kSectionCount> sections{};
     ImportMessage closing;  // the closing message (empty when it did not start)
@@ -80,13 +83,15 @@ struct ImportResult {
 };
 
 inline constexpr const char* kImportFileTitle = "Select Import File Name";
-inline constexpr const char* kImportNoFileMessage = "Invalid file name - please select an existing file!";
+inline constexpr const char* kImportNoFileMessage =
+    "Invalid file name - please select an existing file!";
 inline constexpr const char* kImportNoFileTitle = "File not found!";
 
 // "Importing dates ..." and so on.
 const char* importStatusText(Section s);
 
 ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string& updateFile,
-                              const ImportOptions& options, ImportHost& host, ImportSession& session);
+                              const ImportOptions& options, ImportHost& host,
+                              ImportSession& session);
 
 } // namespace gv

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gv::importer {
@@ -29,8 +30,8 @@ struct Deferred {
 
 class Importer {
 public:
-    Importer(Database& db, UpdateReader& in, std::FILE* log, const ImportOptions& opt, ImportHost& host,
-             ImportSession& session);
+    Importer(Database& db, UpdateReader& in, std::FILE* log, const ImportOptions& opt,
+             ImportHost& host, ImportSession& session);
 
     ImportResult run();
 
@@ -66,10 +67,35 @@ public:
                           const std::string* type = nullptr);
     bool libraryHasRows(const char* table);
 
-    // Writes of one record: one savepoint inside a batch that is committed
-    // before every question and at least every quarter second, so one
-    // record is written whole or not at all, and nothing is held while the
-    // user thinks.
+    // Statements prepared once per import and reused: every look-up and
+    // insert runs many thousand times.
+    template <typename... A> Statement& prep(const std::string& sql, A&&... args) {
+        auto& p = cache_[sql];
+        if (!p) p = std::make_unique<Statement>(db, sql);
+        p->reset();
+        p->bindAll(std::forward<A>(args)...);
+        return *p;
+    }
+    template <typename... A> int exec(const std::string& sql, A&&... args) {
+        Statement& s = prep(sql, std::forward<A>(args)...);
+        int n = s.run();
+        s.reset();
+        return n;
+    }
+    template <typename... A> Value scalar(const std::string& sql, A&&... args) {
+        Statement& s = prep(sql, std::forward<A>(args)...);
+        Value v = s.step() ? s.value(0) : Value();
+        s.reset();
+        return v;
+    }
+    template <typename... A> bool exists(const std::string& sql, A&&... args) {
+        return !scalar(sql, std::forward<A>(args)...).isNull();
+    }
+
+    // The import's work runs in batches: a transaction that is committed
+    // before every question and every quarter second or so, and inside it
+    // one savepoint per record, so that a record is written whole or not at
+    // all and nothing stays locked while the user thinks.
     class RecordWrite {
     public:
         explicit RecordWrite(Importer& imp);
@@ -81,12 +107,14 @@ public:
         bool done_ = false;
     };
     void flush();
+    void ensureBatch();
 
     // The tour of a concert date: by the calendar date of Day, Month, Year.
     Value tourFor(const std::string& day, const std::string& month, const std::string& year);
 
     // ---- the section importers: each counts its items in out.items as it
     // goes and throws EndOfFile, MalformedFile or DbError, which end it.
+    void runSection(Section s, SectionOutcome& out);
     void importDates(SectionOutcome& out);
     void importSongs(SectionOutcome& out);
     void importLyrics(SectionOutcome& out);
@@ -101,7 +129,9 @@ public:
     void importRecordings(SectionOutcome& out);
 
     // Covers and MP3 records waiting for their recording.
-    bool deferToRecordings() const { return opt.sections[static_cast<size_t>(Section::Recordings)]; }
+    bool deferToRecordings() const {
+        return opt.sections[static_cast<size_t>(Section::Recordings)];
+    }
     std::vector<Deferred> deferredCovers, deferredMP3;
     bool coversEmpty = false;
     // One record; false when it was put aside.
@@ -121,9 +151,12 @@ private:
     bool inBatch_ = false;
     std::chrono::steady_clock::time_point batchStart_;
     std::unique_ptr<Statement> songQ_, concertQ_, infoQ_, recQ_, recTypeQ_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
 // Texts equal for the library: the columns compare without regard to case.
-inline bool emptyText(const Field& f) { return f.null || f.text.empty(); }
+inline bool emptyText(const Field& f) {
+    return f.null || f.text.empty();
+}
 
 } // namespace gv::importer

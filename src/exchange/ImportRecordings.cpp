@@ -9,7 +9,9 @@ namespace gv::importer {
 
 namespace {
 
-std::string num(int64_t n) { return std::to_string(n); }
+std::string num(int64_t n) {
+    return std::to_string(n);
+}
 
 constexpr int64_t kMaxDateID = 1991231;
 
@@ -32,7 +34,8 @@ struct FileTrack {
 
 class RecordingImport {
 public:
-    RecordingImport(Importer& imp, SectionOutcome& out) : imp_(imp), db_(imp.db), in_(imp.in), out_(out) {}
+    RecordingImport(Importer& imp, SectionOutcome& out)
+        : imp_(imp), db_(imp.db), in_(imp.in), out_(out) {}
 
     void run() {
         in_.seek(sectionHeader(Section::Recordings));
@@ -42,7 +45,8 @@ public:
         int s = std::clamp(imp_.opt.recStart, 1, 10000);
         if (s > count) return;
         try {
-            for (int k = 0; k < s; ++k) in_.seek(kMarkRecording);
+            for (int k = 0; k < s; ++k)
+                in_.seek(kMarkRecording);
         } catch (const EndOfFile&) {
             return; // between records: the section simply ends
         }
@@ -70,8 +74,8 @@ public:
             if (atEnd_) return;
         }
         if (imp_.stopped() && n <= count)
-            imp_.host.report(
-                {"Last record number processed was " + num(n), "Import terminated!", MessageIcon::Information});
+            imp_.host.report({"Last record number processed was " + num(n), "Import terminated!",
+                              MessageIcon::Information});
     }
 
 private:
@@ -86,17 +90,22 @@ private:
         }
     }
 
-    static bool is(const std::optional<Field>& f, const char* mark) { return f && !f->null && f->text == mark; }
+    static bool is(const std::optional<Field>& f, const char* mark) {
+        return f && !f->null && f->text == mark;
+    }
 
     Value checked(const Field& f, const char* what, int64_t lo, int64_t hi, bool allowNull) {
         auto v = Importer::number(f, lo, hi, allowNull);
         if (!v)
             throw BadRecord{num(n_) + "  " + what + " is not a valid number: '" +
-                            (f.null ? std::string(kNullValue) : f.text.substr(0, 40)) + "' - record skipped!"};
+                            (f.null ? std::string(kNullValue) : f.text.substr(0, 40)) +
+                            "' - record skipped!"};
         return *v;
     }
 
-    int blockCount(const Field& f) { return static_cast<int>(checked(f, "Count", 0, 2147483647, false).toInt()); }
+    int blockCount(const Field& f) {
+        return static_cast<int>(checked(f, "Count", 0, 2147483647, false).toInt());
+    }
 
     Head readHead() {
         Head h;
@@ -122,10 +131,10 @@ private:
         int64_t rec = -1;
         if (!empty) rec = imp_.findRecording(title, h.volV, h.cdNo.text, &h.type.text);
         if (rec < 0) {
-            if (!empty && !imp_.askAdd(title + ", Vol " + h.vol.text + ", " + h.type.text + ", #" + h.cdNo.text +
-                                       " ... not found.  Select Add or Skip.")) {
-                imp_.log(num(n_) + "  No Recording added: " + which + ", Type = " + h.type.text + ", #" +
-                         h.cdNo.text);
+            if (!empty && !imp_.askAdd(title + ", Vol " + h.vol.text + ", " + h.type.text + ", #" +
+                                       h.cdNo.text + " ... not found.  Select Add or Skip.")) {
+                imp_.log(num(n_) + "  No Recording added: " + which + ", Type = " + h.type.text +
+                         ", #" + h.cdNo.text);
                 return;
             }
             addRecording(h);
@@ -139,16 +148,18 @@ private:
     void addRecording(const Head& h) {
         const std::string& title = h.title.text;
         Importer::RecordWrite w(imp_);
-        db_.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, Quality, Type, Issue, "
-                 "GenNo, NoRept, Status, MyType) VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
-                 h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV, h.tdt.asStored(),
-                 h.notes.asStored(), h.quality.asStored(), h.type.asStored(), h.issue.asStored());
+        imp_.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, "
+                  "Quality, Type, Issue, "
+                  "GenNo, NoRept, Status, MyType) VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
+                  h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV,
+                  h.tdt.asStored(), h.notes.asStored(), h.quality.asStored(), h.type.asStored(),
+                  h.issue.asStored());
         int64_t rec = db_.lastInsertId();
         ensureLookup("Type", h.type.text);
         ensureLookup("Issue", h.issue.text);
         lines_.clear();
-        lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text + ", Type = " +
-                         h.type.text + ", #" + h.cdNo.text);
+        lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
+                         ", Type = " + h.type.text + ", #" + h.cdNo.text);
         auto v = nextOrEnd();
         if (is(v, kMarkTrack)) {
             importTracks(rec, Value(), title, false);
@@ -163,17 +174,19 @@ private:
                 Value dateId = checked(dateF, "DateID", 0, kMaxDateID, false);
                 int64_t date = imp_.findConcert(dateId, details.text);
                 if (date < 0) {
-                    lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
+                    lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text +
+                                     ": not found in Date table!");
                     continue;
                 }
-                db_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
+                imp_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
                 lines_.push_back("  +" + dateF.text + "  " + details.text);
                 auto next = nextOrEnd();
                 if (is(next, kMarkTrack)) {
                     importTracks(rec, Value(date), title, true);
                     next = nextOrEnd();
                 }
-                if (is(next, kMarkConcert)) cRead = true;
+                if (is(next, kMarkConcert))
+                    cRead = true;
                 else if (is(next, kMarkRecording)) {
                     markRead_ = true;
                     break;
@@ -184,7 +197,8 @@ private:
             after(v);
         }
         w.commit();
-        for (const auto& l : lines_) imp_.log(l);
+        for (const auto& l : lines_)
+            imp_.log(l);
         lines_.clear();
         ++out_.items; // its concerts and tracks come with it
     }
@@ -196,9 +210,9 @@ private:
     void ensureLookup(const char* table, const std::string& value) {
         if (value.empty()) return;
         std::string t = quoteIdent(table);
-        db_.exec("INSERT INTO " + t + " (" + t + ") SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM " + t + " WHERE " + t +
-                     " = ?1)",
-                 value);
+        imp_.exec("INSERT INTO " + t + " (" + t + ") SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM " +
+                      t + " WHERE " + t + " = ?1)",
+                  value);
     }
 
     FileTrack readTrack() {
@@ -225,11 +239,15 @@ private:
                 lines_.push_back(t.song.text + ": not found in Song table!");
                 continue;
             }
-            db_.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) VALUES (?,?,?,?,?,?)",
-                     rec, song, t.trackV, t.medley.asStored(), t.tt.asStored(), t.notes.asStored());
+            imp_.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
+                      "VALUES (?,?,?,?,?,?)",
+                      rec, song, t.trackV, t.medley.asStored(), t.tt.asStored(),
+                      t.notes.asStored());
             int64_t rs = db_.lastInsertId();
             lines_.push_back("  +" + t.track.text + t.medley.text + "  " + t.song.text);
-            if (link) db_.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, date);
+            if (link)
+                imp_.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs,
+                          date);
         }
         return count;
     }
@@ -240,7 +258,8 @@ private:
         lines_.clear();
         f();
         w.commit();
-        for (const auto& l : lines_) imp_.log(l);
+        for (const auto& l : lines_)
+            imp_.log(l);
         lines_.clear();
     }
 
@@ -248,9 +267,12 @@ private:
     void fillFields(const Head& h, int64_t rec) {
         std::string current[4];
         {
-            Statement cur = db_.query("SELECT Maker, TDT, Quality, Notes FROM Recordings WHERE [ID rec] = ?", rec);
+            Statement& cur = imp_.prep(
+                "SELECT Maker, TDT, Quality, Notes FROM Recordings WHERE [ID rec] = ?", rec);
             if (!cur.step()) return;
-            for (int c = 0; c < 4; ++c) current[c] = cur.getText(c);
+            for (int c = 0; c < 4; ++c)
+                current[c] = cur.getText(c);
+            cur.reset();
         }
         struct FieldFill {
             const char* column;
@@ -271,8 +293,9 @@ private:
             std::string forWhat = f.file->text + " for: " + title + ", Vol " + h.vol.text;
             if (imp_.askAdd(f.question)) {
                 write([&] {
-                    db_.exec("UPDATE Recordings SET " + quoteIdent(f.column) + " = ? WHERE [ID rec] = ?", f.file->text,
-                             rec);
+                    imp_.exec("UPDATE Recordings SET " + quoteIdent(f.column) +
+                                  " = ? WHERE [ID rec] = ?",
+                              f.file->text, rec);
                     lines_.push_back(num(n_) + "  " + f.name + " added: " + forWhat);
                 });
                 ++out_.items;
@@ -283,7 +306,7 @@ private:
     }
 
     bool hasTracks(int64_t rec) {
-        return !db_.scalar("SELECT 1 FROM [Rec-Song] WHERE [ID rec] = ? LIMIT 1", rec).isNull();
+        return imp_.exists("SELECT 1 FROM [Rec-Song] WHERE [ID rec] = ? LIMIT 1", rec);
     }
 
     void existingBlock(const Head& h, int64_t rec) {
@@ -312,7 +335,7 @@ private:
             return;
         }
         int concerts = blockCount(in_.next());
-        bool linked = !db_.scalar("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? LIMIT 1", rec).isNull();
+        bool linked = imp_.exists("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? LIMIT 1", rec);
         bool cRead = false;
         for (int i = 0; i < concerts && !imp_.stopped(); ++i) {
             if (!cRead) in_.seek(kMarkConcert);
@@ -334,16 +357,19 @@ private:
                 }
                 int k = 0;
                 write([&] {
-                    db_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
-                    lines_.push_back(num(n_) + "  " + title + ":  added " + dateF.text + "  " + details.text);
+                    imp_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec,
+                              date);
+                    lines_.push_back(num(n_) + "  " + title + ":  added " + dateF.text + "  " +
+                                     details.text);
                     next = nextOrEnd();
                     if (!is(next, kMarkTrack)) return;
                     next.reset();
                     if (hasTracks(rec)) {
-                        lines_.push_back(num(n_) +
-                                         "  Tracks already in database not linked to date just inserted - "
-                                         "investigate manually!  " +
-                                         which + ", with date: " + where);
+                        lines_.push_back(
+                            num(n_) +
+                            "  Tracks already in database not linked to date just inserted - "
+                            "investigate manually!  " +
+                            which + ", with date: " + where);
                         return;
                     }
                     k = importTracks(rec, Value(date), title, true);
@@ -351,32 +377,37 @@ private:
                 });
                 out_.items += 1 + k;
             } else {
-                if (db_.scalar("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1", rec, date)
-                        .isNull())
+                if (!imp_.exists(
+                        "SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1",
+                        rec, date))
                     continue; // only concerts the recording already has are looked at
-                bool hasLinked = !db_.scalar("SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = "
-                                             "rs.[ID rs] WHERE rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
-                                             date, rec)
-                                       .isNull();
+                bool hasLinked = imp_.exists(
+                    "SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = "
+                    "rs.[ID rs] WHERE rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
+                    date, rec);
                 next = nextOrEnd();
                 if (is(next, kMarkTrack)) {
                     next.reset();
                     if (hasLinked) {
-                        compareTracks(h, rec, "Add track notes for track #", " - added track notes for track#");
+                        compareTracks(h, rec, "Add track notes for track #",
+                                      " - added track notes for track#");
                         next = nextOrEnd();
-                    } else if (imp_.askAdd("Add Tracks details for Concert " + where + ", for: " + which +
-                                           "?  Select Skip or Add.")) {
-                        imp_.log(num(n_) + "  " + title + ": adding track details for " + where + " - ");
+                    } else if (imp_.askAdd("Add Tracks details for Concert " + where +
+                                           ", for: " + which + "?  Select Skip or Add.")) {
+                        imp_.log(num(n_) + "  " + title + ": adding track details for " + where +
+                                 " - ");
                         int k = 0;
                         write([&] { k = importTracks(rec, Value(date), title, true); });
                         out_.items += k;
                         next = nextOrEnd();
                     } else {
-                        imp_.log(num(n_) + "  Tracks not added for: " + which + ", for date " + where);
+                        imp_.log(num(n_) + "  Tracks not added for: " + which + ", for date " +
+                                 where);
                     }
                 }
             }
-            if (is(next, kMarkConcert)) cRead = true;
+            if (is(next, kMarkConcert))
+                cRead = true;
             else if (is(next, kMarkRecording)) {
                 markRead_ = true;
                 return;
@@ -387,7 +418,8 @@ private:
 
     // Track compare: each file track against the first library track of the
     // recording with its song; empty TT and notes are offered for filling.
-    void compareTracks(const Head& h, int64_t rec, const char* notesQuestion, const char* notesAdded) {
+    void compareTracks(const Head& h, int64_t rec, const char* notesQuestion,
+                       const char* notesAdded) {
         const std::string& title = h.title.text;
         int count = blockCount(in_.next());
         for (int k = 0; k < count; ++k) {
@@ -400,32 +432,39 @@ private:
             int64_t rs;
             std::string libTT, libNotes;
             {
-                Statement lib = db_.query("SELECT [ID rs], Track, IFNULL(Medley, ''), TT, Notes FROM [Rec-Song] "
-                                          "WHERE [ID rec] = ? AND [ID song] = ? ORDER BY Track, Medley, [ID rs] LIMIT 1",
-                                          rec, song);
+                Statement& lib = imp_.prep(
+                    "SELECT [ID rs], Track, IFNULL(Medley, ''), TT, Notes FROM [Rec-Song] "
+                    "WHERE [ID rec] = ? AND +[ID song] = ? ORDER BY Track, Medley, [ID rs] "
+                    "LIMIT 1",
+                    rec, song);
                 if (!lib.step()) continue;
-                if (!(lib.value(1) == t.trackV) || !equalsNoCase(lib.getText(2), t.medley.text)) continue;
+                bool same = lib.value(1) == t.trackV && equalsNoCase(lib.getText(2), t.medley.text);
                 rs = lib.getInt(0);
                 libTT = lib.getText(3);
                 libNotes = lib.getText(4);
+                lib.reset();
+                if (!same) continue;
             }
             std::string label = t.track.text + t.medley.text + " " + t.song.text;
             std::string onRec = ", on Recording: " + title + ", Vol " + h.vol.text + "?";
             if (libTT.empty() && !t.tt.text.empty()) {
                 if (imp_.askAdd("Add TT for track #" + label + onRec)) {
                     write([&] {
-                        db_.exec("UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?", t.tt.text, rs);
-                        lines_.push_back(num(n_) + "  " + title + " - added TT " + t.tt.text + " for track #" + label);
+                        imp_.exec("UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?", t.tt.text, rs);
+                        lines_.push_back(num(n_) + "  " + title + " - added TT " + t.tt.text +
+                                         " for track #" + label);
                     });
                     ++out_.items;
                 } else {
-                    imp_.log(num(n_) + "  " + title + " - TT not added " + t.tt.text + " for track #" + label);
+                    imp_.log(num(n_) + "  " + title + " - TT not added " + t.tt.text +
+                             " for track #" + label);
                 }
             }
             if (libNotes.empty() && !t.notes.text.empty()) {
                 if (imp_.askAdd(notesQuestion + label + onRec)) {
                     write([&] {
-                        db_.exec("UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?", t.notes.text, rs);
+                        imp_.exec("UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?", t.notes.text,
+                                  rs);
                         lines_.push_back(num(n_) + "  " + title + notesAdded + label);
                     });
                     ++out_.items;

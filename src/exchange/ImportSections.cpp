@@ -7,7 +7,9 @@ namespace gv::importer {
 
 namespace {
 
-std::string num(int n) { return std::to_string(n); }
+std::string num(int n) {
+    return std::to_string(n);
+}
 
 constexpr int64_t kMaxDateID = 1991231; // 31 Dec 2099
 constexpr int64_t kMaxRows = 2147483647;
@@ -50,8 +52,9 @@ void Importer::importDates(SectionOutcome& out) {
         }
         RecordWrite w(*this);
         Value tour = tourFor(dayF.text, monthF.text, yearF.text);
-        db.exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id]) VALUES (?,?,?,?,?,?,?)",
-                *dateId, *year, monthF.asStored(), *day, details.asStored(), notes.asStored(), tour);
+        exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id]) VALUES "
+             "(?,?,?,?,?,?,?)",
+             *dateId, *year, monthF.asStored(), *day, details.asStored(), notes.asStored(), tour);
         w.commit();
         log(num(n) + "  Date added: " + label);
         ++out.items;
@@ -77,8 +80,8 @@ void Importer::importSongs(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)", title.asStored(),
-                writers.asStored(), notes.asStored(), lyrics.asStored());
+        exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)",
+             title.asStored(), writers.asStored(), notes.asStored(), lyrics.asStored());
         w.commit();
         log(num(n) + "  Song added:  " + title.text);
         ++out.items;
@@ -93,7 +96,8 @@ void Importer::importLyrics(SectionOutcome& out) {
     int count = readCount();
     for (int n = 1; n <= count; ++n) {
         if (step(n, count)) break;
-        Field title = in.next(), numF = in.next(), details = in.next(), notes = in.next(), lyrics = in.next();
+        Field title = in.next(), numF = in.next(), details = in.next(), notes = in.next(),
+              lyrics = in.next();
         auto which = number(numF, -2, kMaxDateID, false);
         if (!which || which->toInt() == -1) {
             logBadNumber(n, "DateID", numF);
@@ -107,7 +111,8 @@ void Importer::importLyrics(SectionOutcome& out) {
                 log(num(n) + "  " + title.text + ": not found in Song table!");
                 continue;
             }
-            question = "Additional Original Artist lyrics for Song " + title.text + ".  Select Add or Skip.";
+            question = "Additional Original Artist lyrics for Song " + title.text +
+                       ".  Select Add or Skip.";
             added = num(n) + "  Lyrics added: Original Artist for " + title.text;
             refused = num(n) + "  No Lyrics added: Original Artist for " + title.text;
         } else {
@@ -117,19 +122,21 @@ void Importer::importLyrics(SectionOutcome& out) {
             if (date < 0) log(num(n) + "  " + where + ": not found in Date table!");
             if (song < 0) log(num(n) + "  " + title.text + ": not found in Song table!");
             if (date < 0 || song < 0) continue;
-            question = "Additional lyrics for Song " + title.text + ", on date " + where + ".  Select Add or Skip.";
+            question = "Additional lyrics for Song " + title.text + ", on date " + where +
+                       ".  Select Add or Skip.";
             added = num(n) + "  Lyrics added: " + title.text + " for " + where;
             refused = num(n) + "  No Lyrics added: " + title.text + " for " + where;
         }
-        if (!db.scalar("SELECT 1 FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", date, song).isNull())
+        if (exists("SELECT 1 FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", date,
+                   song))
             continue;
         if (!session.libraryHadNoSongs && !askAdd(question)) {
             log(refused);
             continue;
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)", date, song,
-                notes.asStored(), lyrics.asStored());
+        exec("INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)", date,
+             song, notes.asStored(), lyrics.asStored());
         w.commit();
         log(added);
         ++out.items;
@@ -145,7 +152,8 @@ void Importer::importLive(SectionOutcome& out) {
     bool empty = !libraryHasRows("Live");
     int s = std::clamp(opt.liveStart, 1, 10000);
     if (s > count) return;
-    for (int k = 0; k < s; ++k) in.seek(kMarkDate);
+    for (int k = 0; k < s; ++k)
+        in.seek(kMarkDate);
     if (s > 1) log("Skipped forward to Live no. " + num(s));
 
     int n = s;
@@ -161,7 +169,7 @@ void Importer::importLive(SectionOutcome& out) {
             log(num(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
         } else {
             bool take = empty;
-            if (!empty && db.scalar("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date).isNull()) {
+            if (!empty && !exists("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date)) {
                 take = askAdd("Add songs performed at " + where + "?");
                 if (!take) log(num(n) + "  No live performances added:  " + where);
             }
@@ -174,7 +182,8 @@ void Importer::importLive(SectionOutcome& out) {
                     RecordWrite w(*this);
                     bool bad = false;
                     for (int64_t r = 0; r < rows->toInt(); ++r) {
-                        Field noF = in.next(), medley = in.next(), notes = in.next(), title = in.next();
+                        Field noF = in.next(), medley = in.next(), notes = in.next(),
+                              title = in.next();
                         auto concertNo = number(noF, 0, 255, true);
                         if (!concertNo) {
                             logBadNumber(n, "Concert no", noF);
@@ -186,9 +195,10 @@ void Importer::importLive(SectionOutcome& out) {
                             log(num(n) + "  " + title.text + ": not found in Song table!");
                             continue;
                         }
-                        db.exec("INSERT INTO Live ([Concert no], [Medley no], [ID date], [ID song], Notes) "
-                                "VALUES (?,?,?,?,?)",
-                                *concertNo, medley.asStored(), date, song, notes.asStored());
+                        exec("INSERT INTO Live ([Concert no], [Medley no], [ID date], [ID song], "
+                             "Notes) "
+                             "VALUES (?,?,?,?,?)",
+                             *concertNo, medley.asStored(), date, song, notes.asStored());
                     }
                     if (!bad) {
                         w.commit();
@@ -201,7 +211,8 @@ void Importer::importLive(SectionOutcome& out) {
         if (n < count) in.seek(kMarkDate); // steps over rows that were not read
     }
     if (stopped() && n <= count)
-        host.report({"Last record number processed was " + num(n), "Import terminated!", MessageIcon::Information});
+        host.report({"Last record number processed was " + num(n), "Import terminated!",
+                     MessageIcon::Information});
 }
 
 // ---------------------------------------------------------------- Info
@@ -216,7 +227,8 @@ void Importer::importInfo(SectionOutcome& out) {
         Field title = in.next(), notes = in.next();
         if (!empty) {
             int64_t id = findInfo(title.text);
-            if (id < 0 && title.text.find('\'') != std::string::npos) id = findInfo(EscapeApostrophes(title.text));
+            if (id < 0 && title.text.find('\'') != std::string::npos)
+                id = findInfo(EscapeApostrophes(title.text));
             if (id >= 0) continue;
             if (!askAdd(title.text + " ... not found.  Select Add or Skip.")) {
                 log(num(n) + "  No Info added:  " + title.text);
@@ -224,7 +236,7 @@ void Importer::importInfo(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Info (Title, Notes) VALUES (?,?)", title.asStored(), notes.asStored());
+        exec("INSERT INTO Info (Title, Notes) VALUES (?,?)", title.asStored(), notes.asStored());
         w.commit();
         log(num(n) + "  Info added:  " + title.text);
         ++out.items;
@@ -254,14 +266,14 @@ void Importer::importStagetalks(SectionOutcome& out) {
         }
         if (!empty) {
             // Only a concert without any announcement takes one.
-            if (!db.scalar("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date).isNull()) continue;
+            if (exists("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date)) continue;
             if (!askAdd("Add Stagetalk for date " + where + ".  Select Add or Skip.")) {
                 log(num(n) + "  No Stagetalk added for:  " + where);
                 continue;
             }
         }
         RecordWrite w(*this);
-        db.exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?,?)", date, talk.asStored());
+        exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?,?)", date, talk.asStored());
         w.commit();
         log(num(n) + "  Stagetalk added for:  " + where);
         ++out.items;
@@ -295,8 +307,8 @@ void Importer::importSounds(SectionOutcome& out) {
             continue;
         }
         if (!empty) {
-            if (!db.scalar("SELECT 1 FROM Sounds WHERE [ID song] = ? AND SoundFile = ? LIMIT 1", song, file.text)
-                     .isNull())
+            if (exists("SELECT 1 FROM Sounds WHERE [ID song] = ? AND SoundFile = ? LIMIT 1", song,
+                       file.text))
                 continue;
             if (!askAdd(file.text + " ... sound not found.  Select Add or Skip.")) {
                 log(num(n) + "  No Sound added:  " + file.text);
@@ -304,8 +316,8 @@ void Importer::importSounds(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        int64_t ctr = db.scalar("SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", song).toInt(0) + 1;
-        db.exec("INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", song, file.text, ctr);
+        int64_t ctr = scalar("SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", song).toInt(0) + 1;
+        exec("INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", song, file.text, ctr);
         w.commit();
         log(num(n) + "  Sound added:  " + file.text);
         ++out.items;
@@ -330,7 +342,8 @@ void Importer::importCovers(SectionOutcome& out) {
 
 bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
     UpdateReader::Position at = in.position();
-    Field title = in.next(), volF = in.next(), cdNo = in.next(), picture = in.next(), coverTitle = in.next();
+    Field title = in.next(), volF = in.next(), cdNo = in.next(), picture = in.next(),
+          coverTitle = in.next();
     auto vol = number(volF, 0, 255, true);
     if (!vol) {
         logBadNumber(n, "Vol", volF);
@@ -346,12 +359,13 @@ bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
             deferredCovers.push_back({n, at});
             return false;
         }
-        log(num(n) + "  " + title.text + " Vol " + volF.text + " #" + cdNo.text + ": not found in Recordings table!");
+        log(num(n) + "  " + title.text + " Vol " + volF.text + " #" + cdNo.text +
+            ": not found in Recordings table!");
         return true;
     }
     if (!coversEmpty) {
-        if (!db.scalar("SELECT 1 FROM Covers WHERE [ID rec] = ? AND Picture = ? LIMIT 1", rec, picture.text)
-                 .isNull())
+        if (exists("SELECT 1 FROM Covers WHERE [ID rec] = ? AND Picture = ? LIMIT 1", rec,
+                   picture.text))
             return true;
         if (!askAdd(picture.text + " ... not found for " + title.text + ".  Select Add or Skip.")) {
             log(num(n) + "  No Cover added:  " + picture.text);
@@ -359,9 +373,9 @@ bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
         }
     }
     RecordWrite w(*this);
-    int64_t ctr = db.scalar("SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", rec).toInt() + 1;
-    db.exec("INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", rec, picture.text, ctr,
-            coverTitle.asStored());
+    int64_t ctr = scalar("SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", rec).toInt() + 1;
+    exec("INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", rec, picture.text,
+         ctr, coverTitle.asStored());
     w.commit();
     log(num(n) + "  Cover added:  " + picture.text);
     ++out.items;
@@ -406,8 +420,8 @@ void Importer::importDatePics(SectionOutcome& out) {
             continue;
         }
         if (!empty) {
-            if (!db.scalar("SELECT 1 FROM DatePic WHERE [ID date] = ? AND Picture = ? LIMIT 1", date, picture.text)
-                     .isNull())
+            if (exists("SELECT 1 FROM DatePic WHERE [ID date] = ? AND Picture = ? LIMIT 1", date,
+                       picture.text))
                 continue;
             if (!askAdd("Add Picture for date " + where + ".  Select Add or Skip.")) {
                 log(num(n) + "  No Date Picture " + picture.text + " added for:  " + where);
@@ -415,9 +429,9 @@ void Importer::importDatePics(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        int64_t ctr = db.scalar("SELECT COUNT(*) FROM DatePic WHERE [ID date] = ?", date).toInt() + 1;
-        db.exec("INSERT INTO DatePic ([ID date], Picture, ctr, Details) VALUES (?,?,?,?)", date, picture.text, ctr,
-                picDetails.asStored());
+        int64_t ctr = scalar("SELECT COUNT(*) FROM DatePic WHERE [ID date] = ?", date).toInt() + 1;
+        exec("INSERT INTO DatePic ([ID date], Picture, ctr, Details) VALUES (?,?,?,?)", date,
+             picture.text, ctr, picDetails.asStored());
         w.commit();
         log(num(n) + "  " + picture.text + "  Date Picture added for:  " + where);
         ++out.items;
@@ -445,8 +459,8 @@ void Importer::importInfoPics(SectionOutcome& out) {
             continue;
         }
         if (!empty) {
-            if (!db.scalar("SELECT 1 FROM InfoPic WHERE [ID info] = ? AND Picture = ? LIMIT 1", info, picture.text)
-                     .isNull())
+            if (exists("SELECT 1 FROM InfoPic WHERE [ID info] = ? AND Picture = ? LIMIT 1", info,
+                       picture.text))
                 continue;
             if (!askAdd("Add Info Picture for " + title.text + ".  Select Add or Skip.")) {
                 log(num(n) + "  No Info Picture added for:  " + title.text);
@@ -454,8 +468,9 @@ void Importer::importInfoPics(SectionOutcome& out) {
             }
         }
         RecordWrite w(*this);
-        int64_t ctr = db.scalar("SELECT COUNT(*) FROM InfoPic WHERE [ID info] = ?", info).toInt() + 1;
-        db.exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,?)", info, picture.text, ctr);
+        int64_t ctr = scalar("SELECT COUNT(*) FROM InfoPic WHERE [ID info] = ?", info).toInt() + 1;
+        exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,?)", info, picture.text,
+             ctr);
         w.commit();
         log(num(n) + "  Info Picture added for:  " + title.text);
         ++out.items;
@@ -476,7 +491,8 @@ void Importer::importMP3(SectionOutcome& out) {
 
 bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
     UpdateReader::Position at = in.position();
-    Field title = in.next(), volF = in.next(), cdNo = in.next(), source = in.next(), sample = in.next();
+    Field title = in.next(), volF = in.next(), cdNo = in.next(), source = in.next(),
+          sample = in.next();
     Field notes = in.next(), cdVol = in.next(), cdFlag = in.next(), path = in.next();
     in.next(); // the "<t>" marker
     int tracks = readCount();
@@ -504,7 +520,8 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
         dropTracks();
         return true;
     }
-    if (!db.scalar("SELECT 1 FROM [MP3 src] WHERE [ID rec] = ? AND IFNULL([ID mp3], 0) <> 0 LIMIT 1", rec).isNull()) {
+    if (exists("SELECT 1 FROM [MP3 src] WHERE [ID rec] = ? AND IFNULL([ID mp3], 0) <> 0 LIMIT 1",
+               rec)) {
         dropTracks();
         return true;
     }
@@ -515,9 +532,10 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
     }
     bool flag = equalsNoCase(cdFlag.text, "True") || cdFlag.text == "-1" || cdFlag.text == "1";
     RecordWrite w(*this);
-    db.exec("INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) VALUES (?,?,?,?,?,?,?)",
-            rec, notes.asStored(), source.asStored(), sample.asStored(), cdVol.asStored(), Value(flag),
-            path.asStored());
+    exec("INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) VALUES "
+         "(?,?,?,?,?,?,?)",
+         rec, notes.asStored(), source.asStored(), sample.asStored(), cdVol.asStored(), Value(flag),
+         path.asStored());
     int64_t mp3 = db.lastInsertId();
     log(num(n) + "  MP3 data added to:  " + which);
     ++out.items;
@@ -528,9 +546,10 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
             log(song.text + ": not found in Song table!");
             continue;
         }
-        Statement t = db.query("SELECT [ID rs], IFNULL([ID mp3], 0) FROM [Rec-Song] WHERE [ID rec] = ? AND "
-                               "[ID song] = ? ORDER BY Track, Medley, [ID rs]",
-                               rec, id);
+        Statement& t =
+            prep("SELECT [ID rs], IFNULL([ID mp3], 0) FROM [Rec-Song] WHERE [ID rec] = ? AND "
+                 "+[ID song] = ? ORDER BY Track, Medley, [ID rs]",
+                 rec, id);
         bool any = false;
         int64_t free = -1;
         while (t.step()) {
@@ -540,10 +559,15 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
                 break;
             }
         }
-        if (!any) log(song.text + " is not on a track on this CD!");
+        t.reset();
+        if (!any)
+            log(song.text + " is not on a track on this CD!");
         else if (free < 0)
-            log("Could not enter MP3 details for " + song.text + " as already MP3 data entered for this track!");
-        else db.exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", mp3, name.asStored(), free);
+            log("Could not enter MP3 details for " + song.text +
+                " as already MP3 data entered for this track!");
+        else
+            exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", mp3,
+                 name.asStored(), free);
     }
     w.commit();
     return true;

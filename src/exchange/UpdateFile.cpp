@@ -2,17 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace gv {
 
 namespace {
 
-const char* const kHeaders[kSectionCount] = {"[Dates]",   "[Songs]",      "[Lyrics]", "[Live]",
-                                             "[Info]",    "[Stagetalks]", "[Sounds]", "[Covers]",
-                                             "[DatePic]", "[InfoPic]",    "[MP3src]", "[Recordings]"};
-const char* const kKeys[kSectionCount] = {"dates",  "songs",   "lyrics",  "live", "info", "stagetalks",
-                                          "sounds", "covers",  "datepic", "infopic", "mp3", "recordings"};
+const char* const kHeaders[kSectionCount] = {
+    "[Dates]",  "[Songs]",  "[Lyrics]",  "[Live]",    "[Info]",   "[Stagetalks]",
+    "[Sounds]", "[Covers]", "[DatePic]", "[InfoPic]", "[MP3src]", "[Recordings]"};
+const char* const kKeys[kSectionCount] = {"dates",   "songs",      "lyrics", "live",
+                                          "info",    "stagetalks", "sounds", "covers",
+                                          "datepic", "infopic",    "mp3",    "recordings"};
 
 // Unicode code points of the Windows-1252 bytes 0x80 to 0x9F; the five
 // unassigned bytes map to the C1 control of the same number, as Windows
@@ -82,7 +84,8 @@ int32_t nextCodePoint(std::string_view s, size_t& i) {
 class Utf8Check {
 public:
     void feed(const unsigned char* p, size_t n) {
-        for (size_t k = 0; k < n && valid; ++k) step(p[k]);
+        for (size_t k = 0; k < n && valid; ++k)
+            step(p[k]);
     }
     bool done() const { return valid && need == 0; }
     bool valid = true;
@@ -93,10 +96,14 @@ private:
         if (need == 0) {
             if (b < 0x80) return;
             multi = true;
-            if (b >= 0xC2 && b < 0xE0) need = 1, cp = b & 0x1F, len = 2;
-            else if (b >= 0xE0 && b < 0xF0) need = 2, cp = b & 0x0F, len = 3;
-            else if (b >= 0xF0 && b <= 0xF4) need = 3, cp = b & 0x07, len = 4;
-            else valid = false;
+            if (b >= 0xC2 && b < 0xE0)
+                need = 1, cp = b & 0x1F, len = 2;
+            else if (b >= 0xE0 && b < 0xF0)
+                need = 2, cp = b & 0x0F, len = 3;
+            else if (b >= 0xF0 && b <= 0xF4)
+                need = 3, cp = b & 0x07, len = 4;
+            else
+                valid = false;
             return;
         }
         if ((b & 0xC0) != 0x80) {
@@ -116,8 +123,12 @@ private:
 
 } // namespace
 
-const char* sectionHeader(Section s) { return kHeaders[static_cast<int>(s)]; }
-const char* sectionKey(Section s) { return kKeys[static_cast<int>(s)]; }
+const char* sectionHeader(Section s) {
+    return kHeaders[static_cast<int>(s)];
+}
+const char* sectionKey(Section s) {
+    return kKeys[static_cast<int>(s)];
+}
 
 std::optional<Section> sectionFromKey(std::string_view key) {
     for (int i = 0; i < kSectionCount; ++i)
@@ -193,25 +204,37 @@ std::optional<int64_t> parseInteger(std::string_view t, int64_t lo, int64_t hi) 
     return v;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(fs::absolute(a, ec), ec) ==
+           fs::weakly_canonical(fs::absolute(b, ec), ec);
+}
+
 bool isBareFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
         if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
     // "C:name" names a file relative to a drive's current folder.
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
     return true;
 }
 
 // ---------------------------------------------------------------- writer
 
-UpdateWriter::~UpdateWriter() { abandon(); }
+UpdateWriter::~UpdateWriter() {
+    abandon();
+}
 
 Status UpdateWriter::open(const std::string& path) {
     path_ = path;
     work_ = path + ".gvpart";
     f_ = std::fopen(work_.c_str(), "wb");
     if (!f_)
-        return Status::failure("Cannot create " + path + ": " + std::strerror(errno), "Export failed!", errno);
+        return Status::failure("Cannot create " + path + ": " + std::strerror(errno),
+                               "Export failed!", errno);
     std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
     return Status::success();
 }
@@ -227,20 +250,68 @@ void UpdateWriter::put(std::string_view s) {
 void UpdateWriter::putText(std::string_view v) {
     line_ += '"';
     size_t start = line_.size();
-    line_.append(v);
-    for (size_t i = start; i < line_.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(line_[i]);
-        if (c == '"') line_[i] = '\'';
-        else if (c >= 0x80) ascii_ = false;
+    bool high = false;
+    for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+            break;
+        }
+    if (!high || utf8_) {
+        line_.append(v);
+    } else if (fitsWindows1252(v)) {
+        line_ += utf8ToWindows1252(v);
+    } else {
+        switchToUtf8();
+        start = line_.size();
+        line_.append(v);
     }
-    if (!ascii_ && fits1252_ && !fitsWindows1252(v)) fits1252_ = false;
+    for (size_t i = start; i < line_.size(); ++i)
+        if (line_[i] == '"') line_[i] = '\'';
     line_ += '"';
 }
 
+void UpdateWriter::switchToUtf8() {
+    utf8_ = true;
+    // The part of the line built so far is still in Windows-1252.
+    line_ = windows1252ToUtf8(line_);
+    if (failed_ || !f_) return;
+    std::string second = work_ + "2";
+    std::FILE* out = std::fopen(second.c_str(), "wb");
+    bool ok = out && std::fflush(f_) == 0 && std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
+    std::FILE* in = ok ? std::fopen(work_.c_str(), "rb") : nullptr;
+    ok = ok && in;
+    std::string chunk(1 << 16, '\0');
+    size_t n;
+    while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+        std::string enc = windows1252ToUtf8(std::string_view(chunk.data(), n));
+        ok = std::fwrite(enc.data(), 1, enc.size(), out) == enc.size();
+    }
+    int err = errno;
+    if (in) {
+        ok = ok && !std::ferror(in);
+        std::fclose(in);
+    }
+    if (!ok) {
+        failed_ = true;
+        errno_ = err;
+        if (out) std::fclose(out);
+        ::unlink(second.c_str());
+        return;
+    }
+    std::fclose(f_);
+    ::unlink(work_.c_str());
+    f_ = out;
+    std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
+    work_ = second;
+}
+
 void UpdateWriter::putStored(const Value& v) {
-    if (v.isNull()) line_ += kNullValue;
-    else if (v.isText()) putText(v.toText());
-    else line_ += v.toText();
+    if (v.isNull())
+        line_ += kNullValue;
+    else if (v.isText())
+        putText(v.toText());
+    else
+        line_ += v.toText();
 }
 
 void UpdateWriter::header(Section s) {
@@ -258,7 +329,9 @@ void UpdateWriter::bare(std::string_view l) {
     put(line_);
 }
 
-void UpdateWriter::count(int64_t n) { bare(std::to_string(n)); }
+void UpdateWriter::count(int64_t n) {
+    bare(std::to_string(n));
+}
 
 void UpdateWriter::text(std::string_view v) {
     line_.clear();
@@ -286,7 +359,8 @@ void UpdateWriter::storedLine(std::initializer_list<Value> values) {
     put(line_);
 }
 
-void UpdateWriter::dateLine(const Value& dateId, const Value& day, const Value& month, const Value& year) {
+void UpdateWriter::dateLine(const Value& dateId, const Value& day, const Value& month,
+                            const Value& year) {
     line_.clear();
     putStored(dateId);
     line_ += ',';
@@ -307,7 +381,6 @@ void UpdateWriter::abandon() {
     }
     if (!work_.empty()) {
         ::unlink(work_.c_str());
-        ::unlink((work_ + "2").c_str());
         work_.clear();
     }
 }
@@ -315,7 +388,8 @@ void UpdateWriter::abandon() {
 Status UpdateWriter::finish() {
     auto failure = [&](const std::string& what, int err) {
         abandon();
-        return Status::failure("Could not write " + path_ + ": " + what + (err ? std::string(": ") + std::strerror(err) : ""),
+        return Status::failure("Could not write " + path_ + ": " + what +
+                                   (err ? std::string(": ") + std::strerror(err) : ""),
                                "Export failed!", err);
     };
     if (!f_) return failure("the file is not open", 0);
@@ -333,55 +407,8 @@ Status UpdateWriter::finish() {
     if (closeRc != 0) return failure("close error", errno);
 
     std::string source = work_;
-    if (!ascii_) {
-        // Every text went out as UTF-8; recode into Windows-1252 when it all
-        // fits, else put the byte-order mark in front.
-        std::string second = work_ + "2";
-        std::FILE* in = std::fopen(work_.c_str(), "rb");
-        std::FILE* out = in ? std::fopen(second.c_str(), "wb") : nullptr;
-        if (!in || !out) {
-            int e = errno;
-            if (in) std::fclose(in);
-            return failure("cannot recode the file", e);
-        }
-        bool ok = true;
-        if (!fits1252_) ok = std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
-        std::string chunk(1 << 16, '\0'), carry;
-        size_t n;
-        while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-            if (fits1252_) {
-                carry.append(chunk.data(), n);
-                // Keep an incomplete sequence at the end for the next chunk.
-                size_t cut = carry.size();
-                size_t back = 0;
-                while (back < 3 && cut > 0 && (static_cast<unsigned char>(carry[cut - 1]) & 0xC0) == 0x80) {
-                    --cut;
-                    ++back;
-                }
-                if (cut > 0 && static_cast<unsigned char>(carry[cut - 1]) >= 0xC0) --cut;
-                else cut = carry.size();
-                std::string enc = utf8ToWindows1252(std::string_view(carry).substr(0, cut));
-                ok = std::fwrite(enc.data(), 1, enc.size(), out) == enc.size();
-                carry.erase(0, cut);
-            } else {
-                ok = std::fwrite(chunk.data(), 1, n, out) == n;
-            }
-        }
-        if (ok && !carry.empty()) {
-            std::string enc = utf8ToWindows1252(carry);
-            ok = std::fwrite(enc.data(), 1, enc.size(), out) == enc.size();
-        }
-        int e = errno;
-        ok = ok && !std::ferror(in) && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-        if (!ok) e = errno;
-        std::fclose(in);
-        if (std::fclose(out) != 0) ok = false;
-        if (!ok) return failure("cannot recode the file", e);
-        ::unlink(work_.c_str());
-        work_ = second;
-        source = second;
-    }
-    if (std::rename(source.c_str(), path_.c_str()) != 0) return failure("cannot replace the file", errno);
+    if (std::rename(source.c_str(), path_.c_str()) != 0)
+        return failure("cannot replace the file", errno);
     work_.clear();
     return Status::success();
 }
@@ -394,7 +421,9 @@ UpdateReader::~UpdateReader() {
 
 Status UpdateReader::open(const std::string& path) {
     f_ = std::fopen(path.c_str(), "rb");
-    if (!f_) return Status::failure("Cannot open " + path + ": " + std::strerror(errno), "File not found!", errno);
+    if (!f_)
+        return Status::failure("Cannot open " + path + ": " + std::strerror(errno),
+                               "File not found!", errno);
     // The byte-order mark settles it; without one, a file that is valid
     // UTF-8 beyond ASCII was written by a UTF-8 editor, anything else is
     // Windows-1252 (plain ASCII reads the same either way).
@@ -473,8 +502,10 @@ std::string UpdateReader::decode(std::string&& raw) const {
     std::string_view s(raw);
     for (size_t i = 0; i < s.size();) {
         size_t at = i;
-        if (nextCodePoint(s, i) < 0) out += "\xEF\xBF\xBD";
-        else out.append(s.substr(at, i - at));
+        if (nextCodePoint(s, i) < 0)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(s.substr(at, i - at));
     }
     return out;
 }
@@ -482,7 +513,8 @@ std::string UpdateReader::decode(std::string&& raw) const {
 Field UpdateReader::next() {
     Field f;
     int c;
-    while ((c = peek()) == ' ' || c == '\t') get();
+    while ((c = peek()) == ' ' || c == '\t')
+        get();
     if (c < 0) throw EndOfFile();
     int64_t chars = 0;
     std::string raw;
@@ -500,8 +532,9 @@ Field UpdateReader::next() {
         while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
             get();
             if (++chars > kMaxValueChars)
-                throw MalformedFile("Malformed update file: unreadable text after a value on line " +
-                                    std::to_string(line_));
+                throw MalformedFile(
+                    "Malformed update file: unreadable text after a value on line " +
+                    std::to_string(line_));
         }
         skipSeparator();
         f.text = decode(std::move(raw));
@@ -512,7 +545,8 @@ Field UpdateReader::next() {
         appendChar(raw, c, chars);
     }
     skipSeparator();
-    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.pop_back();
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
+        raw.pop_back();
     if (raw == kNullValue) {
         f.null = true;
         return f;

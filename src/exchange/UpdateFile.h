@@ -46,7 +46,9 @@ const char* sectionHeader(Section s);
 // "dates", "songs", ... "recordings": the names the command line takes.
 const char* sectionKey(Section s);
 std::optional<Section> sectionFromKey(std::string_view key);
-inline Section sectionAt(int i) { return static_cast<Section>(i); }
+inline Section sectionAt(int i) {
+    return static_cast<Section>(i);
+}
 
 inline constexpr const char* kMarkDate = "<d>";
 inline constexpr const char* kMarkRecording = "<r>";
@@ -71,6 +73,10 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // Strict integer: optional '-', digits only, within [lo, hi].
 std::optional<int64_t> parseInteger(std::string_view text, int64_t lo, int64_t hi);
 
+// Whether two paths name the same file (also when one does not exist yet
+// and the two are spelled differently).
+bool sameFile(const std::string& a, const std::string& b);
+
 // A file name named by a record must be a bare name: no separator, no
 // drive or root prefix, not "." or "..", no control characters.
 bool isBareFileName(std::string_view name);
@@ -78,8 +84,10 @@ bool isBareFileName(std::string_view name);
 // ---------------------------------------------------------------- writer
 
 // Writes an update file. The text goes to a work file beside the target;
-// finish() puts it in place (transcoded when needed) only when every write
-// succeeded, so a failed export never leaves a half file over a good one.
+// finish() puts it in place only when every write succeeded, so a failed
+// export never leaves a half file over a good one. Texts are written in
+// Windows-1252 until one does not fit; the work file is then recoded to
+// UTF-8 behind a byte-order mark and the rest follows in UTF-8.
 class UpdateWriter {
 public:
     UpdateWriter() = default;
@@ -91,10 +99,10 @@ public:
 
     // The empty line (but before the first) and the header.
     void header(Section s);
-    void bare(std::string_view line);        // a bare line: markers, counts
-    void count(int64_t n);                   // a bare number line
-    void text(std::string_view value);       // one quoted text line
-    void stored(const Value& v);             // one line: the value as stored
+    void bare(std::string_view line);  // a bare line: markers, counts
+    void count(int64_t n);             // a bare number line
+    void text(std::string_view value); // one quoted text line
+    void stored(const Value& v);       // one line: the value as stored
     // Several values on one line, each as stored (`Vol`, `of vols`).
     void storedLine(std::initializer_list<Value> values);
     // The date line of [Dates]: DateID, Day, Month, Year.
@@ -110,14 +118,14 @@ private:
     void put(std::string_view s);
     void putStored(const Value& v);
     void putText(std::string_view v);
+    void switchToUtf8();
 
     std::FILE* f_ = nullptr;
     std::string path_, work_;
     std::string line_;
     bool failed_ = false;
     int errno_ = 0;
-    bool ascii_ = true;
-    bool fits1252_ = true;
+    bool utf8_ = false;
     bool firstHeader_ = true;
 };
 

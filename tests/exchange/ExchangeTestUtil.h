@@ -8,10 +8,10 @@
 
 #include <csignal>
 #include <deque>
-#include <sys/resource.h>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace gv::test {
@@ -35,7 +35,8 @@ public:
     void report(const ImportMessage& m) override { reports.push_back(m); }
     void progress(int, int) override { ++progressCalls; }
     bool stopRequested() override {
-        return (stopAfterQuestions >= 0 && static_cast<int>(questions.size()) >= stopAfterQuestions) ||
+        return (stopAfterQuestions >= 0 &&
+                static_cast<int>(questions.size()) >= stopAfterQuestions) ||
                (stopAtProgress >= 0 && progressCalls >= stopAtProgress);
     }
 };
@@ -48,7 +49,8 @@ inline std::vector<std::string> readLines(const std::string& path) {
     std::vector<std::string> out;
     std::istringstream in(readFile(path));
     std::string line;
-    while (std::getline(in, line)) out.push_back(line);
+    while (std::getline(in, line))
+        out.push_back(line);
     return out;
 }
 
@@ -102,7 +104,8 @@ private:
 // Lines joined with CR LF, as update files are written.
 inline std::string crlf(std::initializer_list<std::string> lines) {
     std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
+    for (const auto& l : lines)
+        s += l + "\r\n";
     return s;
 }
 

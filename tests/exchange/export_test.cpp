@@ -12,26 +12,166 @@ namespace {
 
 // The file that library gives, written out by hand from the format.
 const std::string kSmallLibraryFile = crlf({
-    "[Dates]", "2", "720315,15,\"Mar\",1972", "\"City Hall\"", "\"Two", "lines\"", "730000,0,\"\",1973",
-    "\"Studio 'B'\"", "\"\"", "",
-    "[Songs]", "2", "\"Alpha\"", "\"W\"", "\"\"", "\"la", "la\"", "\"Beta 'Live'\"", "\"\"", "\"n\"", "\"\"", "",
-    "[Lyrics]", "2", "\"Alpha\"", "-2", "\"Original Artist\"", "\"o-notes\"", "\"orig\"", "\"Beta 'Live'\"",
-    "720315", "\"City Hall\"", "\"\"", "\"L2\"", "",
-    "[Live]", "1", "\"<d>\"", "720315", "\"City Hall\"", "3", "1", "\"a\"", "\"first\"", "\"Alpha\"", "1", "\"b\"",
-    "\"\"", "\"Beta 'Live'\"", "2", "\"\"", "\"\"", "\"Beta 'Live'\"", "",
-    "[Info]", "1", "\"Tour notes\"", "\"x\"", "",
-    "[Stagetalks]", "1", "720315", "\"City Hall\"", "\"Hello\"", "",
-    "[Sounds]", "1", "\"Alpha\"", "\"a.wav\"", "",
-    "[Covers]", "1", "\"Rec A\"", "1", "\"\"", "\"front.jpg\"", "\"Front\"", "",
-    "[DatePic]", "1", "720315", "\"City Hall\"", "\"p.jpg\"", "\"Poster\"", "",
-    "[InfoPic]", "1", "\"Tour notes\"", "\"i.jpg\"", "",
-    "[MP3src]", "2", "\"Rec A\"", "1", "\"\"", "\"S\"", "\"128\"", "\"mp3 n\"", "\"VOL\"", "\"True\"", "\"p\\q\"",
-    "\"<t>\"", "1", "\"Alpha\"", "\"01.mp3\"", "\"Rec B\"", "#NULL#", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"",
-    "\"False\"", "\"\"", "\"<t>\"", "0", "",
-    "[Recordings]", "2", "<r>", "\"Rec A\"", "1,1", "\"\"", "\"M\"", "\"40:00\"", "\"CD\"", "\"Official\"", "\"A\"",
-    "\"\"", "<c>", "1", "<c>", "720315", "\"City Hall\"", "<t>", "1", "<t>", "\"Alpha\"", "1", "\"\"", "\"\"",
-    "\"\"", "<r>", "\"Rec B\"", "#NULL#,#NULL#", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "<t>", "1",
-    "<t>", "\"Beta 'Live'\"", "1", "\"a\"", "\"\"", "\"n3\"",
+    "[Dates]",
+    "2",
+    "720315,15,\"Mar\",1972",
+    "\"City Hall\"",
+    "\"Two",
+    "lines\"",
+    "730000,0,\"\",1973",
+    "\"Studio 'B'\"",
+    "\"\"",
+    "",
+    "[Songs]",
+    "2",
+    "\"Alpha\"",
+    "\"W\"",
+    "\"\"",
+    "\"la",
+    "la\"",
+    "\"Beta 'Live'\"",
+    "\"\"",
+    "\"n\"",
+    "\"\"",
+    "",
+    "[Lyrics]",
+    "2",
+    "\"Alpha\"",
+    "-2",
+    "\"Original Artist\"",
+    "\"o-notes\"",
+    "\"orig\"",
+    "\"Beta 'Live'\"",
+    "720315",
+    "\"City Hall\"",
+    "\"\"",
+    "\"L2\"",
+    "",
+    "[Live]",
+    "1",
+    "\"<d>\"",
+    "720315",
+    "\"City Hall\"",
+    "3",
+    "1",
+    "\"a\"",
+    "\"first\"",
+    "\"Alpha\"",
+    "1",
+    "\"b\"",
+    "\"\"",
+    "\"Beta 'Live'\"",
+    "2",
+    "\"\"",
+    "\"\"",
+    "\"Beta 'Live'\"",
+    "",
+    "[Info]",
+    "1",
+    "\"Tour notes\"",
+    "\"x\"",
+    "",
+    "[Stagetalks]",
+    "1",
+    "720315",
+    "\"City Hall\"",
+    "\"Hello\"",
+    "",
+    "[Sounds]",
+    "1",
+    "\"Alpha\"",
+    "\"a.wav\"",
+    "",
+    "[Covers]",
+    "1",
+    "\"Rec A\"",
+    "1",
+    "\"\"",
+    "\"front.jpg\"",
+    "\"Front\"",
+    "",
+    "[DatePic]",
+    "1",
+    "720315",
+    "\"City Hall\"",
+    "\"p.jpg\"",
+    "\"Poster\"",
+    "",
+    "[InfoPic]",
+    "1",
+    "\"Tour notes\"",
+    "\"i.jpg\"",
+    "",
+    "[MP3src]",
+    "2",
+    "\"Rec A\"",
+    "1",
+    "\"\"",
+    "\"S\"",
+    "\"128\"",
+    "\"mp3 n\"",
+    "\"VOL\"",
+    "\"True\"",
+    "\"p\\q\"",
+    "\"<t>\"",
+    "1",
+    "\"Alpha\"",
+    "\"01.mp3\"",
+    "\"Rec B\"",
+    "#NULL#",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"False\"",
+    "\"\"",
+    "\"<t>\"",
+    "0",
+    "",
+    "[Recordings]",
+    "2",
+    "<r>",
+    "\"Rec A\"",
+    "1,1",
+    "\"\"",
+    "\"M\"",
+    "\"40:00\"",
+    "\"CD\"",
+    "\"Official\"",
+    "\"A\"",
+    "\"\"",
+    "<c>",
+    "1",
+    "<c>",
+    "720315",
+    "\"City Hall\"",
+    "<t>",
+    "1",
+    "<t>",
+    "\"Alpha\"",
+    "1",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "<r>",
+    "\"Rec B\"",
+    "#NULL#,#NULL#",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "\"\"",
+    "<t>",
+    "1",
+    "<t>",
+    "\"Beta 'Live'\"",
+    "1",
+    "\"a\"",
+    "\"\"",
+    "\"n3\"",
 });
 
 } // namespace
@@ -43,10 +183,11 @@ TEST(Export, EmptyLibraryWritesTwelveEmptySections) {
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_EQ(r.status.message, "Export Completed Successfully!");
     EXPECT_EQ(r.status.title, "Finished!");
-    EXPECT_EQ(readFile(file), crlf({"[Dates]", "0", "", "[Songs]", "0", "", "[Lyrics]", "0", "", "[Live]", "0", "",
-                                    "[Info]", "0", "", "[Stagetalks]", "0", "", "[Sounds]", "0", "", "[Covers]", "0",
-                                    "", "[DatePic]", "0", "", "[InfoPic]", "0", "", "[MP3src]", "0", "",
-                                    "[Recordings]", "0"}));
+    EXPECT_EQ(readFile(file),
+              crlf({"[Dates]",   "0", "", "[Songs]",  "0", "", "[Lyrics]",     "0", "",
+                    "[Live]",    "0", "", "[Info]",   "0", "", "[Stagetalks]", "0", "",
+                    "[Sounds]",  "0", "", "[Covers]", "0", "", "[DatePic]",    "0", "",
+                    "[InfoPic]", "0", "", "[MP3src]", "0", "", "[Recordings]", "0"}));
 }
 
 TEST(Export, EverySectionAsTheFormatLaysItOut) {
@@ -87,9 +228,10 @@ TEST(Export, CancelInSongsKeepsWhatWasWritten) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.status.message, "Export terminated by user!");
     EXPECT_EQ(r.status.title, "Aborted!");
-    EXPECT_EQ(readFile(file), crlf({"[Dates]", "2", "720315,15,\"Mar\",1972", "\"City Hall\"", "\"Two", "lines\"",
-                                    "730000,0,\"\",1973", "\"Studio 'B'\"", "\"\"", "", "[Songs]", "4", "\"Alpha\"",
-                                    "\"W\"", "\"\"", "\"la", "la\""}));
+    EXPECT_EQ(readFile(file),
+              crlf({"[Dates]", "2", "720315,15,\"Mar\",1972", "\"City Hall\"", "\"Two", "lines\"",
+                    "730000,0,\"\",1973", "\"Studio 'B'\"", "\"\"", "", "[Songs]", "4", "\"Alpha\"",
+                    "\"W\"", "\"\"", "\"la", "la\""}));
 }
 
 TEST(Export, FailedWriteIsReportedAsAFailure) {
@@ -98,8 +240,8 @@ TEST(Export, FailedWriteIsReportedAsAFailure) {
         auto db = lib.open();
         Transaction tx(*db);
         for (int i = 0; i < 300; ++i)
-            db->exec("INSERT INTO Songs ([Song Title], Lyrics) VALUES (?, ?)", "Song " + std::to_string(i),
-                     std::string(200, 'l'));
+            db->exec("INSERT INTO Songs ([Song Title], Lyrics) VALUES (?, ?)",
+                     "Song " + std::to_string(i), std::string(200, 'l'));
         tx.commit();
     }
     std::string file = lib.dir.file("Updates.txt");
@@ -115,6 +257,15 @@ TEST(Export, FailedWriteIsReportedAsAFailure) {
 
     r = ExportLibrary(lib.path, lib.dir.file("no such folder/Updates.txt"));
     EXPECT_FALSE(r.status.ok);
+}
+
+TEST(Export, RefusesToWriteOverTheLibrary) {
+    Lib lib;
+    std::string before = readFile(lib.path);
+    ExportResult r =
+        ExportLibrary(lib.path, lib.dir.path() + "./" + lib.path.substr(lib.dir.path().size()));
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_EQ(readFile(lib.path), before);
 }
 
 TEST(Export, MissingLibraryIsAFailure) {

@@ -40,7 +40,9 @@ TEST(UpdateReader, SplitsValuesLikeTheFormatSays) {
     const Case cases[] = {
         {"date line", "720315,15,\"Mar\",1972\r\n", {"[720315]", "[15]", "\"Mar\"", "[1972]"}},
         {"quoted comma and apostrophe", "\"Bob's, Place\"\r\n", {"\"Bob's, Place\""}},
-        {"value spanning lines", "\"line one\r\nline two\"\r\n[Songs]\r\n", {"\"line one\r\nline two\"", "[[Songs]]"}},
+        {"value spanning lines",
+         "\"line one\r\nline two\"\r\n[Songs]\r\n",
+         {"\"line one\r\nline two\"", "[[Songs]]"}},
         {"null marker", "#NULL#\r\n\"#NULL#\"\r\n", {"<NULL>", "\"#NULL#\""}},
         {"empty line and empty text", "\r\n\"\"\r\n", {"[]", "\"\""}},
         {"two adjacent separators", "1,,2\r\n", {"[1]", "[]", "[2]"}},
@@ -50,7 +52,8 @@ TEST(UpdateReader, SplitsValuesLikeTheFormatSays) {
         {"junk after closing quote dropped", "\"a\"junk,\"b\"\r\n", {"\"a\"", "\"b\""}},
         {"no line end at the end", "\"last\"", {"\"last\""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(values(c.content), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(values(c.content), c.expected) << c.name;
 }
 
 TEST(UpdateReader, UnterminatedQuoteIsTheEndOfTheFile) {
@@ -76,21 +79,30 @@ TEST(UpdateReader, ValueLongerThanAnyColumnIsMalformed) {
 TEST(UpdateReader, ReadsWindows1252AndUtf8Files) {
     bool utf8 = true;
     // "Café €5" in Windows-1252: e-acute 0xE9, euro 0x80
-    EXPECT_EQ(values("\"Caf\xE9 \x80" "5\"\r\n", &utf8), std::vector<std::string>{"\"Café €5\""});
+    EXPECT_EQ(values("\"Caf\xE9 \x80"
+                     "5\"\r\n",
+                     &utf8),
+              std::vector<std::string>{"\"Café €5\""});
     EXPECT_FALSE(utf8);
     // the same with a byte-order mark in UTF-8
-    EXPECT_EQ(values("\xEF\xBB\xBF\"Café €5\"\r\n", &utf8), std::vector<std::string>{"\"Café €5\""});
+    EXPECT_EQ(values("\xEF\xBB\xBF\"Café €5\"\r\n", &utf8),
+              std::vector<std::string>{"\"Café €5\""});
     EXPECT_TRUE(utf8);
     // UTF-8 without a mark, as a modern editor saves it
-    EXPECT_EQ(values("\"Große Freiheit\"\r\n", &utf8), std::vector<std::string>{"\"Große Freiheit\""});
+    EXPECT_EQ(values("\"Große Freiheit\"\r\n", &utf8),
+              std::vector<std::string>{"\"Große Freiheit\""});
     EXPECT_TRUE(utf8);
     // a broken sequence behind a mark does not reach the library as such
-    EXPECT_EQ(values("\xEF\xBB\xBF\"a\xFF" "b\"\r\n"), std::vector<std::string>{"\"a\xEF\xBF\xBD" "b\""});
+    EXPECT_EQ(values("\xEF\xBB\xBF\"a\xFF"
+                     "b\"\r\n"),
+              std::vector<std::string>{"\"a\xEF\xBF\xBD"
+                                       "b\""});
 }
 
 TEST(UpdateReader, SeekPassesOverRecordsAndRestoreGoesBack) {
     TempDir d;
-    writeFile(d.file("u.txt"), crlf({"[Dates]", "1", "720315,15,\"Mar\",1972", "\"X\"", "\"\"", "", "[Songs]", "2"}));
+    writeFile(d.file("u.txt"), crlf({"[Dates]", "1", "720315,15,\"Mar\",1972", "\"X\"", "\"\"", "",
+                                     "[Songs]", "2"}));
     UpdateReader r;
     ASSERT_TRUE(r.open(d.file("u.txt")).ok);
     r.seek("[Dates]");
@@ -115,18 +127,28 @@ TEST(UpdateText, StrictIntegers) {
         std::optional<int64_t> expected;
     };
     const Case cases[] = {
-        {"720315", 0, 1991231, 720315}, {"-2", -2, 10, -2},  {"256", 0, 255, std::nullopt},
-        {"-1", 0, 255, std::nullopt},   {"1.5", 0, 9, std::nullopt}, {"12a", 0, 99, std::nullopt},
-        {"", 0, 9, std::nullopt},       {"-", -9, 9, std::nullopt},  {"99999999999999999999", 0, 9, std::nullopt},
-        {" 1", 0, 9, std::nullopt},     {"0", 0, 0, 0},
+        {"720315", 0, 1991231, 720315},
+        {"-2", -2, 10, -2},
+        {"256", 0, 255, std::nullopt},
+        {"-1", 0, 255, std::nullopt},
+        {"1.5", 0, 9, std::nullopt},
+        {"12a", 0, 99, std::nullopt},
+        {"", 0, 9, std::nullopt},
+        {"-", -9, 9, std::nullopt},
+        {"99999999999999999999", 0, 9, std::nullopt},
+        {" 1", 0, 9, std::nullopt},
+        {"0", 0, 0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseInteger(c.text, c.lo, c.hi), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parseInteger(c.text, c.lo, c.hi), c.expected) << c.text;
 }
 
 TEST(UpdateText, BareFileNames) {
-    for (const char* ok : {"cover.jpg", "Paradiso 1988.JPG", "a..b.jpg", "Café.wav"}) EXPECT_TRUE(isBareFileName(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "../x.jpg", "..\\x.jpg", "/etc/passwd", "\\\\server\\x.jpg", "C:x.jpg",
-                            "c:\\pics\\x.jpg", "sub/x.jpg", "x\r\n.jpg"})
+    for (const char* ok : {"cover.jpg", "Paradiso 1988.JPG", "a..b.jpg", "Café.wav"})
+        EXPECT_TRUE(isBareFileName(ok)) << ok;
+    for (const char* bad :
+         {"", ".", "..", "../x.jpg", "..\\x.jpg", "/etc/passwd", "\\\\server\\x.jpg", "C:x.jpg",
+          "c:\\pics\\x.jpg", "sub/x.jpg", "x\r\n.jpg"})
         EXPECT_FALSE(isBareFileName(bad)) << bad;
 }
 
@@ -167,6 +189,20 @@ TEST(UpdateWriter, PicksTheEncodingByTheTexts) {
     }
 }
 
+TEST(UpdateWriter, TurnsToUtf8WhenALaterTextDoesNotFit) {
+    TempDir d;
+    UpdateWriter w;
+    ASSERT_TRUE(w.open(d.file("u.txt")).ok);
+    w.text("Café");
+    w.dateLine(Value(1040603), Value(3), Value("Jün"), Value(2004)); // fits, stays in the line
+    w.storedLine({Value("Zürich"), Value("Ωmega \"1\"")});
+    w.text("Große");
+    ASSERT_TRUE(w.finish().ok);
+    EXPECT_EQ(readFile(d.file("u.txt")),
+              "\xEF\xBB\xBF" + crlf({"\"Café\"", "1040603,3,\"Jün\",2004",
+                                     "\"Zürich\",\"Ωmega '1'\"", "\"Große\""}));
+}
+
 TEST(UpdateWriter, StoredValuesAndLines) {
     TempDir d;
     UpdateWriter w;
@@ -178,8 +214,9 @@ TEST(UpdateWriter, StoredValuesAndLines) {
     w.storedLine({Value(1), Value()});
     w.stored(Value("a.jpg"));
     ASSERT_TRUE(w.finish().ok);
-    EXPECT_EQ(readFile(d.file("u.txt")), crlf({"[Dates]", "720315,15,\"Mar\",1972", "#NULL#,0,\"\",1972", "",
-                                               "[Songs]", "1,#NULL#", "\"a.jpg\""}));
+    EXPECT_EQ(readFile(d.file("u.txt")),
+              crlf({"[Dates]", "720315,15,\"Mar\",1972", "#NULL#,0,\"\",1972", "", "[Songs]",
+                    "1,#NULL#", "\"a.jpg\""}));
 }
 
 TEST(UpdateWriter, FailedWriteIsAFailureAndKeepsTheOldFile) {
@@ -193,7 +230,8 @@ TEST(UpdateWriter, FailedWriteIsAFailureAndKeepsTheOldFile) {
         FileSizeLimit limit(8192);
         UpdateWriter w;
         ASSERT_TRUE(w.open(d.file("u.txt")).ok);
-        for (int i = 0; i < 2000; ++i) w.text("some text that will not fit on the disk");
+        for (int i = 0; i < 2000; ++i)
+            w.text("some text that will not fit on the disk");
         Status s = w.finish();
         EXPECT_FALSE(s.ok);
         EXPECT_NE(s.message.find("Could not write"), std::string::npos) << s.message;

@@ -131,39 +131,49 @@ TEST(Import, EverySectionLooksUpAsksAndLogs) {
 
     const int expectedItems[kSectionCount] = {1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 7};
     for (int i = 0; i < kSectionCount; ++i)
-        EXPECT_EQ(r.sections[static_cast<size_t>(i)].items, expectedItems[i]) << sectionHeader(sectionAt(i));
+        EXPECT_EQ(r.sections[static_cast<size_t>(i)].items, expectedItems[i])
+            << sectionHeader(sectionAt(i));
     EXPECT_EQ(r.total, 20);
     EXPECT_FALSE(r.sectionFailed);
     EXPECT_EQ(r.closing.title, "Finished!");
-    EXPECT_EQ(r.closing.text.rfind("20 items added.  Import successfully completed!  Please remember to Refresh", 0),
+    EXPECT_EQ(r.closing.text.rfind(
+                  "20 items added.  Import successfully completed!  Please remember to Refresh", 0),
               0u);
 
     // the questions read as the user sees them
-    for (const char* q : {"20 Mar 1972  Town Hall ... not found.  Select Add or Skip.",
-                          "Gamma ... not found.  Select Add or Skip.",
-                          "Additional Original Artist lyrics for Song Gamma.  Select Add or Skip.",
-                          "Additional lyrics for Song Alpha, on date 720315 City Hall.  Select Add or Skip.",
-                          "Add songs performed at 720320  Town Hall?",
-                          "Add Stagetalk for date 720320 Town Hall.  Select Add or Skip.",
-                          "b.wav ... sound not found.  Select Add or Skip.",
-                          "back.jpg ... not found for Rec A.  Select Add or Skip.",
-                          "Add Picture for date 720315 City Hall.  Select Add or Skip.",
-                          "Add Info Picture for Tour notes.  Select Add or Skip.",
-                          "Add MP3 data for Rec A, Vol 1, #X1?  Select Add or Skip.",
-                          "Add Maker Maker A for Rec A Vol 1 source CD?",
-                          "Add TT for track #1 Alpha, on Recording: Rec A, Vol 1?",
-                          "Add notes for track #1 Alpha, on Recording: Rec A, Vol 1?",
-                          "Rec A, Vol 1, Minidisc, #X1 ... not found.  Select Add or Skip.",
-                          "Add Concert on 720320 Town Hall with Track details for Rec 'B', Vol 2?  Select Add or Skip."})
+    for (const char* q :
+         {"20 Mar 1972  Town Hall ... not found.  Select Add or Skip.",
+          "Gamma ... not found.  Select Add or Skip.",
+          "Additional Original Artist lyrics for Song Gamma.  Select Add or Skip.",
+          "Additional lyrics for Song Alpha, on date 720315 City Hall.  Select Add or Skip.",
+          "Add songs performed at 720320  Town Hall?",
+          "Add Stagetalk for date 720320 Town Hall.  Select Add or Skip.",
+          "b.wav ... sound not found.  Select Add or Skip.",
+          "back.jpg ... not found for Rec A.  Select Add or Skip.",
+          "Add Picture for date 720315 City Hall.  Select Add or Skip.",
+          "Add Info Picture for Tour notes.  Select Add or Skip.",
+          "Add MP3 data for Rec A, Vol 1, #X1?  Select Add or Skip.",
+          "Add Maker Maker A for Rec A Vol 1 source CD?",
+          "Add TT for track #1 Alpha, on Recording: Rec A, Vol 1?",
+          "Add notes for track #1 Alpha, on Recording: Rec A, Vol 1?",
+          "Rec A, Vol 1, Minidisc, #X1 ... not found.  Select Add or Skip.",
+          "Add Concert on 720320 Town Hall with Track details for Rec 'B', Vol 2?  Select Add or "
+          "Skip."})
         EXPECT_TRUE(asked(host, q)) << q;
-    EXPECT_EQ(std::count(host.limits.begin(), host.limits.end(), 0), static_cast<long>(host.limits.size()));
+    EXPECT_EQ(std::count(host.limits.begin(), host.limits.end(), 0),
+              static_cast<long>(host.limits.size()));
 
     auto db = lib.open();
     // the new concert got its tour; its notes kept their line break
     EXPECT_EQ(db->scalar("SELECT [Tour id] FROM Dates WHERE Details = 'Town Hall'").toInt(), 7);
-    EXPECT_EQ(db->scalar("SELECT Notes FROM Dates WHERE Details = 'Town Hall'").toText(), "new notes\r\nsecond line");
+    EXPECT_EQ(db->scalar("SELECT Notes FROM Dates WHERE Details = 'Town Hall'").toText(),
+              "new notes\r\nsecond line");
     // set list: three rows, one with a Null concert number
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Live JOIN Dates USING ([ID date]) WHERE Details = 'Town Hall'").toInt(), 3);
+    EXPECT_EQ(
+        db->scalar(
+              "SELECT COUNT(*) FROM Live JOIN Dates USING ([ID date]) WHERE Details = 'Town Hall'")
+            .toInt(),
+        3);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Live WHERE [Concert no] IS NULL").toInt(), 1);
     // the second sound and cover are numbered on
     EXPECT_EQ(db->scalar("SELECT ctr FROM Sounds WHERE SoundFile = 'b.wav'").toInt(), 2);
@@ -173,16 +183,20 @@ TEST(Import, EverySectionLooksUpAsksAndLogs) {
     EXPECT_EQ(db->scalar("SELECT MP3name FROM [Rec-Song] WHERE [ID rs] = 1").toText(), "01.mp3");
     EXPECT_EQ(db->scalar("SELECT CDFlag FROM [MP3 src] WHERE Source = 'Disk'").toInt(), -1);
     // the existing recording was filled, not changed
-    EXPECT_EQ(db->scalar("SELECT Maker || '|' || TDT || '|' || IFNULL(Quality, 'null') || '|' || Notes FROM "
-                         "Recordings WHERE [ID rec] = 1")
-                  .toText(),
-              "Maker A|40:00|null|keep");
-    EXPECT_EQ(db->scalar("SELECT TT || '|' || Notes FROM [Rec-Song] WHERE [ID rs] = 1").toText(), "3:10|tnotes");
+    EXPECT_EQ(
+        db->scalar(
+              "SELECT Maker || '|' || TDT || '|' || IFNULL(Quality, 'null') || '|' || Notes FROM "
+              "Recordings WHERE [ID rec] = 1")
+            .toText(),
+        "Maker A|40:00|null|keep");
+    EXPECT_EQ(db->scalar("SELECT TT || '|' || Notes FROM [Rec-Song] WHERE [ID rs] = 1").toText(),
+              "3:10|tnotes");
     // another type is another recording, and the type joins the list
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Recordings WHERE Title = 'Rec A'").toInt(), 2);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Type WHERE Type = 'Minidisc'").toInt(), 1);
     // the concert added to a recording brought its linked track
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID "
+                         "rds] = rs.[ID rs] "
                          "WHERE rs.[ID rec] = 2")
                   .toInt(),
               1);
@@ -213,8 +227,9 @@ TEST(Import, TimeOutZeroSkipsEverythingButAnEmptyLibraryTakesAll) {
         EXPECT_TRUE(host.questions.empty());
         EXPECT_EQ(r.total, 0);
         auto lines = readLines(lib.log);
-        for (const char* l : {"3  No Date added: 20 Mar 1972  Town Hall", "4  No Song added:  Gamma",
-                              "2  No Cover added:  back.jpg", "2  No Recording added: Rec A, Vol 1, Type = Minidisc, #X1",
+        for (const char* l : {"3  No Date added: 20 Mar 1972  Town Hall",
+                              "4  No Song added:  Gamma", "2  No Cover added:  back.jpg",
+                              "2  No Recording added: Rec A, Vol 1, Type = Minidisc, #X1",
                               "1  Maker not added: Maker A for: Rec A, Vol 1"})
             EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
     }
@@ -246,11 +261,13 @@ TEST(Import, StartRecordsSkipForward) {
     opt.liveStart = 3;
     opt.recStart = 3;
     ImportResult r = lib.import(fixture("every-section.txt"), host, opt);
-    EXPECT_EQ(decisionLines(lib.log),
-              (std::vector<std::string>{"Skipped forward to Live no. 3", "3  720101 Nowhere: not found in Date table!",
-                                        "Skipped forward to Recording no. 3", "3  720320 Town Hall: not found in Date table!",
-                                        "4  Recording added: New Rec (skip), Vol 1, Type = CD, #", "  +1  Alpha",
-                                        "5  Recording added: Solo, Vol 1, Type = DAT, #", "  +1  Bob's Song"}))
+    EXPECT_EQ(
+        decisionLines(lib.log),
+        (std::vector<std::string>{
+            "Skipped forward to Live no. 3", "3  720101 Nowhere: not found in Date table!",
+            "Skipped forward to Recording no. 3", "3  720320 Town Hall: not found in Date table!",
+            "4  Recording added: New Rec (skip), Vol 1, Type = CD, #", "  +1  Alpha",
+            "5  Recording added: Solo, Vol 1, Type = DAT, #", "  +1  Bob's Song"}))
         << readFile(lib.log);
     EXPECT_EQ(r.sections[static_cast<size_t>(Section::Live)].items, 0);
 
@@ -271,8 +288,11 @@ TEST(Import, StartRecordsSkipForward) {
     ScriptedHost h3;
     empty.import(fixture("every-section.txt"), h3, opt);
     auto lines = decisionLines(empty.log);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Skipped forward to Recording no. 5"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "5  Recording added: Solo, Vol 1, Type = DAT, #"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Skipped forward to Recording no. 5"),
+              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "5  Recording added: Solo, Vol 1, Type = DAT, #"),
+        lines.end());
 }
 
 TEST(Import, StopDuringRecordingsReportsTheRecord) {
@@ -290,7 +310,8 @@ TEST(Import, StopDuringRecordingsReportsTheRecord) {
     EXPECT_EQ(host.reports[0].text, "Last record number processed was 2");
     EXPECT_EQ(host.reports[0].title, "Import terminated!");
     EXPECT_EQ(r.closing.title, "Not completed!");
-    EXPECT_EQ(r.closing.text.rfind("0 items added.  Import terminated by user!  Please remember", 0), 0u);
+    EXPECT_EQ(
+        r.closing.text.rfind("0 items added.  Import terminated by user!  Please remember", 0), 0u);
 }
 
 TEST(Import, TruncatedInTheMiddleOfARecording) {
@@ -318,10 +339,12 @@ TEST(Import, EncodingsReadToTheSameTexts) {
         Lib lib;
         ScriptedHost host;
         ImportResult r = lib.import(fixture(f), host);
-        ASSERT_FALSE(r.sectionFailed) << f << ": " << (host.reports.empty() ? "" : host.reports[0].text);
+        ASSERT_FALSE(r.sectionFailed)
+            << f << ": " << (host.reports.empty() ? "" : host.reports[0].text);
         std::string all;
-        for (const char* q : {"SELECT group_concat(Details, '|') FROM (SELECT Details FROM Dates ORDER BY DateID)",
-                              "SELECT group_concat([Song Title] || '/' || Lyrics, '|') FROM Songs"})
+        for (const char* q :
+             {"SELECT group_concat(Details, '|') FROM (SELECT Details FROM Dates ORDER BY DateID)",
+              "SELECT group_concat([Song Title] || '/' || Lyrics, '|') FROM Songs"})
             all += lib.text(q) + "\n";
         seen.push_back(all);
     }
@@ -342,19 +365,26 @@ TEST(Import, MalformedFilesEndWithAReportNotACrash) {
     const Case cases[] = {
         {"missing section header", "[Dates]\r\n1\r\n" + oneDate + "\r\n[Lyrics]\r\n0\r\n",
          "Reached end of file - no Song information to import!", "Song import cancelled!", 1},
-        {"negative count", "[Dates]\r\n-3\r\n" + oneDate, "Unknown error:  1004 Malformed update file",
+        {"negative count", "[Dates]\r\n-3\r\n" + oneDate,
+         "Unknown error:  1004 Malformed update file", "Date import cancelled", 0},
+        {"count that is no number", "[Dates]\r\nmany\r\n" + oneDate, "Unknown error:  1004",
          "Date import cancelled", 0},
-        {"count that is no number", "[Dates]\r\nmany\r\n" + oneDate, "Unknown error:  1004", "Date import cancelled",
-         0},
-        {"huge count", "[Dates]\r\n2000000000\r\n" + oneDate, "Reached end of file - no Date information to import!",
-         "Date import cancelled!", 1},
-        {"unterminated quote", "[Dates]\r\n2\r\n" + oneDate + "720316,16,\"Mar\",1972\r\n\"Open quote\r\n",
+        {"huge count", "[Dates]\r\n2000000000\r\n" + oneDate,
          "Reached end of file - no Date information to import!", "Date import cancelled!", 1},
-        {"binary junk", std::string("\x00\xff\x01[Dat\x00" "es]\"\x7f\x80,,,\r\r\n\n\x1b", 20),
+        {"unterminated quote",
+         "[Dates]\r\n2\r\n" + oneDate + "720316,16,\"Mar\",1972\r\n\"Open quote\r\n",
+         "Reached end of file - no Date information to import!", "Date import cancelled!", 1},
+        {"binary junk",
+         std::string("\x00\xff\x01[Dat\x00"
+                     "es]\"\x7f\x80,,,\r\r\n\n\x1b",
+                     20),
          "Reached end of file - no Date information to import!", "Date import cancelled!", 0},
-        {"empty file", "", "Reached end of file - no Date information to import!", "Date import cancelled!", 0},
-        {"value past any column", "[Dates]\r\n1\r\n720315,15,\"Mar\",1972\r\n\"" + std::string(70000, 'x') + "\"\r\n",
-         "Unknown error:  1004 Malformed update file: a value on line 4", "Date import cancelled", 0},
+        {"empty file", "", "Reached end of file - no Date information to import!",
+         "Date import cancelled!", 0},
+        {"value past any column",
+         "[Dates]\r\n1\r\n720315,15,\"Mar\",1972\r\n\"" + std::string(70000, 'x') + "\"\r\n",
+         "Unknown error:  1004 Malformed update file: a value on line 4", "Date import cancelled",
+         0},
     };
     for (const auto& c : cases) {
         Lib lib;
@@ -363,13 +393,16 @@ TEST(Import, MalformedFilesEndWithAReportNotACrash) {
         ImportResult r = lib.import(lib.dir.file("u.txt"), host);
         ASSERT_TRUE(r.status.ok) << c.name;
         ASSERT_EQ(host.reports.size(), 1u) << c.name;
-        EXPECT_EQ(host.reports[0].text.rfind(c.report, 0), 0u) << c.name << ": " << host.reports[0].text;
+        EXPECT_EQ(host.reports[0].text.rfind(c.report, 0), 0u)
+            << c.name << ": " << host.reports[0].text;
         EXPECT_EQ(host.reports[0].title, c.title) << c.name;
         EXPECT_TRUE(r.sectionFailed) << c.name;
         // no later section ran, and the closing message tells the true count
         EXPECT_FALSE(r.sections[static_cast<size_t>(Section::Recordings)].ran) << c.name;
         EXPECT_EQ(r.total, c.dates) << c.name;
-        EXPECT_EQ(r.closing.text.rfind(std::to_string(c.dates) + " items added.  Import not completed", 0), 0u)
+        EXPECT_EQ(r.closing.text.rfind(
+                      std::to_string(c.dates) + " items added.  Import not completed", 0),
+                  0u)
             << c.name << ": " << r.closing.text;
         EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates"), c.dates) << c.name;
     }
@@ -377,24 +410,42 @@ TEST(Import, MalformedFilesEndWithAReportNotACrash) {
 
 TEST(Import, NumbersOutOfRangeSkipTheRecord) {
     Lib lib;
-    writeFile(lib.dir.file("u.txt"),
-              crlf({"[Dates]", "4", "72x315,15,\"Mar\",1972", "\"A\"", "\"\"", "720315,32,\"Mar\",1972", "\"B\"", "\"\"",
-                    "720315,15,\"Mar\",1872", "\"C\"", "\"\"", "720315,15,\"Mar\",1972", "\"D\"", "\"\"", "",
-                    "[Songs]", "0", "", "[Lyrics]", "0", "", "[Live]", "0", "", "[Info]", "0", "", "[Stagetalks]", "0",
-                    "", "[Sounds]", "0", "", "[Covers]", "0", "", "[DatePic]", "0", "", "[InfoPic]", "0", "",
-                    "[MP3src]", "0", "", "[Recordings]", "2", "<r>", "\"R\"", "300,1", "\"\"", "\"\"", "\"\"", "\"CD\"",
-                    "\"\"", "\"\"", "\"\"", "<r>", "\"S\"", "1,1", "\"\"", "\"\"", "\"\"", "\"CD\"", "\"\"", "\"\"",
-                    "\"\"", "<t>", "1", "<t>", "\"x\"", "1.5", "\"\"", "\"\"", "\"\""}));
+    writeFile(lib.dir.file("u.txt"), crlf({"[Dates]",      "4",     "72x315,15,\"Mar\",1972",
+                                           "\"A\"",        "\"\"",  "720315,32,\"Mar\",1972",
+                                           "\"B\"",        "\"\"",  "720315,15,\"Mar\",1872",
+                                           "\"C\"",        "\"\"",  "720315,15,\"Mar\",1972",
+                                           "\"D\"",        "\"\"",  "",
+                                           "[Songs]",      "0",     "",
+                                           "[Lyrics]",     "0",     "",
+                                           "[Live]",       "0",     "",
+                                           "[Info]",       "0",     "",
+                                           "[Stagetalks]", "0",     "",
+                                           "[Sounds]",     "0",     "",
+                                           "[Covers]",     "0",     "",
+                                           "[DatePic]",    "0",     "",
+                                           "[InfoPic]",    "0",     "",
+                                           "[MP3src]",     "0",     "",
+                                           "[Recordings]", "2",     "<r>",
+                                           "\"R\"",        "300,1", "\"\"",
+                                           "\"\"",         "\"\"",  "\"CD\"",
+                                           "\"\"",         "\"\"",  "\"\"",
+                                           "<r>",          "\"S\"", "1,1",
+                                           "\"\"",         "\"\"",  "\"\"",
+                                           "\"CD\"",       "\"\"",  "\"\"",
+                                           "\"\"",         "<t>",   "1",
+                                           "<t>",          "\"x\"", "1.5",
+                                           "\"\"",         "\"\"",  "\"\""}));
     ScriptedHost host;
     ImportResult r = lib.import(lib.dir.file("u.txt"), host);
     EXPECT_FALSE(r.sectionFailed);
-    EXPECT_EQ(decisionLines(lib.log),
-              (std::vector<std::string>{"1  DateID is not a valid number: '72x315' - record skipped!",
-                                        "2  Day is not a valid number: '32' - record skipped!",
-                                        "3  Year is not a valid number: '1872' - record skipped!",
-                                        "4  Date added: 15 Mar 1972  D",
-                                        "1  Vol is not a valid number: '300' - record skipped!",
-                                        "2  Track is not a valid number: '1.5' - record skipped!"}));
+    EXPECT_EQ(
+        decisionLines(lib.log),
+        (std::vector<std::string>{"1  DateID is not a valid number: '72x315' - record skipped!",
+                                  "2  Day is not a valid number: '32' - record skipped!",
+                                  "3  Year is not a valid number: '1872' - record skipped!",
+                                  "4  Date added: 15 Mar 1972  D",
+                                  "1  Vol is not a valid number: '300' - record skipped!",
+                                  "2  Track is not a valid number: '1.5' - record skipped!"}));
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Recordings"), 0);
 }
 
@@ -410,11 +461,42 @@ TEST(Import, RefusedBeforeAnythingStarts) {
     std::string file = lib.dir.file("Updates.txt");
     writeFile(file, "[Dates]\r\n0\r\n");
     ImportOptions opt;
-    for (std::string log : {file, lib.dir.path() + "./Updates.txt", lib.dir.path() + "x/../Updates.txt"}) {
+    for (std::string log :
+         {file, lib.dir.path() + "./Updates.txt", lib.dir.path() + "x/../Updates.txt"}) {
         opt.logPath = log;
         ImportSession session;
         r = ImportUpdateFile(lib.path, file, opt, host, session);
         EXPECT_FALSE(r.status.ok) << log;
         EXPECT_EQ(readFile(file), "[Dates]\r\n0\r\n");
+    }
+    // nor the library
+    std::string before = readFile(lib.path);
+    opt.logPath = lib.path;
+    ImportSession session;
+    r = ImportUpdateFile(lib.path, file, opt, host, session);
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_EQ(readFile(lib.path), before);
+}
+
+TEST(Import, TimeLimitReachesTheHostAndNoAnswerSkips) {
+    struct Case {
+        int timeout;
+        int limit; // what the host is given
+    };
+    for (const Case c : {Case{5, 5}, Case{59, 59}, Case{60, 0}}) {
+        Lib lib;
+        fillPrefilled(*lib.open());
+        ScriptedHost host;
+        host.rule = [](const std::string&) { return Answer::None; }; // the time ran out
+        ImportOptions opt;
+        opt.timeoutSeconds = c.timeout;
+        opt.sections.fill(false);
+        opt.sections[static_cast<size_t>(Section::Dates)] = true;
+        ImportResult r = lib.import(fixture("every-section.txt"), host, opt);
+        EXPECT_EQ(r.total, 0);
+        EXPECT_EQ(host.limits, (std::vector<int>{c.limit, c.limit})) << c.timeout;
+        EXPECT_EQ(decisionLines(lib.log),
+                  (std::vector<std::string>{"3  No Date added: 20 Mar 1972  Town Hall",
+                                            "4  No Date added: 0  1972  Barn (skip)"}));
     }
 }

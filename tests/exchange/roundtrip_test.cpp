@@ -29,9 +29,11 @@ TEST(RoundTrip, ExportImportExportGivesTheSameFile) {
     const Case cases[] = {
         {"plain", "", false},
         {"fits Windows-1252",
-         "INSERT INTO Songs ([Song Title], Lyrics) VALUES ('Señorita – “Lluvia”', 'añoranza € 5');", false},
-        {"needs UTF-8", "INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (3, 'Jun', 2004, "
-                        "'Zürich – Ωmega 日本', 1040603);",
+         "INSERT INTO Songs ([Song Title], Lyrics) VALUES ('Señorita – “Lluvia”', 'añoranza € 5');",
+         false},
+        {"needs UTF-8",
+         "INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (3, 'Jun', 2004, "
+         "'Zürich – Ωmega 日本', 1040603);",
          true},
     };
     for (const auto& c : cases) {
@@ -47,7 +49,8 @@ TEST(RoundTrip, ExportImportExportGivesTheSameFile) {
         Lib target;
         ScriptedHost host;
         ImportResult r = target.import(first, host);
-        ASSERT_FALSE(r.sectionFailed) << c.name << ": " << (host.reports.empty() ? "" : host.reports[0].text);
+        ASSERT_FALSE(r.sectionFailed)
+            << c.name << ": " << (host.reports.empty() ? "" : host.reports[0].text);
         std::string second = exportOf(target, "second.txt");
         EXPECT_EQ(readFile(second), readFile(first)) << c.name;
     }

@@ -211,6 +211,14 @@ QWidget* SongsWindow::buildDatePanel() {
 }
 
 void SongsWindow::refreshDateLists() {
+    // Every concert of the library: loaded when the date panel needs it, so
+    // that opening the window and changes to dates elsewhere stay quick.
+    dateListStale_ = true;
+    if (picDetails_[2]->isVisibleTo(this)) loadDateList();
+}
+
+void SongsWindow::loadDateList() {
+    dateListStale_ = false;
     Database* d = db();
     if (!d) return;
     const QString text = dbcSongDates_->currentText();
@@ -471,6 +479,7 @@ void SongsWindow::lyricsEdited() {
 
 void SongsWindow::openDatePanel() {
     if (lyricDirty_ && !SaveLyricSet()) return;
+    if (dateListStale_) loadDateList();
     picDetails_[2]->show();
     picDetails_[0]->hide();
     cmdDCancel_->show();

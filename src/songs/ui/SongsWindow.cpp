@@ -9,6 +9,7 @@
 #include "store/Settings.h"
 
 #include "app/LibrarySession.h"
+#include "app/NoteFont.h"
 #include "app/OptionsWindow.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     for (int i = 0; i < 2; ++i) {
         txtLyrics_[i] = new QPlainTextEdit(this);
         txtLyrics_[i]->setObjectName(QString("txtLyrics_%1").arg(i));
+        installNoteFontToggle(txtLyrics_[i], ctx_);
         lyricsStack->addWidget(txtLyrics_[i]);
     }
     txtLyrics_[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -278,7 +280,10 @@ bool SongsWindow::goToSong(qlonglong idSong, qlonglong idDate) {
             break;
         }
     if (entry < 0 && !lyricEntries_.empty()) entry = 0;
-    if (entry >= 0 && entry != cmbConcertList_->currentIndex()) cmbConcertList_->setCurrentIndex(entry);
+    if (entry >= 0 && entry != lyricEntry_) {
+        cmbConcertList_->setCurrentIndex(entry);
+        lyricEntryChosen(entry);
+    }
     return true;
 }
 

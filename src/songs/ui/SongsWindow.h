@@ -94,6 +94,7 @@ private:
     QWidget* buildDetailsTab();
     QWidget* buildFieldsPanel(int set);
     QWidget* buildDatePanel();
+    void loadDateList();
     void showSongFields(int row);
     bool songFieldsRefused(int row);
     bool writeSong(int row);
@@ -175,6 +176,7 @@ private:
     QComboBox* dbcSongDates_ = nullptr;
     QPushButton* cmdDDNew_ = nullptr;
     int dateOption_ = 0;
+    bool dateListStale_ = true;
 
     // lyric sets of the shown song
     std::vector<LyricSetEntry> lyricEntries_;

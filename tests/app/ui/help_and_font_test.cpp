@@ -17,19 +17,24 @@ using gv::test::AppFixture;
 namespace {
 
 void registerHelpProbes() {
-    registerChildWindow("frmDates", [](AppContext&) { return new QWidget; }, [] {
-        ChildWindowOptions o;
-        o.helpPage = "Dates.htm";
-        return o;
-    }());
-    registerChildWindow("frmRecordings", [](AppContext&) { return new QWidget; }, [] {
-        ChildWindowOptions o;
-        o.helpPage = "Recordings.htm";
-        return o;
-    }());
+    registerChildWindow(
+        "frmDates", [](AppContext&) { return new QWidget; },
+        [] {
+            ChildWindowOptions o;
+            o.helpPage = "Dates.htm";
+            return o;
+        }());
+    registerChildWindow(
+        "frmRecordings", [](AppContext&) { return new QWidget; },
+        [] {
+            ChildWindowOptions o;
+            o.helpPage = "Recordings.htm";
+            return o;
+        }());
     ChildWindowOptions find;
     find.topLevel = find.stayOnTop = true;
-    registerChildWindow("frmFind", [](AppContext&) { return new QWidget; }, find);
+    registerChildWindow(
+        "frmFind", [](AppContext&) { return new QWidget; }, find);
 }
 
 } // namespace
@@ -46,8 +51,9 @@ private slots:
         AppFixture f({}, false, false);
         const QString dir = QString::fromStdString(f.programDir());
         QVERIFY(installHelpPages(dir));
-        for (const QString& page : QStringList{"index.htm", "Dates.htm", "Songs.htm", "Recordings.htm", "MP3.htm",
-                                                "Information.htm", "Reports.htm"}) {
+        for (const QString& page :
+             QStringList{"index.htm", "Dates.htm", "Songs.htm", "Recordings.htm", "MP3.htm",
+                         "Information.htm", "Reports.htm"}) {
             QFile file(dir + "Help/" + page);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
             QVERIFY(file.readAll().contains("<html"));
@@ -64,14 +70,21 @@ private slots:
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a page") << "Songs.htm" << true << false << "Help/Songs.htm" << "" << "";
-        QTest::newRow("empty name") << "" << true << false << "Help/index.htm" << "" << "";
-        QTest::newRow("blank name") << "  " << true << false << "Help/index.htm" << "" << "";
+        QTest::newRow("a page") << "Songs.htm" << true << false << "Help/Songs.htm"
+                                << ""
+                                << "";
+        QTest::newRow("empty name") << "" << true << false << "Help/index.htm"
+                                    << ""
+                                    << "";
+        QTest::newRow("blank name") << "  " << true << false << "Help/index.htm"
+                                    << ""
+                                    << "";
         QTest::newRow("missing page") << "Songs.htm" << false << false << ""
                                       << "Browser not found!"
                                       << "A Web browser is required to view the help file!";
         QTest::newRow("browser fails") << "index.htm" << true << true << "Help/index.htm"
-                                       << "Help file not found!" << "Could not open Help file!  Code = 31";
+                                       << "Help file not found!"
+                                       << "Could not open Help file!  Code = 31";
     }
     void openHelpPageAndItsMessages() {
         QFETCH(QString, page);
@@ -136,7 +149,8 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("toggles");
         QTest::newRow("ctrl+alt") << int(Qt::ControlModifier | Qt::AltModifier) << true;
-        QTest::newRow("ctrl+alt+shift") << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("ctrl+alt+shift")
+            << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << true;
         QTest::newRow("ctrl") << int(Qt::ControlModifier) << false;
         QTest::newRow("alt") << int(Qt::AltModifier) << false;
         QTest::newRow("none") << int(Qt::NoModifier) << false;

@@ -2,8 +2,10 @@
 // libraries, the toolbar and the exit question.
 #include "app/AppContext.h"
 #include "app/LibrarySession.h"
+#include "app/LongWork.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanel.h"
+#include "store/Database.h"
 #include "store/Libraries.h"
 #include "support/ui/AppFixture.h"
 
@@ -46,7 +48,9 @@ void registerStandIns() {
     }
 }
 
-QAction* action(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
+QAction* action(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(name);
+}
 
 // Shows the main window and runs its first activation.
 void activate(MainWindow& main) {
@@ -133,7 +137,8 @@ private slots:
         QStringList listed;
         f.dialogs.queueDialog([&](QDialog* d) {
             auto* list = d->findChild<QListWidget*>("lstLibBox");
-            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
             list->setCurrentRow(1);
             d->findChild<QPushButton*>("cmdOK")->click();
             return QDialog::Accepted;
@@ -175,15 +180,17 @@ private slots:
 
         QPointer<QWidget> alphaDates = f.ctx->windows().find("frmDates");
         QVERIFY(alphaDates);
-        selector->setCurrentIndex(selector->findText("Beta"));
-        emit selector->activated(selector->currentIndex());
+        emit selector->activated(selector->findText("Beta"));
+        QCOMPARE(selector->currentText(), QString("Beta"));
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QTRY_VERIFY(alphaDates.isNull()); // Alpha's windows were closed ...
-        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
 
         // Alpha's file vanishes: the pick fails, Beta stays current and shown.
-        const std::string alpha = f.ctx->libraries.libraries[static_cast<size_t>(
-            f.ctx->libraries.indexOfName("Alpha"))].file;
+        const std::string alpha =
+            f.ctx->libraries.libraries[static_cast<size_t>(f.ctx->libraries.indexOfName("Alpha"))]
+                .file;
         std::remove(alpha.c_str());
         f.dialogs.clear();
         selector->setCurrentIndex(selector->findText("Alpha"));
@@ -191,12 +198,42 @@ private slots:
         QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot open library!"));
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QCOMPARE(selector->currentText(), QString("Beta"));
-        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
 
         // Picking the current library does nothing.
         g_events.clear();
         emit selector->activated(selector->findText("Beta"));
         QVERIFY(g_events.isEmpty());
+    }
+
+    void switchingWaitsForRunningWorkToStop() {
+        AppFixture f({"Alpha", "Beta"}, false, false);
+        QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Alpha"}));
+        MainWindow main(*f.ctx);
+        activate(main);
+        auto* selector = main.findChild<QComboBox*>("cmbLibrary");
+        QPointer<QWidget> dates = f.ctx->windows().find("frmDates");
+        QString libraryDuringWork;
+        bool windowAliveDuringWork = false;
+        QTimer::singleShot(0, [&]() { emit selector->activated(selector->findText("Beta")); });
+        {
+            LongOperation op(*f.ctx, dates);
+            int steps = 0;
+            while (!op.stopRequested() && ++steps < 100000)
+                op.step();
+            QVERIFY(op.stopRequested()); // the pick asked the work to stop ...
+            libraryDuringWork = f.ctx->libraryName();
+            windowAliveDuringWork = !dates.isNull() && dates->isVisible();
+        }
+        // ... and nothing was switched or closed under the running loop.
+        QCOMPARE(libraryDuringWork, QString("Alpha"));
+        QVERIFY(windowAliveDuringWork);
+        QTRY_COMPARE(f.ctx->libraryName(), QString("Beta"));
+        QTRY_VERIFY(dates.isNull());
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(selector->currentText(), QString("Beta"));
     }
 
     void openLibraryMenuClosesWindowsWithoutAsking() {
@@ -217,7 +254,26 @@ private slots:
         QVERIFY(f.dialogs.messages.isEmpty());
         QCOMPARE(f.ctx->libraryName(), QString("Beta"));
         QCOMPARE(main.findChild<QComboBox*>("cmbLibrary")->currentText(), QString("Beta"));
-        QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+    }
+
+    void openingUpgradesAnOlderLibraryFirst() {
+        AppFixture f({"Alpha"}, false, false);
+        {
+            auto db = Database::open(f.ctx->libraries.libraries[0].file);
+            db->exec("UPDATE Variables SET [Db version] = '2.2', MP3Base = 'old'");
+        }
+        QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Alpha"}));
+        MainWindow main(*f.ctx);
+        activate(main);
+        auto db = f.openLibrary();
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT [Db version] FROM Variables").toText()),
+                 QString("2.4"));
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT MP3Base FROM Variables").toText()),
+                 QString());
+        QCOMPARE(g_events.size(), 3); // then the windows
+        QVERIFY(f.dialogs.messages.isEmpty());
     }
 
     void renamedLibraryShowsInTheSelector() {
@@ -241,11 +297,13 @@ private slots:
         main.toolbarClicked("CDPlayer");
         QCOMPARE(f.dialogs.lastMessage().title, QString("No CD player set up!"));
         QCOMPARE(f.dialogs.lastMessage().text,
-                 QString("Please set up name of external CD Player (eg Windows Media Player) in View-Options!"));
+                 QString("Please set up name of external CD Player (eg Windows Media Player) in "
+                         "View-Options!"));
         QCOMPARE(f.dialogs.lastMessage().icon, MsgIcon::Critical);
         QVERIFY(f.dialogs.programsStarted.isEmpty());
 
-        f.openLibrary()->exec("UPDATE Variables SET CDext = -1, CDPlayerEXE = '/usr/bin/my player'");
+        f.openLibrary()->exec(
+            "UPDATE Variables SET CDext = -1, CDPlayerEXE = '/usr/bin/my player'");
         main.toolbarClicked("CDPlayer");
         QCOMPARE(f.dialogs.programsStarted.size(), 1);
         QCOMPARE(f.dialogs.programsStarted[0].program, QString("/usr/bin/my player"));

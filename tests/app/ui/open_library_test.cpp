@@ -24,11 +24,14 @@ namespace {
 
 QStringList items(QListWidget* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
     return out;
 }
 
-bool fileExists(const std::string& p) { return std::filesystem::exists(p); }
+bool fileExists(const std::string& p) {
+    return std::filesystem::exists(p);
+}
 
 } // namespace
 
@@ -85,12 +88,15 @@ private slots:
         QCOMPARE(f.dialogs.inputs.size(), 1);
         QCOMPARE(f.dialogs.inputs[0].prompt, QString("Enter new library name (eg Pink Floyd)"));
         QCOMPARE(f.dialogs.inputs[0].title, QString("Create new Library"));
-        QCOMPARE(f.dialogs.lastMessage().text, QString("New library successfully created for 'Pink Floyd'!"));
+        QCOMPARE(f.dialogs.lastMessage().text,
+                 QString("New library successfully created for 'Pink Floyd'!"));
         QCOMPARE(f.dialogs.lastMessage().title, QString("Library Created!"));
         QVERIFY(fileExists(f.programDir() + "GV_FLOYD.MDB"));
         auto db = Database::open(f.programDir() + "GV_FLOYD.MDB");
-        QCOMPARE(QString::fromStdString(db->scalar("SELECT Artist FROM Variables").toText()), QString("Pink Floyd"));
-        QCOMPARE(items(w.findChild<QListWidget*>("lstLibBox")), QStringList({"Alpha", "Pink Floyd"}));
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT Artist FROM Variables").toText()),
+                 QString("Pink Floyd"));
+        QCOMPARE(items(w.findChild<QListWidget*>("lstLibBox")),
+                 QStringList({"Alpha", "Pink Floyd"}));
         QCOMPARE(changed.count(), 1);
         QVERIFY(!f.ctx->hasLibrary()); // created, not opened
     }
@@ -106,8 +112,9 @@ private slots:
         w.toolbarClicked("New");
         QCOMPARE(f.dialogs.inputs.size(), 3);
         QCOMPARE(f.dialogs.inputs[1].title, QString("File name exists!"));
-        QCOMPARE(f.dialogs.inputs[1].prompt,
-                 QString("'GV_FLOYD.MDB' already exists.  Please manually select a unique file name."));
+        QCOMPARE(
+            f.dialogs.inputs[1].prompt,
+            QString("'GV_FLOYD.MDB' already exists.  Please manually select a unique file name."));
         QCOMPARE(f.dialogs.inputs[1].defaultText, QString("GV_FLOYD.MDB"));
         QVERIFY(f.dialogs.hasMessage("Invalid filename!"));
         QVERIFY(!fileExists(f.programDir() + "../escape.mdb"));
@@ -129,7 +136,8 @@ private slots:
         OpenLibraryWindow w(*f.ctx);
         f.dialogs.queueInput("Queen");
         w.toolbarClicked("New");
-        QCOMPARE(f.dialogs.lastMessage().text, QString("Model database to copy from does not exist!"));
+        QCOMPARE(f.dialogs.lastMessage().text,
+                 QString("Model database to copy from does not exist!"));
         QCOMPARE(f.dialogs.lastMessage().title, QString("Not created!"));
         QVERIFY(f.dialogs.lastMessage().beep);
         QVERIFY(!fileExists(f.programDir() + "GV_Queen.MDB"));
@@ -153,7 +161,8 @@ private slots:
             // Free pages to give back: rows written and deleted.
             auto db = Database::open(f.ctx->libraries.libraries[0].file);
             Transaction tx(*db);
-            for (int i = 0; i < 300; ++i) db->exec("INSERT INTO Info (Title, Notes) VALUES ('x', ?)", std::string(2000, 'n'));
+            for (int i = 0; i < 300; ++i)
+                db->exec("INSERT INTO Info (Title, Notes) VALUES ('x', ?)", std::string(2000, 'n'));
             db->exec("DELETE FROM Info");
             tx.commit();
         }
@@ -172,7 +181,8 @@ private slots:
         }
         const auto after = std::filesystem::file_size(f.ctx->libraries.libraries[0].file);
         if (compacts) {
-            QCOMPARE(f.dialogs.lastMessage().text, QString("Successfully compacted all databases!"));
+            QCOMPARE(f.dialogs.lastMessage().text,
+                     QString("Successfully compacted all databases!"));
             QCOMPARE(f.dialogs.lastMessage().title, QString("Compaction finished!"));
             QVERIFY(after < before);
             QVERIFY(!fileExists(f.programDir() + "TEMPCPCT.MDB"));

@@ -19,7 +19,9 @@ using gv::test::AppFixture;
 
 namespace {
 
-QString text(QDialog* d, const char* name) { return d->findChild<QLineEdit*>(name)->text(); }
+QString text(QDialog* d, const char* name) {
+    return d->findChild<QLineEdit*>(name)->text();
+}
 
 QVariant column(AppFixture& f, const char* col) {
     auto db = f.openLibrary();
@@ -38,9 +40,10 @@ private slots:
 
     void showsTheLibrarySettingsAndTheDefaultLibrary() {
         AppFixture f({"Beta", "Alpha"});
-        f.openLibrary()->exec("UPDATE Variables SET PicturePath = '/p/pics/', SoundPath = NULL, "
-                              "RAProgramEXE = '/bin/ra', MP3ProgramEXE = NULL, MP3Base = '/mnt/mp3', "
-                              "CDext = -1, CDPlayerEXE = '/bin/cd'");
+        f.openLibrary()->exec(
+            "UPDATE Variables SET PicturePath = '/p/pics/', SoundPath = NULL, "
+            "RAProgramEXE = '/bin/ra', MP3ProgramEXE = NULL, MP3Base = '/mnt/mp3', "
+            "CDext = -1, CDPlayerEXE = '/bin/cd'");
         QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Alpha"}));
         OptionsWindow w(*f.ctx);
         QCOMPARE(w.objectName(), QString("frmOptions"));
@@ -63,8 +66,9 @@ private slots:
 
     void closingSavesAndEmptyTextsNeverClear() {
         AppFixture f({"Alpha", "Beta"});
-        f.openLibrary()->exec("UPDATE Variables SET RAProgramEXE = '/bin/ra', CDPlayerEXE = '/bin/cd', "
-                              "MP3Base = '/mnt/old', CDext = -1");
+        f.openLibrary()->exec(
+            "UPDATE Variables SET RAProgramEXE = '/bin/ra', CDPlayerEXE = '/bin/cd', "
+            "MP3Base = '/mnt/old', CDext = -1");
         QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Beta"}));
         OptionsWindow w(*f.ctx);
         w.findChild<QLineEdit*>("txtPicDlg")->setText("/new/pics/");
@@ -87,7 +91,8 @@ private slots:
         auto def = ReadDefaultLibrary(f.programDir());
         QVERIFY(def);
         QVERIFY(!def->flag);
-        QCOMPARE(test::readFile(f.programDir() + kDefaultLibraryFile), std::string("\"0\",\"\"\r\n"));
+        QCOMPARE(test::readFile(f.programDir() + kDefaultLibraryFile),
+                 std::string("\"0\",\"\"\r\n"));
         QCOMPARE(f.ctx->noteFont, otherFont);
     }
 
@@ -95,9 +100,12 @@ private slots:
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("file");
-        QTest::newRow("ticked and chosen") << true << "Beta" << "\"1\",\"Beta\"\r\n";
-        QTest::newRow("ticked, none chosen") << true << "" << "\"0\",\"\"\r\n";
-        QTest::newRow("chosen, not ticked") << false << "Beta" << "\"0\",\"\"\r\n";
+        QTest::newRow("ticked and chosen") << true << "Beta"
+                                           << "\"1\",\"Beta\"\r\n";
+        QTest::newRow("ticked, none chosen") << true << ""
+                                             << "\"0\",\"\"\r\n";
+        QTest::newRow("chosen, not ticked") << false << "Beta"
+                                            << "\"0\",\"\"\r\n";
     }
     void defaultLibraryTickedWithoutAChoiceWritesFlagZero() {
         QFETCH(bool, ticked);
@@ -109,7 +117,8 @@ private slots:
         auto* libs = w.findChild<QComboBox*>("cmbDefLibrary");
         libs->setCurrentIndex(libs->findText(choice));
         w.findChild<QPushButton*>("cmdClose")->click();
-        QCOMPARE(QString::fromStdString(test::readFile(f.programDir() + kDefaultLibraryFile)), file);
+        QCOMPARE(QString::fromStdString(test::readFile(f.programDir() + kDefaultLibraryFile)),
+                 file);
     }
 
     void folderAndProgramChoosers() {
@@ -168,7 +177,8 @@ private slots:
             auto* dw = static_cast<DirectoryWindow*>(d);
             [&] { QCOMPARE(dw->currentDir(), music); }();
             auto* files = d->findChild<QListWidget*>("file1");
-            for (int i = 0; i < files->count(); ++i) filesShown << files->item(i)->text();
+            for (int i = 0; i < files->count(); ++i)
+                filesShown << files->item(i)->text();
             dw->setCurrentDir(music + "/Live/");
             d->findChild<QPushButton*>("cmdOK")->click();
             return QDialog::Accepted;

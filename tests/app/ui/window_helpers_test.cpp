@@ -4,6 +4,7 @@
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/LongWork.h"
+#include "app/ShellCommands.h"
 #include "app/StatusPanel.h"
 #include "app/WindowGeometry.h"
 #include "support/ui/AppFixture.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,7 +52,9 @@ void registerProbes() {
         ChildWindowOptions opt;
         opt.geometryKey = QString(tag) == "frmProbeA" ? "Dates" : "";
         opt.helpPage = QString(tag) == "frmProbeB" ? "Songs.htm" : "";
-        registerChildWindow(tag, [](AppContext&) { return new ProbeWindow(&g_closed); }, opt);
+        opt.defaultHeightTwips = QString(tag) == "frmProbeA" ? -1 : 0;
+        registerChildWindow(
+            tag, [](AppContext&) { return new ProbeWindow(&g_closed); }, opt);
     }
 }
 
@@ -82,6 +86,18 @@ private slots:
         QVERIFY(!frameOf(a)->isMinimized());
         QCOMPARE(f.ctx->windows().active(), a);
         QCOMPARE(f.ctx->windows().openTags(), QStringList({"frmProbeA", "frmProbeB"}));
+
+        // The Window menu lists them and brings one forward.
+        a->setWindowTitle("Probe A");
+        b->setWindowTitle("Probe B");
+        QMenu menu;
+        fillWindowMenu(&menu, *f.ctx);
+        QStringList entries;
+        for (QAction* act : menu.actions())
+            if (!act->isSeparator()) entries << act->text();
+        QCOMPARE(entries, QStringList({"&Arrange icons", "&Cascade", "&1 Probe A", "&2 Probe B"}));
+        menu.actions().last()->trigger();
+        QCOMPARE(f.ctx->windows().active(), b);
     }
 
     void closeAllClosesNewestFirstAndStopsAtARefusal() {
@@ -124,12 +140,16 @@ private slots:
             QCOMPARE(db->scalar("SELECT COUNT(*) FROM Defaults").toInt(), 0);
         }
         QWidget* a = f.ctx->ShowChildWindow("frmProbeA");
+        // Without a row yet: the main window's ChildHeight.
+        QCOMPARE(frameOf(a)->height(), childHeightTwips() / 15);
+        QVERIFY(childHeightTwips() == 8200 || childHeightTwips() == 7100);
         frameOf(a)->setGeometry(20, 30, 400, 300);
         frameOf(a)->close();
         QCoreApplication::processEvents();
         {
             auto db = f.openLibrary();
-            auto q = db->query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = 'Dates'");
+            auto q = db->query(
+                "SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = 'Dates'");
             QVERIFY(q.step()); // the missing row was appended
             QCOMPARE(q.getInt(0), 30 * 15);
             QCOMPARE(q.getInt(1), 20 * 15);
@@ -155,12 +175,14 @@ private slots:
         {
             auto db = f.openLibrary();
             for (int i = 1; i <= 40; ++i)
-                db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)", "Song " + std::to_string(100 + i));
+                db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)",
+                         "Song " + std::to_string(100 + i));
         }
         QueryTableModel model;
         QAbstractItemModelTester tester(&model);
         Status s = model.load(f.ctx->libraryPath(),
-                              "SELECT [Song Title], [ID song] FROM Songs WHERE [Song Title] LIKE ? ORDER BY [Song Title]",
+                              "SELECT [Song Title], [ID song] FROM Songs WHERE [Song Title] LIKE ? "
+                              "ORDER BY [Song Title]",
                               {Value("Song%")});
         QVERIFY(s.ok);
         QCOMPARE(model.rowCount(), 40);
@@ -198,7 +220,8 @@ private slots:
         int checks = 0;
 
         BoundPanel panel(&view);
-        panel.setShow([&](int row) { title.setText(row < 0 ? "" : model.value(row, 0).toString()); });
+        panel.setShow(
+            [&](int row) { title.setText(row < 0 ? "" : model.value(row, 0).toString()); });
         panel.setCheck([&](int) {
             ++checks;
             return refuse;

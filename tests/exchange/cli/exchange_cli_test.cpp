@@ -10,7 +10,9 @@ using test::runCli;
 
 namespace {
 
-std::string dataFile(const std::string& name) { return std::string(GV_TEST_DATA_DIR) + "/exchange/" + name; }
+std::string dataFile(const std::string& name) {
+    return std::string(GV_TEST_DATA_DIR) + "/exchange/" + name;
+}
 const std::string kSample = std::string(GV_TEST_DATA_DIR) + "/../../samples/demo-updates.txt";
 
 struct Folder {
@@ -23,7 +25,8 @@ struct Folder {
 
 TEST(ExchangeCli, DemoFileMakesALibraryThatExportsTheSameFile) {
     Folder f;
-    auto imp = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--log", f.d + "log.txt"});
+    auto imp = runCli(
+        {"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--log", f.d + "log.txt"});
     EXPECT_EQ(imp.exitCode, 0) << imp.err;
     EXPECT_EQ(imp.out.rfind("69 items added.  Import successfully completed!", 0), 0u) << imp.out;
     auto exp = runCli({"--dir", f.d, "export", "Test Artist", f.d + "again.txt"});
@@ -36,51 +39,60 @@ TEST(ExchangeCli, AskReadsAnswersFromTheTerminal) {
     Folder f;
     {
         auto db = Database::open(f.d + "GV_RTIST.MDB");
-        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 1980, 'Old', 800101)");
+        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 1980, "
+                 "'Old', 800101)");
     }
     test::writeFile(f.d + "u.txt", "[Dates]\r\n2\r\n800102,2,\"Jan\",1980\r\n\"Taken\"\r\n\"\"\r\n"
                                    "800103,3,\"Jan\",1980\r\n\"Left\"\r\n\"\"\r\n");
-    auto r = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask", "--sections", "dates", "--log",
-                     f.d + "log.txt"},
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask", "--sections",
+                     "dates", "--log", f.d + "log.txt"},
                     "maybe\na\ns\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("2 Jan 1980  Taken ... not found.  Select Add or Skip."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 Jan 1980  Taken ... not found.  Select Add or Skip."),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.out.rfind("1 items added.", 0), 0u) << r.out;
-    EXPECT_EQ(test::readFile(f.d + "log.txt"),
-              "Checking for new Dates ...\n1  Date added: 2 Jan 1980  Taken\n2  No Date added: 3 Jan 1980  Left\n");
+    EXPECT_EQ(test::readFile(f.d + "log.txt"), "Checking for new Dates ...\n1  Date added: 2 Jan "
+                                               "1980  Taken\n2  No Date added: 3 Jan 1980  Left\n");
 
     // closed input skips what is left
-    auto closed = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask", "--timeout", "5",
-                          "--sections", "dates", "--log", f.d + "log.txt"});
+    auto closed = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask",
+                          "--timeout", "5", "--sections", "dates", "--log", f.d + "log.txt"});
     EXPECT_EQ(closed.exitCode, 0);
     EXPECT_EQ(closed.out.rfind("0 items added.", 0), 0u) << closed.out;
 }
 
 TEST(ExchangeCli, SectionErrorGivesExitStatusOne) {
     Folder f;
-    auto r = runCli({"--dir", f.d, "import", "Test Artist", dataFile("truncated-recording.txt"), "--add-all", "--log",
-                     f.d + "log.txt"});
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", dataFile("truncated-recording.txt"),
+                     "--add-all", "--log", f.d + "log.txt"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out.rfind("4 items added.  Import not completed - the Recordings section ended with an error", 0), 0u)
+    EXPECT_EQ(
+        r.out.rfind(
+            "4 items added.  Import not completed - the Recordings section ended with an error", 0),
+        0u)
         << r.out;
-    EXPECT_NE(r.err.find("Recording import cancelled! Reached end of file unexpectedly!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Recording import cancelled! Reached end of file unexpectedly!"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(ExchangeCli, SectionsAndStartRecords) {
     Folder f;
-    auto r = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--skip-all", "--sections", "Dates,songs",
-                     "--log", f.d + "log.txt"});
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--skip-all", "--sections",
+                     "Dates,songs", "--log", f.d + "log.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("44 items added.", 0), 0u) << r.out; // an empty library takes all
     std::string log = test::readFile(f.d + "log.txt");
     EXPECT_NE(log.find("Checking for new Songs ..."), std::string::npos);
     EXPECT_EQ(log.find("Checking for new Lyrics ..."), std::string::npos);
 
-    auto live = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--sections", "live",
-                        "--live-start", "9", "--log", f.d + "log.txt"});
+    auto live = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--sections",
+                        "live", "--live-start", "9", "--log", f.d + "log.txt"});
     EXPECT_EQ(live.exitCode, 0);
     EXPECT_EQ(live.out.rfind("2 items added.", 0), 0u) << live.out;
-    EXPECT_NE(test::readFile(f.d + "log.txt").find("Skipped forward to Live no. 9"), std::string::npos);
+    EXPECT_NE(test::readFile(f.d + "log.txt").find("Skipped forward to Live no. 9"),
+              std::string::npos);
 }
 
 TEST(ExchangeCli, RefusalsAndUsage) {

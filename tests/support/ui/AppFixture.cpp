@@ -8,7 +8,8 @@ namespace gv::test {
 
 AppFixture::AppFixture(const QStringList& libraryNames, bool openFirst, bool withMdi) {
     QStandardPaths::setTestModeEnabled(true);
-    for (const QString& n : libraryNames) makeLibrary(dir.path(), n.toStdString());
+    for (const QString& n : libraryNames)
+        makeLibrary(dir.path(), n.toStdString());
     if (libraryNames.isEmpty()) PrepareProgramDir(dir.path());
     ctx = std::make_unique<AppContext>(&dialogs, QString::fromStdString(dir.path()));
     ctx->libraries.rescan();

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Times export, import into an empty library and re-import into the full
+# library on a generated library, next to sqlite3's own dump and rebuild of
+# the same library, and reports the ratios and peak memory.
+#   bench/exchange-bench.sh [BUILD_DIR] [GENLIB OPTIONS...]
+# Build first (Release for real figures): cmake --build BUILD_DIR --target gv-genlib gigvault-cli
+set -euo pipefail
+BUILD=${1:-build}
+shift || true
+OPTS=("$@")
+[ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts 10000 --songs 1500 --live 100000 --recordings 8000 --tracks 120000)
+GENLIB=$BUILD/bench/gv-genlib
+CLI=$BUILD/src/cli/gigvault-cli
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+"$GENLIB" "${OPTS[@]}" "$WORK/GV_BENCH.MDB" "Bench"
+"$CLI" --dir "$WORK" create "Empty" >/dev/null
+LIB=$WORK/GV_BENCH.MDB
+EMPTY=$WORK/GV_EMPTY.MDB
+
+# run NAME CMD...: wall seconds and peak resident kB into $WORK/NAME.t
+run() {
+    local name=$1
+    shift
+    /usr/bin/time -f "%e %M" -o "$WORK/$name.t" "$@"
+}
+secs() { cut -d' ' -f1 "$WORK/$1.t"; }
+peak() { cut -d' ' -f2 "$WORK/$1.t"; }
+
+sync
+run dump sh -c "sqlite3 '$LIB' .dump > /dev/null"
+sqlite3 "$LIB" .dump > "$WORK/dump.sql"
+run rebuild sh -c "sqlite3 '$WORK/rebuilt.db' < '$WORK/dump.sql'"
+run export "$CLI" --dir "$WORK" export "$LIB" "$WORK/Updates.txt" >/dev/null
+run import "$CLI" --dir "$WORK" import "$EMPTY" "$WORK/Updates.txt" --add-all --log "$WORK/log1.txt" >/dev/null
+run reimport "$CLI" --dir "$WORK" import "$LIB" "$WORK/Updates.txt" --skip-all --log "$WORK/log2.txt" >/dev/null
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+echo "library: ${OPTS[*]}"
+echo "update file: $(wc -c <"$WORK/Updates.txt") bytes; dump: $(wc -c <"$WORK/dump.sql") bytes"
+printf "%-22s %8s s %8s MB\n" "sqlite3 .dump" "$(secs dump)" "$(( $(peak dump) / 1024 ))"
+printf "%-22s %8s s %8s MB\n" "sqlite3 rebuild" "$(secs rebuild)" "$(( $(peak rebuild) / 1024 ))"
+printf "%-22s %8s s %8s MB   %s x dump (limit 3)\n" "export" "$(secs export)" "$(( $(peak export) / 1024 ))" \
+    "$(ratio "$(secs export)" "$(secs dump)")"
+printf "%-22s %8s s %8s MB   %s x rebuild (limit 5)\n" "import into empty" "$(secs import)" \
+    "$(( $(peak import) / 1024 ))" "$(ratio "$(secs import)" "$(secs rebuild)")"
+printf "%-22s %8s s %8s MB   %s x rebuild (limit 5)\n" "re-import into full" "$(secs reimport)" \
+    "$(( $(peak reimport) / 1024 ))" "$(ratio "$(secs reimport)" "$(secs rebuild)")"

@@ -1,0 +1,94 @@
+#include "concerts/ui/CopyPerformances.h"
+
+#include "app/AppContext.h"
+#include "concerts/DateRecords.h"
+#include "concerts/SetList.h"
+#include "store/Database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gv {
+
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+CopyPerformancesDialog::CopyPerformancesDialog(AppContext& ctx, int64_t target, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ctx_(ctx), target_(target) {
+    setObjectName("frmCpyCn");
+    setWindowTitle("Select Concert Date");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel("Select date to copy performances from:", this);
+    label->setObjectName("lblCpyCn");
+    layout->addWidget(label);
+    dbcDatesList_ = new QComboBox(this);
+    dbcDatesList_->setObjectName("dbcDatesList");
+    layout->addWidget(dbcDatesList_);
+    auto* buttons = new QHBoxLayout;
+    auto* okButton = new QPushButton("&Ok", this);
+    okButton->setObjectName("cmdOk");
+    okButton->setDefault(true);
+    auto* close = new QPushButton("&Close", this);
+    close->setObjectName("cmdClose");
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(okButton, &QPushButton::clicked, this, &CopyPerformancesDialog::ok);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    refreshDateLists();
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+}
+
+void CopyPerformancesDialog::refreshDateLists() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dbcDatesList_->clear();
+    try {
+        auto db = Database::open(ctx_.libraryPath(), Database::Mode::ReadOnly);
+        for (const auto& e : LoadStandardDateList(*db)) dbcDatesList_->addItem(qs(e.text), qlonglong(e.idDate));
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        ctx_.dialogs().fail(qs(e.what()), "Database error");
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    dbcDatesList_->setCurrentIndex(dbcDatesList_->findData(qlonglong(target_)));
+}
+
+bool CopyPerformancesDialog::event(QEvent* e) {
+    // Each time the window comes forward its list stands on the target date.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        dbcDatesList_->setCurrentIndex(dbcDatesList_->findData(qlonglong(target_)));
+    return QDialog::event(e);
+}
+
+void CopyPerformancesDialog::ok() {
+    const int i = dbcDatesList_->currentIndex();
+    if (i < 0) {
+        ctx_.dialogs().fail("Please select a Concert Date before proceeding!", "No date selected!");
+        return;
+    }
+    try {
+        auto db = Database::open(ctx_.libraryPath());
+        CopySetListResult r = CopySetList(*db, dbcDatesList_->itemData(i).toLongLong(), target_);
+        if (!r.status) {
+            ctx_.dialogs().fail(qs(r.status.message), qs(r.status.title));
+            return;
+        }
+        copied_ = r.added;
+    } catch (const DbError& e) {
+        ctx_.dialogs().fail(qs(e.what()), "Database error");
+        return;
+    }
+    accept();
+}
+
+} // namespace gv

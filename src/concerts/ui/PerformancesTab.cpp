@@ -1,0 +1,626 @@
+#include "concerts/ui/PerformancesTab.h"
+
+#include "app/AppContext.h"
+#include "app/BoundPanel.h"
+#include "app/Grid.h"
+#include "app/NoteFont.h"
+#include "app/StatusPanel.h"
+#include "app/WindowGeometry.h"
+#include "concerts/ConcertDate.h"
+#include "concerts/RecordingFlags.h"
+#include "concerts/ui/CopyPerformances.h"
+#include "concerts/ui/DatesWindow.h"
+#include "songs/ui/SongsWindow.h"
+#include "store/Database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace gv {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string ss(const QString& s) { return s.toStdString(); }
+
+// Every Dates window gets the set-list tab.
+const bool installed = (DatesWindow::addPageInstaller([](DatesWindow& w) {
+                            auto* tab = new PerformancesTab(w);
+                            w.installTabPage(DatesWindow::TabPerformances, tab, tab->hooks());
+                        }),
+                        true);
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+} // namespace
+
+PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
+    : QWidget(parent), dates_(dates), ctx_(dates.context()) {
+    (void)installed;
+    setObjectName("picLive");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    flxLive_ = new QTableView(this);
+    flxLive_->setObjectName("flxLive");
+    liveModel_ = new QueryTableModel(this);
+    setupGrid(flxLive_, liveModel_);
+    flxLive_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    flxLive_->verticalHeader()->hide();
+    flxLive_->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(flxLive_, 1);
+
+    auto* right = new QVBoxLayout;
+    buildPanel(panels_[0], 0);
+    buildPanel(panels_[1], 1);
+    right->addWidget(panels_[0].frame);
+    right->addWidget(panels_[1].frame);
+    panels_[1].frame->hide();
+    auto* buttons = new QHBoxLayout;
+    cmdCopy_ = button(this, "cmdLiveCopy", "Co&py", "Copy from previous live date");
+    cmdRenumber_ = button(this, "cmdLiveRenumber", "Re&number", "Renumber live list");
+    cmdNew_ = button(this, "cmdLiveNew", "&New", "Create new live entry");
+    cmdAdd_ = button(this, "cmdLiveAdd", "&Add", "Add live entry");
+    cmdApply_ = button(this, "cmdLiveApply", "A&pply", "Apply change to listbox");
+    cmdClear_ = button(this, "cmdLiveClear", "Clea&r");
+    cmdClose_ = button(this, "cmdLiveClose", "&Close", "Cancel/end new entry mode");
+    for (QPushButton* b : {cmdCopy_, cmdRenumber_, cmdNew_, cmdAdd_, cmdApply_, cmdClear_, cmdClose_})
+        buttons->addWidget(b);
+    for (QPushButton* b : {cmdAdd_, cmdClear_, cmdClose_}) b->hide();
+    cmdApply_->setEnabled(false);
+    right->addLayout(buttons);
+    right->addStretch();
+    layout->addLayout(right, 1);
+
+    mnuLive_ = new QMenu(this);
+    mnuLive_->setObjectName("mnuLive");
+    QAction* del = mnuLive_->addAction("&Delete");
+    del->setObjectName("mnuLiveDelete");
+    actGoToLyrics_ = mnuLive_->addAction("&GoTo Lyrics");
+    actGoToLyrics_->setObjectName("mnuLiveGoToLyrics");
+    actGoToMp3_ = mnuLive_->addAction("GoTo MP3");
+    actGoToMp3_->setObjectName("mnuLiveGoToMP3");
+    QAction* refresh = mnuLive_->addAction("&Refresh");
+    refresh->setObjectName("mnuLiveRefresh");
+    connect(del, &QAction::triggered, this, &PerformancesTab::LiveDelete);
+    connect(actGoToLyrics_, &QAction::triggered, this, &PerformancesTab::goToLyrics);
+    connect(actGoToMp3_, &QAction::triggered, this, &PerformancesTab::goToMp3);
+    connect(refresh, &QAction::triggered, this, [this] { RefreshLiveList(-1); });
+
+    connect(cmdNew_, &QPushButton::clicked, this, &PerformancesTab::newLive);
+    connect(cmdAdd_, &QPushButton::clicked, this, &PerformancesTab::AddLive);
+    connect(cmdClear_, &QPushButton::clicked, this, &PerformancesTab::ClearNewLive);
+    connect(cmdClose_, &QPushButton::clicked, this, &PerformancesTab::closeNewLive);
+    connect(cmdRenumber_, &QPushButton::clicked, this, &PerformancesTab::LiveRenumber);
+    connect(cmdCopy_, &QPushButton::clicked, this, &PerformancesTab::copyPerformances);
+    connect(cmdApply_, &QPushButton::clicked, this, [this] {
+        if (RefreshLiveList(-1)) cmdApply_->setEnabled(false);
+    });
+    connect(flxLive_, &QWidget::customContextMenuRequested, this, &PerformancesTab::showMenu);
+
+    panel_ = new BoundPanel(flxLive_, this);
+    panel_->setShow([this](int row) { showPerformance(row); });
+    panel_->setCheck([this](int) { return CheckLivePanel(0); });
+    panel_->setWrite([this](int row) { return writePerformance(row); });
+    panel_->watch(panels_[0].number);
+    panel_->watch(panels_[0].medley);
+    panel_->watch(panels_[0].song);
+    panel_->watch(panels_[0].notes);
+    for (QLineEdit* e : {panels_[0].number, panels_[0].medley})
+        connect(e, &QLineEdit::textEdited, this, [this] { cmdApply_->setEnabled(true); });
+    connect(panels_[0].song, &QComboBox::activated, this, [this] {
+        cmdApply_->setEnabled(true);
+        songChangedRow_ = currentRow(flxLive_);
+    });
+    connect(flxLive_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PerformancesTab::selectionChanged);
+
+    // PageUp/PageDown anywhere in the Dates window, Delete in the grid and
+    // Ctrl+Z while typing a new performance.
+    qApp->installEventFilter(this);
+
+    refreshSongList();
+    LayoutLiveGrid();
+    setButtons();
+}
+
+PerformancesTab::~PerformancesTab() = default;
+
+DateTabHooks PerformancesTab::hooks() {
+    DateTabHooks h;
+    h.reload = [this](std::optional<int64_t> idDate) {
+        FillLiveList(idDate);
+        ClearNewLive();
+    };
+    h.refusesLeave = [this] { return !panel_->apply(); };
+    h.copyDetails = [this] { copyDetails(); };
+    h.copyList = [this] { copyList(); };
+    return h;
+}
+
+void PerformancesTab::buildPanel(Panel& p, int index) {
+    p.frame = new QWidget(this);
+    p.frame->setObjectName(QString("picLive_%1").arg(index));
+    auto* grid = new QGridLayout(p.frame);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const QString n = QString("_%1").arg(index);
+    p.number = new QLineEdit(p.frame);
+    p.number->setObjectName("txtLiveNo" + n);
+    p.number->setMaximumWidth(60);
+    p.medley = new QLineEdit(p.frame);
+    p.medley->setObjectName("txtLiveMedley" + n);
+    p.medley->setMaximumWidth(40);
+    p.song = new QComboBox(p.frame);
+    p.song->setObjectName("dbcLiveSong" + n);
+    p.song->setEditable(true);
+    p.song->setInsertPolicy(QComboBox::NoInsert);
+    p.song->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    p.song->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    p.notes = new QPlainTextEdit(p.frame);
+    p.notes->setObjectName("txtLiveNotes" + n);
+    installNoteFontToggle(p.notes, ctx_);
+    p.song->installEventFilter(this);
+
+    grid->addWidget(new QLabel("No/Medley", p.frame), 0, 0, 1, 2);
+    grid->addWidget(new QLabel("Song title", p.frame), 0, 2);
+    grid->addWidget(p.number, 1, 0);
+    grid->addWidget(p.medley, 1, 1);
+    grid->addWidget(p.song, 1, 2);
+    grid->addWidget(new QLabel("Notes:", p.frame), 2, 0, 1, 3);
+    grid->addWidget(p.notes, 3, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+}
+
+Database* PerformancesTab::db() {
+    if (db_) return db_.get();
+    if (!ctx_.hasLibrary()) return nullptr;
+    try {
+        db_ = Database::open(ctx_.libraryPath());
+    } catch (const DbError& e) {
+        fail(Status::failure(e.what(), "Database error", e.code()));
+        return nullptr;
+    }
+    return db_.get();
+}
+
+void PerformancesTab::fail(const Status& s) {
+    ctx_.dialogs().fail(qs(s.message), qs(s.title));
+    if (s.title == kLiveCheckTitle) dates_.tabs()->setCurrentIndex(DatesWindow::TabPerformances);
+}
+
+LivePanel PerformancesTab::panelTexts(int index) const {
+    const Panel& p = panels_[index];
+    return {ss(p.number->text()), ss(p.medley->text()), ss(p.notes->toPlainText())};
+}
+
+std::optional<int64_t> PerformancesTab::songOf(int index) const {
+    const QComboBox* c = panels_[index].song;
+    const QString text = c->currentText();
+    if (text.isEmpty()) return std::nullopt;
+    int i = c->currentIndex();
+    if (i < 0 || c->itemText(i).compare(text, Qt::CaseInsensitive) != 0) i = c->findText(text, Qt::MatchFixedString);
+    if (i < 0) return std::nullopt;
+    return c->itemData(i).toLongLong();
+}
+
+bool PerformancesTab::CheckLivePanel(int index) {
+    Status s = gv::CheckLivePanel(panelTexts(index));
+    if (s) return false;
+    fail(s);
+    return true;
+}
+
+void PerformancesTab::refreshSongList() {
+    Database* d = db();
+    if (!d) return;
+    Status err;
+    auto songs = ReadSongChoices(*d, &err);
+    if (!err) fail(err);
+    for (Panel& p : panels_) {
+        const QString text = p.song->currentText();
+        const bool wasDirty = panel_ && panel_->dirty();
+        p.song->blockSignals(true);
+        p.song->clear();
+        for (const auto& s : songs) p.song->addItem(qs(s.title), qlonglong(s.idSong));
+        p.song->setCurrentIndex(p.song->findText(text, Qt::MatchFixedString));
+        p.song->setEditText(text);
+        p.song->blockSignals(false);
+        if (panel_ && !wasDirty) panel_->clearDirty();
+    }
+}
+
+// --------------------------------------------------------------- the list
+
+void PerformancesTab::loadRows() {
+    rows_.clear();
+    Database* d = db();
+    if (d && idDate_) {
+        Status err;
+        rows_ = ReadSetList(*d, *idDate_, &err);
+        if (!err) fail(err);
+    }
+    QList<QVector<QVariant>> rows;
+    for (const auto& r : rows_)
+        rows.append({r.concertNo ? QVariant(*r.concertNo) : QVariant(), qs(r.medleyText()), qs(r.songTitle),
+                     qs(r.notes), qlonglong(r.idSong), qlonglong(r.idLive), qlonglong(r.idDate)});
+    liveModel_->setRows({"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, rows);
+    panel_->rebind();
+    songChangedRow_ = -1;
+}
+
+void PerformancesTab::LayoutLiveGrid() {
+    const QList<int> widths = {350, 275, 3300};
+    for (int c = 0; c < widths.size(); ++c) flxLive_->setColumnWidth(c, twipsToPixels(widths[c]));
+    for (int c = 3; c < liveModel_->columnCount(); ++c) flxLive_->setColumnHidden(c, true);
+    flxLive_->setToolTip(QString("%1 records").arg(liveModel_->rowCount()));
+}
+
+void PerformancesTab::setButtons() {
+    const bool none = rows_.empty();
+    cmdCopy_->setEnabled(none);
+    cmdRenumber_->setEnabled(!none);
+    panels_[0].frame->setVisible(!none && !newMode_);
+}
+
+void PerformancesTab::selectLiveRow(int row, bool scroll) {
+    QModelIndex idx = liveModel_->index(row, 0);
+    flxLive_->setCurrentIndex(idx);
+    flxLive_->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (scroll)
+        flxLive_->scrollTo(liveModel_->index(row >= 4 ? row - 4 : 0, 0), QAbstractItemView::PositionAtTop);
+}
+
+void PerformancesTab::FillLiveList(std::optional<int64_t> idDate) {
+    idDate_ = idDate;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    loadRows();
+    LayoutLiveGrid();
+    if (!rows_.empty()) selectLiveRow(0, false);
+    panel_->showCurrent();
+    QApplication::restoreOverrideCursor();
+    setButtons();
+    cmdApply_->setEnabled(false);
+}
+
+bool PerformancesTab::RefreshLiveList(qlonglong idLive) {
+    if (rows_.empty()) idLive = -2;
+    if (idLive == -1) {
+        QVariant key = currentKey(flxLive_, kLiveKeyColumn);
+        idLive = key.isValid() ? key.toLongLong() : -2;
+    }
+    if (!panel_->apply()) return false; // the current performance was refused
+    loadRows();
+    LayoutLiveGrid();
+    int row = idLive == -2 ? -1 : liveModel_->rowOfKey(kLiveKeyColumn, idLive);
+    if (row >= 0)
+        selectLiveRow(row, true);
+    else if (!rows_.empty())
+        selectLiveRow(0, false); // the grid stands on its first row after a reload
+    panel_->showCurrent();
+    setButtons();
+    cmdApply_->setEnabled(false);
+    return true;
+}
+
+void PerformancesTab::selectionChanged() {
+    QSet<int> rows;
+    for (const QModelIndex& i : flxLive_->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    const bool several = rows.size() > 1;
+    panels_[0].frame->setVisible(!several && !newMode_ && !rows_.empty());
+    cmdNew_->setVisible(!several && !newMode_);
+    cmdApply_->setVisible(!several && !newMode_);
+    cmdCopy_->setVisible(!several);
+    actGoToLyrics_->setEnabled(!several);
+}
+
+void PerformancesTab::showPerformance(int row) {
+    Panel& p = panels_[0];
+    const bool has = row >= 0 && row < liveModel_->rowCount();
+    p.number->setText(has ? liveModel_->value(row, 0).toString() : QString());
+    p.medley->setText(has ? liveModel_->value(row, 1).toString() : QString());
+    p.song->setCurrentIndex(has ? p.song->findData(liveModel_->value(row, kSongColumn)) : -1);
+    if (!has) p.song->setEditText(QString());
+    p.notes->setPlainText(has ? liveModel_->value(row, 3).toString() : QString());
+    cmdApply_->setEnabled(false);
+}
+
+bool PerformancesTab::writePerformance(int row) {
+    Database* d = db();
+    if (!d || row < 0 || row >= liveModel_->rowCount()) return false;
+    const int64_t idLive = liveModel_->value(row, kLiveKeyColumn).toLongLong();
+    // A song title that names no song leaves the performance's song as it was.
+    int64_t idSong = songOf(0).value_or(liveModel_->value(row, kSongColumn).toLongLong());
+    LivePanel texts = panelTexts(0);
+    Status s = SaveLive(*d, idLive, texts, idSong);
+    if (!s) {
+        fail(s);
+        return false;
+    }
+    QVector<QVariant> values;
+    for (int c = 0; c < liveModel_->columnCount(); ++c) values << liveModel_->value(row, c);
+    QString number = QString::fromStdString(texts.number).trimmed();
+    values[0] = number.isEmpty() ? QVariant() : QVariant(number.toInt());
+    values[1] = qs(texts.medley);
+    values[3] = qs(texts.notes);
+    values[kSongColumn] = qlonglong(idSong);
+    const QComboBox* c = panels_[0].song;
+    int i = c->findData(qlonglong(idSong));
+    if (i >= 0) values[2] = c->itemText(i);
+    liveModel_->setRow(row, values);
+    songChangedRow_ = -1;
+    return true;
+}
+
+// --------------------------------------------------------------- new performances
+
+void PerformancesTab::newLive() {
+    if (dates_.editLock().refuseWhenLocked()) return;
+    if (!panel_->apply()) return;
+    if (!idDate_) return;
+    newMode_ = true;
+    panels_[0].frame->hide();
+    panels_[1].frame->show();
+    cmdNew_->hide();
+    cmdApply_->hide();
+    cmdAdd_->show();
+    cmdClose_->show();
+    cmdClear_->show();
+    dates_.editLock().enter(kLiveEntryStatus);
+    flxLive_->setEnabled(false);
+    dates_.dateGrid()->setEnabled(false);
+    LiveProposal p = ProposeNewLive(rows_, currentRow(flxLive_));
+    panels_[1].number->setText(qs(p.number));
+    panels_[1].medley->setText(qs(p.medley));
+    panels_[1].number->setFocus();
+    panels_[1].number->selectAll();
+}
+
+void PerformancesTab::AddLive() {
+    if (!idDate_) return;
+    Database* d = db();
+    if (!d) return;
+    LivePanel texts = panelTexts(1);
+    AddLiveResult r = gv::AddLive(*d, *idDate_, texts, songOf(1));
+    if (!r.status) {
+        fail(r.status);
+        return;
+    }
+    LiveProposal next = NextLiveEntry({texts.number, texts.medley});
+    panels_[1].number->setText(qs(next.number));
+    panels_[1].medley->setText(qs(next.medley));
+    RefreshLiveList(r.idLive);
+    panels_[1].notes->clear();
+    panels_[1].song->setCurrentIndex(-1);
+    panels_[1].song->setEditText(QString());
+    panels_[1].song->setFocus();
+}
+
+void PerformancesTab::ClearNewLive() {
+    Panel& p = panels_[1];
+    p.number->clear();
+    p.medley->clear();
+    p.song->setCurrentIndex(-1);
+    p.song->setEditText(QString());
+    p.notes->clear();
+    if (newMode_) p.number->setFocus();
+}
+
+void PerformancesTab::EndNewLive() {
+    newMode_ = false;
+    panels_[1].frame->hide();
+    cmdNew_->show();
+    cmdApply_->show();
+    cmdAdd_->hide();
+    cmdClose_->hide();
+    cmdClear_->hide();
+    dates_.editLock().release();
+    flxLive_->setEnabled(true);
+    dates_.dateGrid()->setEnabled(true);
+    setButtons();
+}
+
+void PerformancesTab::closeNewLive() {
+    EndNewLive();
+    RefreshLiveList(-1);
+}
+
+void PerformancesTab::endMedley() {
+    LiveProposal p = EndMedleyEntry({ss(panels_[1].number->text()), ss(panels_[1].medley->text())});
+    panels_[1].number->setText(qs(p.number));
+    panels_[1].medley->setText(qs(p.medley));
+}
+
+// --------------------------------------------------------------- renumber, delete, copy
+
+void PerformancesTab::LiveRenumber() {
+    if (!idDate_) return;
+    Database* d = db();
+    if (!d || !panel_->apply()) return;
+    QVariant key = currentKey(flxLive_, kLiveKeyColumn);
+    const qlonglong id = key.isValid() ? key.toLongLong() : -2;
+    Status s = gv::LiveRenumber(*d, *idDate_);
+    if (!s) fail(s);
+    RefreshLiveList(id);
+}
+
+void PerformancesTab::LiveDelete() {
+    const int cur = currentRow(flxLive_);
+    if (cur < 0 || !idDate_) return;
+    if (ctx_.dialogs().ask("Are you sure you want to delete the selected item(s)?", "Delete Live item(s)",
+                           MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question, true) != MsgAnswer::Yes)
+        return;
+    Database* d = db();
+    if (!d) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const qlonglong noted = cur > 0 ? liveModel_->value(cur - 1, kLiveKeyColumn).toLongLong() : -2;
+    int lo = cur, hi = cur;
+    for (const QModelIndex& i : flxLive_->selectionModel()->selectedRows()) {
+        lo = std::min(lo, i.row());
+        hi = std::max(hi, i.row());
+    }
+    std::vector<int64_t> ids;
+    for (int r = lo; r <= hi; ++r) ids.push_back(liveModel_->value(r, kLiveKeyColumn).toLongLong());
+    panel_->clearDirty(); // the edits of a deleted performance go with it
+    Status s = gv::LiveDelete(*d, *idDate_, ids);
+    QApplication::restoreOverrideCursor();
+    if (!s) fail(s);
+    RefreshLiveList(noted);
+    cmdNew_->show();
+    cmdCopy_->show();
+    cmdApply_->show();
+}
+
+void PerformancesTab::copyPerformances() {
+    if (!rows_.empty() || !idDate_) return;
+    CopyPerformancesDialog dialog(ctx_, *idDate_, this);
+    ctx_.dialogs().execDialog(&dialog);
+    RefreshLiveList(-2);
+}
+
+// --------------------------------------------------------------- keys and menu
+
+bool PerformancesTab::pageKeysApply() const {
+    return dates_.tabs()->currentIndex() == DatesWindow::TabPerformances && !newMode_ && idDate_ &&
+           rows_.size() > 1;
+}
+
+void PerformancesTab::stepRow(int delta) {
+    const int cur = currentRow(flxLive_);
+    const int next = cur + delta;
+    if (cur < 0 || next < 0 || next >= liveModel_->rowCount()) {
+        ctx_.dialogs().beep();
+        return;
+    }
+    selectLiveRow(next, false);
+    flxLive_->scrollTo(liveModel_->index(next, 0),
+                       delta < 0 ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+bool PerformancesTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !dates_.isAncestorOf(w)) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+    const bool ctrlZ = key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier);
+    if (ctrlZ && newMode_ && isAncestorOf(w) && dates_.tabs()->currentIndex() == DatesWindow::TabPerformances) {
+        if (press) endMedley();
+        event->accept();
+        return true;
+    }
+    const bool page = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (page) {
+        // The song combo never takes these keys itself.
+        const bool inSongCombo = panels_[0].song->isAncestorOf(w) || w == panels_[0].song ||
+                                 panels_[1].song->isAncestorOf(w) || w == panels_[1].song;
+        if (pageKeysApply()) {
+            if (press) stepRow(key->key() == Qt::Key_PageUp ? -1 : 1);
+            event->accept();
+            return true;
+        }
+        if (inSongCombo) return true;
+    }
+    if (press && key->key() == Qt::Key_Delete && w == flxLive_) {
+        LiveDelete();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PerformancesTab::showMenu(const QPoint& pos) {
+    QModelIndex idx = flxLive_->indexAt(pos);
+    if (!idx.isValid() || rows_.empty()) return;
+    const auto selected = flxLive_->selectionModel()->selectedRows();
+    const bool several = selected.size() > 1;
+    bool mp3 = false;
+    if (!several) {
+        selectLiveRow(idx.row(), false);
+        Database* d = db();
+        if (d && idDate_) {
+            try {
+                mp3 = FindMp3Recording(*d, *idDate_, liveModel_->value(idx.row(), kSongColumn).toLongLong()) >= 0;
+            } catch (const DbError&) {
+                mp3 = false;
+            }
+        }
+    }
+    actGoToMp3_->setEnabled(mp3);
+    actGoToLyrics_->setEnabled(!several);
+    mnuLive_->popup(flxLive_->viewport()->mapToGlobal(pos));
+}
+
+void PerformancesTab::goToLyrics() {
+    const int row = currentRow(flxLive_);
+    if (rows_.empty() || row < 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
+    const qlonglong idDate = liveModel_->value(row, 6).toLongLong();
+    if (auto* songs = qobject_cast<SongsWindow*>(ctx_.ShowChildWindow("frmSongs"))) songs->goToSong(idSong, idDate);
+    QApplication::restoreOverrideCursor();
+}
+
+void PerformancesTab::goToMp3() {
+    const int row = currentRow(flxLive_);
+    if (rows_.empty() || row < 0 || !idDate_) return;
+    Database* d = db();
+    if (!d) return;
+    const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
+    int64_t idRec = -1;
+    try {
+        idRec = FindMp3Recording(*d, *idDate_, idSong);
+    } catch (const DbError& e) {
+        fail(Status::failure(e.what(), "Database error", e.code()));
+        return;
+    }
+    if (idRec < 0) {
+        ctx_.dialogs().fail("MP3 file recording not found (and it should have been)!", "Programming error!",
+                            MsgIcon::Warning);
+        return;
+    }
+    // The Recordings window shows a recording on a tab and the song's track
+    // there through its goToRecording slot.
+    if (QWidget* w = ctx_.ShowChildWindow("frmRecordings"))
+        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection, Q_ARG(qlonglong, qlonglong(idRec)),
+                                  Q_ARG(int, 5), Q_ARG(qlonglong, idSong));
+}
+
+// --------------------------------------------------------------- clipboard
+
+void PerformancesTab::copyDetails() {
+    const int index = newMode_ ? 1 : 0;
+    const Panel& p = panels_[index];
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(qs(CopyLiveDetailsText(ss(p.number->text()), ss(p.medley->text()), ss(p.song->currentText()),
+                                       ss(p.notes->toPlainText()))));
+}
+
+void PerformancesTab::copyList() {
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(qs(CopyLiveListText(CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), rows_)));
+}
+
+} // namespace gv
