@@ -11,10 +11,8 @@
 
 namespace gv {
 
-DateListingWindow::DateListingWindow(AppContext& ctx, qlonglong idRec, qlonglong idSong,
-                                     QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+DateListingWindow::DateListingWindow(AppContext& ctx, qlonglong idRec, qlonglong idSong, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx), idRec_(idRec), idSong_(idSong) {
     setObjectName("frmLtSCD");
     setWindowTitle("Date listing");
@@ -43,8 +41,7 @@ void DateListingWindow::FillDateListing() {
         err = Status::failure(e.what(), "Database error", e.code());
     }
     QApplication::restoreOverrideCursor();
-    if (!err)
-        ctx_.dialogs().fail(QString::fromStdString(err.message), QString::fromStdString(err.title));
+    if (!err) ctx_.dialogs().fail(QString::fromStdString(err.message), QString::fromStdString(err.title));
 }
 
 bool DateListingWindow::event(QEvent* e) {

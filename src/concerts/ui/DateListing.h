@@ -15,8 +15,7 @@ class AppContext;
 class DateListingWindow : public QWidget {
     Q_OBJECT
 public:
-    DateListingWindow(AppContext& ctx, qlonglong idRec, qlonglong idSong,
-                      QWidget* parent = nullptr);
+    DateListingWindow(AppContext& ctx, qlonglong idRec, qlonglong idSong, QWidget* parent = nullptr);
 
     // Refills the list from the library.
     void FillDateListing();
