@@ -130,6 +130,7 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     named(p.user2, "txtUser2");
     named(p.user1Label, "lblUser1");
     named(p.user2Label, "lblUser2");
+    p.dateId->setParent(p.frame);
     p.dateId->hide();
     p.day->setMaximumWidth(40);
     p.month->setMaximumWidth(50);
@@ -139,6 +140,8 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     p.user1Label->setBuddy(p.user1);
     p.user2Label->setBuddy(p.user2);
     p.notes->setTabChangesFocus(true);
+    p.notes->setMinimumHeight(p.notes->fontMetrics().lineSpacing() * 3 + 12);
+    p.notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
     g->addWidget(new QLabel("dd"), 0, 0);
     g->addWidget(new QLabel("mmm"), 0, 1);
@@ -163,6 +166,7 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     g->addWidget(new QLabel("Notes:"), 5, 0);
     g->addWidget(p.notes, 6, 0, 1, 6);
     g->setColumnStretch(5, 1);
+    g->setRowStretch(6, 1);
 
     for (QLineEdit* box : {p.day, p.month, p.year})
         box->installEventFilter(this);
@@ -353,7 +357,11 @@ void DatesWindow::EndNewDate() {
     cmdAdd_->hide();
     cmdClear_->hide();
     cmdCancel_->hide();
-    lock_->release();
+    // A new tour begun while the date was typed keeps its entry mode.
+    if (tour1_.frame && !tour1_.frame->isHidden())
+        stsDates_->setPanelText(1, "Entering New Tour data ...");
+    else
+        lock_->release();
 }
 
 void DatesWindow::addDate() {

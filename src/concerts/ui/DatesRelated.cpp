@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
+#include "app/WindowGeometry.h"
 #include "concerts/RecordingFlags.h"
 #include "concerts/ui/DatesWindow.h"
 #include "concerts/ui/RelatedModel.h"
@@ -87,6 +88,9 @@ void DatesWindow::loadRelated(bool accurate) {
                                   QVariant::fromValue<qlonglong>(r.idRec),
                                   QVariant::fromValue<qlonglong>(r.idDate)};
     related_->setRows(kRelatedHeaders, data);
+    const int widths[] = {350, 560, 420, 2750, 1200, 1500, 750, 880, 880, 975};
+    for (int c = 0; c < 10; ++c)
+        flxRelated_->setColumnWidth(c, twipsToPixels(widths[c]));
     flxRelated_->setColumnHidden(kRelatedKeyColumn, true);
     flxRelated_->setColumnHidden(11, true);
     flxRelated_->setToolTip(QString("%1 records").arg(related_->rowCount()));

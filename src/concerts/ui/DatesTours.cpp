@@ -5,6 +5,7 @@
 #include "app/Grid.h"
 #include "app/NoteFont.h"
 #include "app/StatusPanel.h"
+#include "app/WindowGeometry.h"
 #include "concerts/Tours.h"
 #include "concerts/ui/DatesWindow.h"
 #include "store/Database.h"
@@ -56,6 +57,9 @@ QWidget* DatesWindow::buildToursTab() {
     flxTour_->verticalHeader()->hide();
     flxTour_->setContextMenuPolicy(Qt::CustomContextMenu);
     flxTour_->installEventFilter(this);
+    // About six tours show at a time; the tab strip keeps the height of its
+    // fullest page.
+    flxTour_->setMaximumHeight((flxTour_->fontMetrics().height() + 4) * 7 + 4);
     layout->addWidget(flxTour_, 1);
 
     auto* lower = new QHBoxLayout;
@@ -126,6 +130,7 @@ void DatesWindow::buildTourPanel(TourPanelWidgets& p, int index) {
     p.notes = new QPlainTextEdit;
     p.notes->setObjectName("txtTourNotes" + n);
     p.notes->setTabChangesFocus(true);
+    p.notes->setFixedHeight(p.notes->fontMetrics().lineSpacing() * 3 + 12);
     auto label = [&](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text);
         l->setBuddy(buddy);
@@ -156,6 +161,9 @@ void DatesWindow::ensureToursLoaded() {
 }
 
 void DatesWindow::LayoutTourGrid() {
+    flxTour_->setColumnWidth(0, twipsToPixels(3000));
+    flxTour_->setColumnWidth(1, twipsToPixels(1500));
+    flxTour_->setColumnWidth(2, twipsToPixels(1500));
     flxTour_->setColumnHidden(3, true);
     flxTour_->setColumnHidden(kTourKeyColumn, true);
     flxTour_->setToolTip(QString("%1 records").arg(tours_->rowCount()));

@@ -105,6 +105,8 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     pictures_.page->setObjectName("tabPictures");
     new QVBoxLayout(pictures_.page);
     sstDates_->addTab(pictures_.page, "Pictures");
+    // The tab strip keeps its height; the list takes what the window has left.
+    sstDates_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(sstDates_, 0);
 
     stsDates_ = new PanelStatusBar(2, this);
@@ -488,7 +490,7 @@ void DatesWindow::showBuildPanel(bool building) {
 void DatesWindow::BuildRecordingFlags() {
     if (building_ || copying_) return;
     Status q = rebuildQuestion();
-    if (ctx_.dialogs().ask(qs(q.message), qs(q.title), MsgButtons::YesNo, MsgAnswer::Yes) !=
+    if (ctx_.dialogs().ask(qs(q.message), qs(q.title), MsgButtons::YesNo, MsgAnswer::No) !=
         MsgAnswer::Yes)
         return;
     if (!datePanel_->apply()) return;

@@ -13,4 +13,10 @@ QVariant RelatedModel::headerData(int section, Qt::Orientation orientation, int 
     return QueryTableModel::headerData(section, orientation, role);
 }
 
+QVariant RelatedModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::TextAlignmentRole && index.isValid() && index.column() <= 2)
+        return int(Qt::AlignCenter);
+    return QueryTableModel::data(index, role);
+}
+
 } // namespace gv

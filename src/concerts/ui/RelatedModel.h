@@ -18,6 +18,8 @@ public:
     int boldColumn() const { return boldColumn_; }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Volume, number of volumes and the MP3 mark are centred.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     int boldColumn_ = -1;

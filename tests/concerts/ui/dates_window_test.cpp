@@ -170,6 +170,14 @@ private slots:
         }
         auto db = f.openLibrary();
         QCOMPARE(count(*db, "SELECT COUNT(*) FROM Dates"), 0);
+
+        // A blank day box becomes 0 when left, typed in or not; the key uses day 0.
+        click(w, "cmdClear");
+        auto* day = child<QLineEdit>(w, "txtDay_1");
+        leave(day);
+        QCOMPARE(day->text(), QString("0"));
+        typeAndLeave(child<QLineEdit>(w, "txtYear_1"), "1999");
+        QCOMPARE(child<QLineEdit>(w, "txtDateID_1")->text(), QString("990000"));
     }
 
     void editingWritesOnMoveAndRefusalsKeepTheRow() {
@@ -223,6 +231,30 @@ private slots:
         QCOMPARE(q.getInt(0), 14);
         QCOMPARE(QString::fromStdString(q.getText(1)), QString("Town Hall"));
         QCOMPARE(q.getInt(2), 720314);
+    }
+
+    void closingWritesPendingEditsOrStaysOpen() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+        }
+        DatesWindow* w = openDates(f);
+        QPointer<DatesWindow> alive = w;
+        auto* details = child<QLineEdit>(w, "txtDetails_0");
+        type(details, QString(101, 'x'));
+        QVERIFY(!frameOf(w)->close());
+        QCOMPARE(f.dialogs.lastMessage().text, QString("Details field too long, please truncate!"));
+        QVERIFY(alive);
+
+        type(details, "Town Hall");
+        QVERIFY(frameOf(w)->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+        QVERIFY(!f.ctx->IsWindowOpen("frmDates"));
+        auto db = f.openLibrary();
+        QCOMPARE(QString::fromStdString(db->scalar("SELECT Details FROM Dates").toText()),
+                 QString("Town Hall"));
     }
 
     void wantedAndApplyRefreshTheList() {
@@ -349,6 +381,23 @@ private slots:
         QCOMPARE(model->index(1, 5).data().toString(), QString(" "));
         QVERIFY(w->dateGrid()->isEnabled());
         QVERIFY(!child<QWidget>(w, "fraBuild")->isVisibleTo(w));
+
+        // Stop while it runs: the dates done keep their marks, the rest are untouched.
+        {
+            auto db = f.openLibrary();
+            db->exec("UPDATE Dates SET Rec = NULL, Own = NULL");
+        }
+        QTimer::singleShot(0, w, [w] { child<QPushButton>(w, "cmdBstop")->click(); });
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        w->BuildRecordingFlags();
+        QCOMPARE(f.dialogs.lastMessage().text, QString("List Build terminated by user."));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Build not completed!"));
+        auto db = f.openLibrary();
+        QCOMPARE(
+            QString::fromStdString(db->scalar("SELECT group_concat(coalesce(Rec, '-'), '') FROM"
+                                              " (SELECT Rec FROM Dates ORDER BY [ID date])")
+                                       .toText()),
+            QString("*-"));
     }
 
     void tabPagesOfOtherSubsystemsFollowTheCurrentDate() {

@@ -61,6 +61,8 @@ private slots:
         click(w, "cmdTourAdd");
         QVERIFY(f.dialogs.messages.isEmpty());
         QCOMPARE(w->statusBar()->status(), QString("Entering New Date details ..."));
+        // Another new tour: the date's Add keeps the tour's entry mode.
+        click(w, "cmdTourNew");
         QCOMPARE(dateTour->currentText(), QString("01-Mar-72 - 15-Mar-72  Spring"));
         QCOMPARE(tourGrid(w)->model()->rowCount(), 1);
         QCOMPARE(tourGrid(w)->toolTip(), QString("1 records"));
@@ -68,6 +70,9 @@ private slots:
         w->tabs()->setCurrentIndex(DatesWindow::TabDetails);
         click(w, "cmdAdd");
         QVERIFY(f.dialogs.messages.isEmpty()); // no "No Tour!" question
+        QCOMPARE(w->statusBar()->status(), QString("Entering New Tour data ..."));
+        click(w, "cmdTourCancel");
+        QVERIFY(w->statusBar()->status().isEmpty());
         auto db = f.openLibrary();
         QCOMPARE(db->scalar("SELECT [Tour id] FROM Dates").toInt(),
                  db->scalar("SELECT [ID Tour] FROM Tours WHERE [Tour name] = 'Spring'").toInt());
