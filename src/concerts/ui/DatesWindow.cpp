@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -697,6 +698,20 @@ void DatesWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void DatesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // Without a position kept in the library the window opens 15 % of the
+    // free width from the left and 15 % of the free height from the top.
+    if (!ctx_.hasLibrary() || readWindowGeometry(ctx_.libraryPath(), "Dates")) return;
+    QWidget* frame = frameOf(this);
+    QWidget* area = frame->parentWidget();
+    if (!area) return;
+    const QSize free = area->size() - frame->size();
+    frame->move(std::max(0, free.width() * 15 / 100), std::max(0, free.height() * 15 / 100));
 }
 
 void DatesWindow::closeEvent(QCloseEvent* event) {

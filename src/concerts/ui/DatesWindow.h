@@ -120,6 +120,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -286,6 +287,7 @@ private:
     // refuses without a second message.
     bool leaveRefused_ = false;
     bool forcedDirty_ = false;
+    bool placed_ = false;
 };
 
 } // namespace gv

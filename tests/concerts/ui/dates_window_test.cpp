@@ -56,6 +56,10 @@ private slots:
         for (int t : {1, 3, 4})
             QVERIFY(!w->tabs()->isTabEnabled(t));
         QVERIFY(w->tabs()->isTabEnabled(2));
+        // No position kept yet: 15 % of the free room from the left and top.
+        QWidget* frame = frameOf(w);
+        const QSize free = frame->parentWidget()->size() - frame->size();
+        QCOMPARE(frame->pos(), QPoint(free.width() * 15 / 100, free.height() * 15 / 100));
         const int beeps = f.dialogs.beeps;
         QVERIFY(!w->DeleteDate());
         QCOMPARE(f.dialogs.beeps, beeps + 1);
