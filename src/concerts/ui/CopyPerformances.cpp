@@ -1,4 +1,5 @@
 #include "concerts/ui/CopyPerformances.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "concerts/DateRecords.h"
@@ -16,9 +17,6 @@
 namespace gv {
 
 namespace {
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 } // namespace
 
 CopyPerformancesDialog::CopyPerformancesDialog(AppContext& ctx, int64_t target, QWidget* parent)

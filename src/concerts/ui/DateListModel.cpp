@@ -1,4 +1,5 @@
 #include "concerts/ui/DateListModel.h"
+#include "app/Widgets.h"
 
 #include "store/Database.h"
 
@@ -8,10 +9,6 @@ namespace {
 
 const char* kHeaders[DateListModel::kColumns] = {"Day", "Month", "Year",   "Details", "MP3",
                                                  "Rec", "Own",   "Wanted", "DateID",  "ID date"};
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The Details tab of the Dates window: panel 0 bound to the current date,
 // panel 1 for a new date, and the progress panel of the flag rebuild.
 #include "app/AppContext.h"
+#include "app/Widgets.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/NoteFont.h"
@@ -27,24 +28,6 @@
 
 namespace gv {
 
-namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-    return s.toStdString();
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
-
 QWidget* DatesWindow::buildDetailsTab() {
     auto* tab = new QWidget;
     tab->setObjectName("tabDetails");
@@ -63,18 +46,18 @@ QWidget* DatesWindow::buildDetailsTab() {
     prgBuild_ = new QProgressBar(fraBuild_);
     prgBuild_->setObjectName("prgBuild");
     build->addWidget(prgBuild_, 1);
-    cmdBstop_ = button(fraBuild_, "cmdBstop", "&Stop", {});
+    cmdBstop_ = namedButton(fraBuild_, "cmdBstop", "&Stop", {});
     build->addWidget(cmdBstop_);
     fraBuild_->hide();
     panels->addWidget(fraBuild_);
     layout->addLayout(panels, 1);
 
     auto* buttons = new QVBoxLayout;
-    cmdNew_ = button(tab, "cmdNew", "&New", "Create new date");
-    cmdAdd_ = button(tab, "cmdAdd", "&Add", "Add new date");
-    cmdClear_ = button(tab, "cmdClear", "Clea&r", "Clear fields");
-    cmdCancel_ = button(tab, "cmdCancel", "&Cancel", "Cancel new entry");
-    cmdApply_ = button(tab, "cmdApply", "A&pply", "Apply change to listbox");
+    cmdNew_ = namedButton(tab, "cmdNew", "&New", "Create new date");
+    cmdAdd_ = namedButton(tab, "cmdAdd", "&Add", "Add new date");
+    cmdClear_ = namedButton(tab, "cmdClear", "Clea&r", "Clear fields");
+    cmdCancel_ = namedButton(tab, "cmdCancel", "&Cancel", "Cancel new entry");
+    cmdApply_ = namedButton(tab, "cmdApply", "A&pply", "Apply change to listbox");
     for (QPushButton* b : {cmdNew_, cmdAdd_, cmdClear_, cmdCancel_, cmdApply_})
         buttons->addWidget(b);
     buttons->addStretch(1);

@@ -1,6 +1,7 @@
 // The Related tab of the Dates window: the recordings that contain the
 // current date.
 #include "app/AppContext.h"
+#include "app/Widgets.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/WindowGeometry.h"
@@ -18,10 +19,6 @@
 namespace gv {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Volume numbers sort as numbers.
 QVariant numberOrText(const std::string& s) {

@@ -1,6 +1,7 @@
 // The Tours tab of the Dates window, the two tour combos of the date panels
 // and the automatic choice of a new date's tour.
 #include "app/AppContext.h"
+#include "app/Widgets.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/NoteFont.h"
@@ -28,13 +29,6 @@
 namespace gv {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-    return s.toStdString();
-}
 
 const char* kNewTourLock = "Entering New Tour data ...";
 const char* kNewDateLock = "Entering New Date details ...";

@@ -1,4 +1,5 @@
 #include "concerts/ui/DatesWindow.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -48,10 +49,6 @@ namespace {
 std::vector<DatesWindow::PageInstaller>& installers() {
     static std::vector<DatesWindow::PageInstaller> list;
     return list;
-}
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 ChildWindowOptions datesWindowOptions() {

@@ -1,4 +1,5 @@
 #include "concerts/ui/PerformancesTab.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -36,27 +37,12 @@ namespace gv {
 
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-    return s.toStdString();
-}
-
 // Every Dates window gets the set-list tab.
 const bool installed = (DatesWindow::addPageInstaller([](DatesWindow& w) {
                             auto* tab = new PerformancesTab(w);
                             w.installTabPage(DatesWindow::TabPerformances, tab, tab->hooks());
                         }),
                         true);
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& tip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
 
 } // namespace
 
@@ -83,13 +69,13 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     right->addWidget(panels_[1].frame);
     panels_[1].frame->hide();
     auto* buttons = new QHBoxLayout;
-    cmdCopy_ = button(this, "cmdLiveCopy", "Co&py", "Copy from previous live date");
-    cmdRenumber_ = button(this, "cmdLiveRenumber", "Re&number", "Renumber live list");
-    cmdNew_ = button(this, "cmdLiveNew", "&New", "Create new live entry");
-    cmdAdd_ = button(this, "cmdLiveAdd", "&Add", "Add live entry");
-    cmdApply_ = button(this, "cmdLiveApply", "A&pply", "Apply change to listbox");
-    cmdClear_ = button(this, "cmdLiveClear", "Clea&r");
-    cmdClose_ = button(this, "cmdLiveClose", "&Close", "Cancel/end new entry mode");
+    cmdCopy_ = namedButton(this, "cmdLiveCopy", "Co&py", "Copy from previous live date");
+    cmdRenumber_ = namedButton(this, "cmdLiveRenumber", "Re&number", "Renumber live list");
+    cmdNew_ = namedButton(this, "cmdLiveNew", "&New", "Create new live entry");
+    cmdAdd_ = namedButton(this, "cmdLiveAdd", "&Add", "Add live entry");
+    cmdApply_ = namedButton(this, "cmdLiveApply", "A&pply", "Apply change to listbox");
+    cmdClear_ = namedButton(this, "cmdLiveClear", "Clea&r");
+    cmdClose_ = namedButton(this, "cmdLiveClose", "&Close", "Cancel/end new entry mode");
     for (QPushButton* b :
          {cmdCopy_, cmdRenumber_, cmdNew_, cmdAdd_, cmdApply_, cmdClear_, cmdClose_})
         buttons->addWidget(b);

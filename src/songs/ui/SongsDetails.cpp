@@ -1,6 +1,7 @@
 // The "Details" tab of the Songs window: the current song's fields, the new
 // song panel, the lyric-set selector and the date panel behind "&Date".
 #include "songs/ui/SongsWindow.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -26,20 +27,6 @@
 namespace gv {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-    return s.toStdString();
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
 
 MsgIcon msgIcon(NoticeIcon i) {
     switch (i) {
@@ -90,12 +77,12 @@ QWidget* SongsWindow::buildDetailsTab() {
     row->addLayout(panels, 1);
 
     auto* buttons = new QVBoxLayout;
-    cmdDNew_ = button(tab, "cmdDNew", "&New", "Add a new song");
-    cmdDAdd_ = button(tab, "cmdDAdd", "&Add", "Insert song");
-    cmdDDate_ = button(tab, "cmdDDate", "&Date", "Add lyrics/notes for a date");
-    cmdApply_ = button(tab, "cmdApply", "A&pply", "Apply updates to listbox");
-    cmdDCancel_ = button(tab, "cmdDCancel", "&Cancel", "Cancel entry");
-    cmdClear_ = button(tab, "cmdClear", "Clea&r", "Clear fields");
+    cmdDNew_ = namedButton(tab, "cmdDNew", "&New", "Add a new song");
+    cmdDAdd_ = namedButton(tab, "cmdDAdd", "&Add", "Insert song");
+    cmdDDate_ = namedButton(tab, "cmdDDate", "&Date", "Add lyrics/notes for a date");
+    cmdApply_ = namedButton(tab, "cmdApply", "A&pply", "Apply updates to listbox");
+    cmdDCancel_ = namedButton(tab, "cmdDCancel", "&Cancel", "Cancel entry");
+    cmdClear_ = namedButton(tab, "cmdClear", "Clea&r", "Clear fields");
     for (QPushButton* b : {cmdDNew_, cmdDAdd_, cmdDDate_, cmdApply_, cmdDCancel_, cmdClear_})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -207,7 +194,7 @@ QWidget* SongsWindow::buildDatePanel() {
     dbcSongDates_->setEditable(true);
     dbcSongDates_->setInsertPolicy(QComboBox::NoInsert);
     line->addWidget(dbcSongDates_, 1);
-    cmdDDNew_ = button(p, "cmdDDNew", "", "");
+    cmdDDNew_ = namedButton(p, "cmdDDNew", "", "");
     cmdDDNew_->setDefault(true);
     line->addWidget(cmdDDNew_);
     layout->addLayout(line);

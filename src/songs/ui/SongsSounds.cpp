@@ -2,6 +2,7 @@
 // (wave, and MIDI where the system can) or handed to the external RealAudio
 // and MP3 players of the library settings.
 #include "songs/ui/SongsWindow.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "store/Database.h"
@@ -16,21 +17,6 @@
 
 namespace gv {
 
-namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
-
 QWidget* SongsWindow::buildSoundsTab() {
     auto* tab = new QWidget(this);
     tab->setObjectName("tabSounds");
@@ -41,8 +27,8 @@ QWidget* SongsWindow::buildSoundsTab() {
 
     auto* right = new QVBoxLayout;
     auto* buttons = new QHBoxLayout;
-    cmdSndNew_ = button(tab, "cmdSndNew", "&New", "Add a new Sound file");
-    cmdSndDelete_ = button(tab, "cmdSndDelete", "&Delete", "Delete this sound");
+    cmdSndNew_ = namedButton(tab, "cmdSndNew", "&New", "Add a new Sound file");
+    cmdSndDelete_ = namedButton(tab, "cmdSndDelete", "&Delete", "Delete this sound");
     cmdSndDelete_->setEnabled(false);
     buttons->addWidget(cmdSndNew_);
     buttons->addWidget(cmdSndDelete_);
@@ -54,15 +40,15 @@ QWidget* SongsWindow::buildSoundsTab() {
     mmcSong_->setToolTip("Play / Pause / Stop");
     auto* media = new QHBoxLayout(mmcSong_);
     media->setContentsMargins(0, 0, 0, 0);
-    cmdPlay_ = button(mmcSong_, "cmdPlay", QString::fromUtf8("\u25B6"), "Play");
-    cmdPause_ = button(mmcSong_, "cmdPause", QString::fromUtf8("\u2016"), "Pause");
-    cmdStop_ = button(mmcSong_, "cmdStop", QString::fromUtf8("\u25A0"), "Stop");
+    cmdPlay_ = namedButton(mmcSong_, "cmdPlay", QString::fromUtf8("\u25B6"), "Play");
+    cmdPause_ = namedButton(mmcSong_, "cmdPause", QString::fromUtf8("\u2016"), "Pause");
+    cmdStop_ = namedButton(mmcSong_, "cmdStop", QString::fromUtf8("\u25A0"), "Stop");
     for (QPushButton* b : {cmdPlay_, cmdPause_, cmdStop_})
         media->addWidget(b);
     media->addStretch();
     right->addWidget(mmcSong_);
     cmdLaunch_ =
-        button(tab, "cmdLaunch", "&Launch RealAudio player", "Launch external sound player");
+        namedButton(tab, "cmdLaunch", "&Launch RealAudio player", "Launch external sound player");
     cmdLaunch_->hide();
     right->addWidget(cmdLaunch_);
 

@@ -2,6 +2,7 @@
 // was played at and the recordings that carry it, with the jumps into the
 // Dates and Recordings windows and the Date listing pop-up.
 #include "songs/ui/SongsWindow.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "app/Grid.h"
@@ -23,10 +24,6 @@
 namespace gv {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The recordings grid: the sort column's header in bold, the first three
 // columns centred.

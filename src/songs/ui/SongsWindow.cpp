@@ -1,4 +1,5 @@
 #include "songs/ui/SongsWindow.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -49,10 +50,6 @@ ChildWindowOptions songsWindowOptions() {
 ChildWindowRegistrar songsRegistrar(
     "frmSongs", [](AppContext& ctx) -> QWidget* { return new SongsWindow(ctx); },
     songsWindowOptions());
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 } // namespace
 
