@@ -308,6 +308,13 @@ ImportResult Importer::run() {
             host.report(failure);
         }
     }
+    // Covers and MP3 data put aside to wait for their recordings, when the
+    // recordings never came (not ticked, stopped, or the section failed).
+    for (auto [list, what] : {std::pair{&deferredCovers, "Cover"}, std::pair{&deferredMP3, "MP3 data"}}) {
+        for (const Deferred& d : *list)
+            log(std::to_string(d.n) + "  " + what + " not added: its recording was not imported!");
+        list->clear();
+    }
     host.status("");
     for (const auto& s : r.sections)
         r.total += s.items;

@@ -28,7 +28,9 @@ void Importer::importDates(SectionOutcome& out) {
         Field idF = in.next(), dayF = in.next(), monthF = in.next(), yearF = in.next();
         Field details = in.next(), notes = in.next();
         auto dateId = number(idF, 0, kMaxDateID, false);
-        auto day = number(dayF, 0, 31, false);
+        // A blank or Null day is a day not known, stored as 0.
+        bool blankDay = dayF.null || dayF.text.find_first_not_of(' ') == std::string::npos;
+        auto day = blankDay ? std::optional<Value>(Value(0)) : number(dayF, 0, 31, false);
         auto year = number(yearF, 1900, 2099, false);
         if (!dateId) {
             logBadNumber(n, "DateID", idF);
@@ -541,6 +543,11 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
     ++out.items;
     for (int k = 0; k < tracks; ++k) {
         Field song = in.next(), name = in.next();
+        // The file name is joined to the source's folder when played.
+        if (!name.null && !name.text.empty() && !isBareFileName(name.text)) {
+            log(num(n) + "  " + name.text + ": not a plain file name - track skipped!");
+            continue;
+        }
         int64_t id = findSong(song.text);
         if (id < 0) {
             log(song.text + ": not found in Song table!");

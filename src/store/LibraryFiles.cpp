@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -110,12 +111,21 @@ Status PrepareProgramDir(const std::string& programDir) {
 }
 
 std::string NewLibraryFileName(const std::string& name) {
+    // Characters, not bytes, are counted, so a name is never cut inside a
+    // UTF-8 sequence; letters are upper-cased where they are ASCII.
+    auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    size_t chars = 0, start = name.size();
+    while (start > 0 && chars < 5) {
+        --start;
+        if (isLead(name[start])) ++chars;
+    }
     std::string stem;
-    if (name.size() < 5) {
+    if (chars < 5) {
         stem = name;
     } else {
-        stem = name.substr(name.size() - 5);
-        for (auto& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        stem = name.substr(start);
+        for (auto& c : stem)
+            if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     std::string file = "GV_" + stem + ".MDB";
     for (auto& c : file)

@@ -18,6 +18,7 @@ TEST(NewLibrary, FileNameRule) {
         {"Pink Floyd", "GV_FLOYD.MDB"}, {"ABC", "GV_ABC.MDB"},       {"Lloyd", "GV_LLOYD.MDB"},
         {"The Who", "GV_E_WHO.MDB"},    {"a b", "GV_a_b.MDB"},       {"abcd", "GV_abcd.MDB"},
         {"Bob Dylan ", "GV_YLAN_.MDB"}, {"  x", "GV___x.MDB"},
+        {"Mötö", "GV_Mötö.MDB"},         {"Björk", "GV_BJöRK.MDB"},     {"Sigur Rós", "GV_R_RóS.MDB"},
     };
     for (const auto& c : cases) EXPECT_EQ(NewLibraryFileName(c.name), c.file) << c.name;
 }

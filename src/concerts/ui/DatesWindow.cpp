@@ -1,5 +1,6 @@
 #include "concerts/ui/DatesWindow.h"
 #include "app/Widgets.h"
+#include "app/ShellCommands.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -204,27 +205,8 @@ void DatesWindow::buildMenus(QMenuBar* bar) {
 
     QMenu* window = bar->addMenu("&Window");
     window->setObjectName("mnuWindow");
-    connect(window, &QMenu::aboutToShow, this, [this, window] {
-        window->clear();
-        QAction* arrange = window->addAction("&Arrange icons");
-        arrange->setObjectName("mnuWindowArrange");
-        connect(arrange, &QAction::triggered, this, [this] {
-            if (ctx_.mdiArea()) ctx_.mdiArea()->tileSubWindows();
-        });
-        QAction* cascade = window->addAction("&Cascade");
-        cascade->setObjectName("mnuWindowCascade");
-        connect(cascade, &QAction::triggered, this, [this] {
-            if (ctx_.mdiArea()) ctx_.mdiArea()->cascadeSubWindows();
-        });
-        window->addSeparator();
-        for (QWidget* w : ctx_.windows().open()) {
-            QAction* a = window->addAction(w->windowTitle());
-            QPointer<QWidget> target = w;
-            connect(a, &QAction::triggered, this, [this, target] {
-                if (target) ctx_.ShowChildWindow(target->objectName());
-            });
-        }
-    });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowMenu(window, ctx_); });
+    fillWindowMenu(window, ctx_);
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("mnuHelp");

@@ -1,5 +1,6 @@
 #include "songs/ui/SongsWindow.h"
 #include "app/Widgets.h"
+#include "app/ShellCommands.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -183,11 +184,8 @@ void SongsWindow::buildMenus(QMenuBar* bar) {
 
     QMenu* window = bar->addMenu("&Window");
     window->setObjectName("mnuWindow");
-    add(window, "mnuWindowArrange", "&Arrange icons",
-        [this] { triggerMainAction("mnuWindowArrange"); });
-    add(window, "mnuWindowCascade", "&Cascade", [this] {
-        if (QMdiArea* mdi = ctx_.mdiArea()) mdi->cascadeSubWindows();
-    });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowMenu(window, ctx_); });
+    fillWindowMenu(window, ctx_);
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("mnuHelp");

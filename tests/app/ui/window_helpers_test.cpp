@@ -209,6 +209,18 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    void gridSortsNumbersAsNumbersBeforeTexts() {
+        QueryTableModel model;
+        model.setRows({"CD no"}, {{"12"}, {"abc"}, {QVariant()}, {9}, {"2a"}, {"Abd"}, {"10"}});
+        model.sort(0, Qt::AscendingOrder);
+        QStringList order;
+        for (int r = 0; r < model.rowCount(); ++r)
+            order << model.value(r, 0).toString();
+        QCOMPARE(order, (QStringList{"", "9", "10", "12", "2a", "abc", "Abd"}));
+        model.sort(0, Qt::DescendingOrder);
+        QCOMPARE(model.value(0, 0).toString(), QString("Abd"));
+    }
+
     void boundPanelWritesOnMoveAndCheckCanRefuse() {
         QueryTableModel model;
         model.setRows({"Title", "ID"}, {{"Alpha", 1}, {"Beta", 2}, {"Gamma", 3}});
