@@ -172,7 +172,13 @@ void OptionsWindow::chooseDir(QLineEdit* text, const QString& title) {
     auto chosen = ctx_.dialogs().openFile(r);
     if (!chosen) return;
     QString dir = splitPath(QDir::fromNativeSeparators(*chosen)).dir;
-    if (!dir.isEmpty()) text->setText(dir);
+    if (dir.isEmpty()) return;
+    // The dialog takes any typed name; the folder part must exist.
+    if (!QDir(dir).exists()) {
+        ctx_.dialogs().fail("Please enter a valid filename and try again!", "Invalid filename!");
+        return;
+    }
+    text->setText(dir);
 }
 
 void OptionsWindow::chooseProgram(QLineEdit* text, const QString& title) {

@@ -125,14 +125,22 @@ private slots:
         AppFixture f({"Alpha"});
         OptionsWindow w(*f.ctx);
         w.findChild<QLineEdit*>("txtSndDlg")->setText("/old/sounds/");
-        f.dialogs.queueFile("/chosen/sounds/~1");
+        const QString sounds = QString::fromStdString(f.programDir()) + "Sounds/";
+        f.dialogs.queueFile(sounds + "~1");
         w.findChild<QPushButton*>("cmdSndDlg")->click();
         FileRequest r = f.dialogs.fileRequests.last();
         QCOMPARE(r.title, QString("Select Path Name for Sound files"));
         QCOMPARE(r.directory, QString("/old/sounds/"));
         QCOMPARE(r.fileName, QString("~1"));
         QCOMPARE(r.filter, QString("path|~.~"));
-        QCOMPARE(text(&w, "txtSndDlg"), QString("/chosen/sounds/"));
+        QCOMPARE(text(&w, "txtSndDlg"), sounds);
+
+        // A folder that does not exist is refused and changes nothing.
+        f.dialogs.queueFile("/no/such/folder/~1");
+        w.findChild<QPushButton*>("cmdSndDlg")->click();
+        QCOMPARE(f.dialogs.lastMessage().text, QString("Please enter a valid filename and try again!"));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Invalid filename!"));
+        QCOMPARE(text(&w, "txtSndDlg"), sounds);
 
         w.findChild<QLineEdit*>("txtPicDlg")->clear();
         f.dialogs.queueFile(std::nullopt); // Cancel changes nothing
