@@ -21,8 +21,8 @@ Status rebuildStoppedMessage() {
 
 namespace {
 
-// Writes the marks of a chunk of dates in one transaction, so a stop or an
-// error keeps every date finished before it.
+// Marks are written in chunks of this many changed dates, one transaction
+// each, so a stop or an error keeps every date finished before it.
 constexpr int64_t kFlagChunk = 500;
 
 const char* mark(bool b) {
@@ -68,29 +68,39 @@ FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress) {
         result.total = int64_t(dates.size());
 
         auto update = db.prepare("UPDATE Dates SET Rec = ?, Own = ?, MP3 = ? WHERE [ID date] = ?");
-        std::size_t i = 0;
-        while (i < dates.size() && !result.stopped) {
+        struct Change {
+            int64_t id;
+            const char *rec, *own, *mp3;
+        };
+        std::vector<Change> pending;
+        // Changed marks are written in chunks, each one transaction, and
+        // never while the progress callback runs: the window lets the user
+        // work there, and another write must not find the library locked.
+        auto write = [&] {
+            if (pending.empty()) return;
             Transaction tx(db);
-            for (int64_t n = 0; n < kFlagChunk && i < dates.size(); ++n, ++i) {
-                const Row& d = dates[i];
-                auto o = owned.find(d.id);
-                const char* rec = mark(o != owned.end());
-                const char* own = mark(o != owned.end() && o->second);
-                const char* mp3 = mark(withMp3.count(d.id) > 0);
-                if (d.rec != rec || d.own != own || d.mp3 != mp3) {
-                    update.reset();
-                    update.bindAll(rec, own, mp3, d.id);
-                    update.run();
-                }
-                ++result.done;
-                if (progress && !progress(result.done, result.total)) {
-                    result.stopped = true;
-                    ++i;
-                    break;
-                }
+            for (const Change& c : pending) {
+                update.reset();
+                update.bindAll(c.rec, c.own, c.mp3, c.id);
+                update.run();
             }
             tx.commit();
+            pending.clear();
+        };
+        for (const Row& d : dates) {
+            auto o = owned.find(d.id);
+            const char* rec = mark(o != owned.end());
+            const char* own = mark(o != owned.end() && o->second);
+            const char* mp3 = mark(withMp3.count(d.id) > 0);
+            if (d.rec != rec || d.own != own || d.mp3 != mp3) pending.push_back({d.id, rec, own, mp3});
+            ++result.done;
+            if (int64_t(pending.size()) >= kFlagChunk) write();
+            if (progress && !progress(result.done, result.total)) {
+                result.stopped = true;
+                break;
+            }
         }
+        write();
     } catch (const DbError& e) {
         result.status =
             Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),

@@ -63,6 +63,23 @@ TEST(BuildRecordingFlags, StopKeepsTheDatesAlreadyDone) {
     EXPECT_EQ(lib.flags(lib.mp3Only), ""); // not reached
 }
 
+TEST(BuildRecordingFlags, LibraryStaysWritableWhileTheWindowWorks) {
+    // The window lets the user work inside the progress callback; another
+    // connection must be able to write there without waiting for the rebuild.
+    FlagsLibrary lib;
+    auto other = Database::open(lib.path, Database::Mode::ReadWrite, 50);
+    int writes = 0;
+    FlagBuildResult r = BuildRecordingFlags(*lib.db, [&](int64_t done, int64_t) {
+        other->exec("UPDATE Variables SET DumpFile = ?", "report" + std::to_string(done) + ".txt");
+        ++writes;
+        return true;
+    });
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(writes, 5);
+    EXPECT_EQ(lib.flags(lib.owned), "** ");
+    EXPECT_EQ(lib.db->scalar("SELECT DumpFile FROM Variables").toText(), "report5.txt");
+}
+
 TEST(FindMp3Recording, NeedsBothMp3SourceAndFileName) {
     test::DatesLibrary lib;
     int64_t d = lib.date(1, "Mar", 1972, "Hall", 720301);
