@@ -1,4 +1,5 @@
 #include "app/OptionsWindow.h"
+#include "app/Widgets.h"
 
 #include "app/AppContext.h"
 #include "app/DirectoryWindow.h"
@@ -120,8 +121,7 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
 
     load();
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void OptionsWindow::load() {

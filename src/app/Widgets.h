@@ -1,7 +1,9 @@
 // Small conversions and widget makers every window uses.
 #pragma once
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 
 #include <string>
@@ -18,6 +20,11 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     b->setObjectName(name);
     b->setToolTip(tip);
     return b;
+}
+
+// Places a window in the middle of the screen.
+inline void centreOnScreen(QWidget* w) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
 }
 
 } // namespace gv

@@ -47,6 +47,7 @@ CopyPerformancesDialog::CopyPerformancesDialog(AppContext& ctx, int64_t target, 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     refreshDateLists();
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    centreOnScreen(this);
 }
 
 void CopyPerformancesDialog::refreshDateLists() {
