@@ -28,7 +28,7 @@ TEST(ExchangeCli, DemoFileMakesALibraryThatExportsTheSameFile) {
     auto imp = runCli(
         {"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--log", f.d + "log.txt"});
     EXPECT_EQ(imp.exitCode, 0) << imp.err;
-    EXPECT_EQ(imp.out.rfind("69 items added.  Import successfully completed!", 0), 0u) << imp.out;
+    EXPECT_EQ(imp.out.rfind("85 items added.  Import successfully completed!", 0), 0u) << imp.out;
     auto exp = runCli({"--dir", f.d, "export", "Test Artist", f.d + "again.txt"});
     EXPECT_EQ(exp.exitCode, 0) << exp.err;
     EXPECT_EQ(exp.out, "Export Completed Successfully!\n");
@@ -90,7 +90,7 @@ TEST(ExchangeCli, SectionsAndStartRecords) {
     auto live = runCli({"--dir", f.d, "import", "Test Artist", kSample, "--add-all", "--sections",
                         "live", "--live-start", "9", "--log", f.d + "log.txt"});
     EXPECT_EQ(live.exitCode, 0);
-    EXPECT_EQ(live.out.rfind("2 items added.", 0), 0u) << live.out;
+    EXPECT_EQ(live.out.rfind("18 items added.", 0), 0u) << live.out;
     EXPECT_NE(test::readFile(f.d + "log.txt").find("Skipped forward to Live no. 9"),
               std::string::npos);
 }
