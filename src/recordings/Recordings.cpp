@@ -1,0 +1,210 @@
+#include "recordings/Recordings.h"
+
+#include "recordings/RecText.h"
+
+#include <cmath>
+
+namespace gv {
+
+namespace {
+
+// A volume field holds a number from 0 to 255; the Byte column cannot hold
+// a negative one either.
+std::optional<int> volumeValue(const std::string& text) {
+    auto v = recNumber(text);
+    if (!v || *v > 255 || *v < 0) return std::nullopt;
+    long r = std::lround(*v);
+    if (r > 255) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+bool tooLong(Database& db, const char* column, const std::string& text) {
+    return recCharCount(text) > static_cast<size_t>(db.columnSize("Recordings", column));
+}
+
+RecordingFields readFields(const Statement& s) {
+    RecordingFields f;
+    f.vol = s.isNull(0) ? "" : std::to_string(s.getInt(0));
+    f.ofVols = s.isNull(1) ? "" : std::to_string(s.getInt(1));
+    f.title = s.getText(2);
+    f.cdNo = s.getText(3);
+    f.maker = s.getText(4);
+    f.type = s.getText(5);
+    f.myType = s.getText(6);
+    f.issue = s.getText(7);
+    f.status = s.getText(8);
+    f.tdt = s.getText(9);
+    f.notes = s.getText(10);
+    f.quality = s.getText(11);
+    f.genNo = s.getText(12);
+    f.noRept = s.getBool(13);
+    return f;
+}
+
+constexpr const char* kListColumns =
+    "SELECT Vol, [of vols], Title, [CD no], Maker, Type, MyType, Issue, Status, TDT, Notes, "
+    "Quality, GenNo, NoRept, [ID rec] FROM Recordings ";
+
+} // namespace
+
+std::string CheckRecordingPanel(Database& db, const RecordingFields& f) {
+    std::string bad;
+    if (!volumeValue(f.vol)) bad += " Vol,";
+    if (!volumeValue(f.ofVols)) bad += " of Vols,";
+    const struct {
+        const char* column;
+        const std::string* text;
+        const char* name;
+    } texts[] = {{"Title", &f.title, " Title,"},   {"CD no", &f.cdNo, " CD no,"},
+                 {"Maker", &f.maker, " Maker,"},   {"TDT", &f.tdt, " TDT,"},
+                 {"Quality", &f.quality, " Quality,"}, {"GenNo", &f.genNo, " GenNo,"}};
+    for (const auto& t : texts)
+        if (tooLong(db, t.column, *t.text)) bad += t.name;
+    if (recCharCount(f.notes) > kMaxNotesChars) bad += " Notes,";
+    if (!bad.empty()) bad.pop_back();
+    return bad;
+}
+
+AddRecordingResult AddRecording(Database& db, const RecordingFields& f) {
+    AddRecordingResult r;
+    try {
+        std::string bad = CheckRecordingPanel(db, f);
+        if (!bad.empty()) {
+            r.status = Status::failure(kAddRecordingRefused + bad, kAddRecordingRefusedTitle);
+            return r;
+        }
+        db.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, "
+                "Quality, GenNo, NoRept, Type, Issue, Status, MyType) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols), f.tdt,
+                f.notes, f.quality, f.genNo, f.noRept, f.type, f.issue, f.status, f.myType);
+        r.idRec = db.lastInsertId();
+    } catch (const DbError& e) {
+        r.status = Status::failure(e.what(), "Database error", e.code());
+    }
+    return r;
+}
+
+Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& f) {
+    try {
+        std::string bad = CheckRecordingPanel(db, f);
+        if (!bad.empty())
+            return Status::failure(kSaveRecordingRefused + bad, kSaveRecordingRefusedTitle);
+        int n = db.exec("UPDATE Recordings SET [CD no] = ?, Title = ?, Maker = ?, Vol = ?, "
+                        "[of vols] = ?, TDT = ?, Notes = ?, Quality = ?, GenNo = ?, NoRept = ?, "
+                        "Type = ?, Issue = ?, Status = ?, MyType = ? WHERE [ID rec] = ?",
+                        f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols),
+                        f.tdt, f.notes, f.quality, f.genNo, f.noRept, f.type, f.issue, f.status,
+                        f.myType, idRec);
+        if (n == 0)
+            return Status::failure("This recording is no longer in the library.",
+                                   "Database error", dberr::NoCurrentRecord);
+    } catch (const DbError& e) {
+        return Status::failure(e.what(), "Database error", e.code());
+    }
+    return Status::success();
+}
+
+std::optional<RecordingFields> ReadRecording(Database& db, int64_t idRec, Status* error) {
+    try {
+        auto s = db.query(std::string(kListColumns) + "WHERE [ID rec] = ?", idRec);
+        if (s.step()) return readFields(s);
+    } catch (const DbError& e) {
+        if (error) *error = Status::failure(e.what(), "Database error", e.code());
+    }
+    return std::nullopt;
+}
+
+int64_t PrecedingRecording(Database& db, int64_t idRec) {
+    int64_t previous = -1;
+    auto s = db.query("SELECT [ID rec] FROM Recordings ORDER BY Title, Vol, [ID rec]");
+    while (s.step()) {
+        int64_t id = s.getInt(0);
+        if (id == idRec) return previous;
+        previous = id;
+    }
+    return -1;
+}
+
+DeleteRecordingResult DeleteRecording(Database& db, int64_t idRec) {
+    DeleteRecordingResult r;
+    try {
+        r.selectAfter = PrecedingRecording(db, idRec);
+        Transaction tx(db);
+        db.exec("DELETE FROM [Rec-Date-Song] WHERE [ID rds] IN "
+                "(SELECT [ID rs] FROM [Rec-Song] WHERE [ID rec] = ?)",
+                idRec);
+        db.exec("DELETE FROM [Rec-Song] WHERE [ID rec] = ?", idRec);
+        db.exec("DELETE FROM [Rec-Dates] WHERE [ID rec] = ?", idRec);
+        if (db.hasTable("Covers", false)) db.exec("DELETE FROM Covers WHERE [ID rec] = ?", idRec);
+        if (db.hasTable("MP3 src", false))
+            db.exec("DELETE FROM [MP3 src] WHERE [ID rec] = ?", idRec);
+        r.deleted = db.exec("DELETE FROM Recordings WHERE [ID rec] = ?", idRec);
+        tx.commit();
+    } catch (const DbError& e) {
+        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.deleted = 0;
+    }
+    return r;
+}
+
+std::string RecordingRow::cell(int column) const {
+    switch (column) {
+    case 0: return vol;
+    case 1: return ofVols;
+    case 2: return title;
+    case 3: return cdNo;
+    case 4: return maker;
+    case 5: return type;
+    case 6: return myType;
+    case 7: return issue;
+    case 8: return status;
+    case 9: return tdt;
+    case 10: return notes;
+    case 11: return quality;
+    case 12: return genNo;
+    case 13: return noRept ? "True" : "False";
+    case 14: return std::to_string(idRec);
+    default: return {};
+    }
+}
+
+std::vector<RecordingRow> FillRecordingList(Database& db, Status* error) {
+    std::vector<RecordingRow> rows;
+    try {
+        auto s = db.query(std::string(kListColumns) + "ORDER BY Title, Vol, [ID rec]");
+        while (s.step()) {
+            RecordingFields f = readFields(s);
+            rows.push_back({f.vol, f.ofVols, f.title, f.cdNo, f.maker, f.type, f.myType, f.issue,
+                            f.status, f.tdt, f.notes, f.quality, f.genNo, f.noRept, s.getInt(14)});
+        }
+    } catch (const DbError& e) {
+        if (error) *error = Status::failure(e.what(), "Database error", e.code());
+    }
+    return rows;
+}
+
+int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].idRec == idRec) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int64_t CountRecordings(Database& db) {
+    return db.scalar("SELECT COUNT([ID rec]) FROM Recordings").toInt();
+}
+
+std::string RecordsTip(size_t count) { return std::to_string(count) + " records"; }
+
+std::string NextEntryVolume(const std::string& vol) {
+    auto v = recNumber(vol);
+    if (!v) return vol;
+    double next = *v + 1;
+    if (next == std::floor(next) && std::fabs(next) < 1e15)
+        return std::to_string(static_cast<long long>(next));
+    std::string s = std::to_string(next);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    return s;
+}
+
+} // namespace gv

@@ -1,0 +1,209 @@
+#include "recordings/RecText.h"
+#include "recordings/Recordings.h"
+
+#include "RecFixture.h"
+
+using namespace gv;
+
+namespace {
+class RecordingsTest : public test::RecFixture {};
+
+RecordingFields valid() {
+    RecordingFields f;
+    f.vol = "1";
+    f.ofVols = "2";
+    f.title = "Live at the Hall";
+    return f;
+}
+} // namespace
+
+TEST_F(RecordingsTest, PanelCheckNamesEveryBadFieldInOrder) {
+    const int titleSize = db->columnSize("Recordings", "Title");
+    const int genSize = db->columnSize("Recordings", "GenNo");
+    ASSERT_GT(titleSize, 0);
+    ASSERT_GT(genSize, 0);
+    auto with = [](auto change) {
+        RecordingFields f = valid();
+        change(f);
+        return f;
+    };
+    struct Case {
+        RecordingFields f;
+        const char* expected;
+    } cases[] = {
+        {valid(), ""},
+        {with([](RecordingFields& f) { f.vol = "255"; f.ofVols = " 0 "; }), ""},
+        {with([](RecordingFields& f) { f.vol = ""; }), " Vol"},
+        {with([](RecordingFields& f) { f.vol = "256"; }), " Vol"},
+        {with([](RecordingFields& f) { f.vol = "two"; }), " Vol"},
+        {with([](RecordingFields& f) { f.vol = "-1"; }), " Vol"},
+        {with([](RecordingFields& f) { f.ofVols = "1x"; }), " of Vols"},
+        {with([&](RecordingFields& f) { f.title = std::string(titleSize, 't'); }), ""},
+        {with([&](RecordingFields& f) { f.title = std::string(titleSize + 1, 't'); }), " Title"},
+        // sizes count characters, not bytes
+        {with([&](RecordingFields& f) {
+             f.title.clear();
+             for (int i = 0; i < titleSize; ++i) f.title += "\xC3\xA9";
+         }),
+         ""},
+        {with([](RecordingFields& f) { f.notes = std::string(64000, 'n'); }), ""},
+        {with([](RecordingFields& f) { f.notes = std::string(64001, 'n'); }), " Notes"},
+        {with([&](RecordingFields& f) {
+             f.vol = "";
+             f.ofVols = "300";
+             f.cdNo = std::string(200, 'c');
+             f.maker = std::string(200, 'm');
+             f.tdt = std::string(200, 'd');
+             f.quality = std::string(200, 'q');
+             f.genNo = std::string(genSize + 1, 'g');
+             f.notes = std::string(64001, 'n');
+         }),
+         " Vol, of Vols, CD no, Maker, TDT, Quality, GenNo, Notes"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckRecordingPanel(*db, c.f), c.expected);
+}
+
+TEST_F(RecordingsTest, AddStoresEveryFieldAndSaveRewritesThem) {
+    RecordingFields f = valid();
+    f.title = "Don't Stop' OR '1'='1";
+    f.cdNo = "XY-1";
+    f.maker = "O'Label";
+    f.tdt = "74:05";
+    f.quality = "A-";
+    f.genNo = "2";
+    f.notes = "notes";
+    f.noRept = true;
+    f.type = "CD";
+    f.myType = "MP3";
+    f.issue = "Bootleg";
+    f.status = "Want";
+    AddRecordingResult r = AddRecording(*db, f);
+    ASSERT_TRUE(r.status) << r.status.message;
+    auto back = ReadRecording(*db, r.idRec);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->title, f.title);
+    EXPECT_EQ(back->maker, "O'Label");
+    EXPECT_EQ(back->vol, "1");
+    EXPECT_EQ(back->ofVols, "2");
+    EXPECT_EQ(back->tdt, "74:05");
+    EXPECT_EQ(back->genNo, "2");
+    EXPECT_TRUE(back->noRept);
+    EXPECT_EQ(back->myType, "MP3");
+    EXPECT_EQ(back->status, "Want");
+    EXPECT_EQ(db->scalar("SELECT NoRept FROM Recordings WHERE [ID rec] = ?", r.idRec).toInt(), -1);
+
+    f.title = "Renamed";
+    f.vol = "3";
+    f.noRept = false;
+    ASSERT_TRUE(SaveRecording(*db, r.idRec, f));
+    back = ReadRecording(*db, r.idRec);
+    EXPECT_EQ(back->title, "Renamed");
+    EXPECT_EQ(back->vol, "3");
+    EXPECT_FALSE(back->noRept);
+
+    // a recording that has gone is not reported as saved
+    Status gone = SaveRecording(*db, r.idRec + 100, f);
+    EXPECT_FALSE(gone);
+}
+
+TEST_F(RecordingsTest, RefusalsChangeNothingAndCarryTheirMessages) {
+    RecordingFields f = valid();
+    f.vol = "";
+    f.notes = std::string(64001, 'n');
+    AddRecordingResult r = AddRecording(*db, f);
+    EXPECT_FALSE(r.status);
+    EXPECT_EQ(r.status.message,
+              "Check the following fields for invalid characters, or too long:   Vol, Notes");
+    EXPECT_EQ(r.status.title, "Not added!");
+    EXPECT_EQ(CountRecordings(*db), 0);
+
+    int64_t id = addRecording("Kept");
+    f = valid();
+    f.title = std::string(db->columnSize("Recordings", "Title") + 1, 'x');
+    Status s = SaveRecording(*db, id, f);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message, "Invalid entries, or text too long is field(s):  Title");
+    EXPECT_EQ(s.title, "Action cancelled!");
+    EXPECT_EQ(ReadRecording(*db, id)->title, "Kept");
+}
+
+TEST_F(RecordingsTest, DeleteRemovesTheRecordingWithEverythingItOwns) {
+    int64_t song = addSong("Song");
+    int64_t date = addDate("Hall");
+    int64_t keep = addRecording("Alpha");
+    int64_t gone = addRecording("Beta");
+    int64_t keepTrack = addTrack(keep, song, 1);
+    int64_t t1 = addTrack(gone, song, 1);
+    int64_t t2 = addTrack(gone, song, 2);
+    link(keepTrack, date);
+    link(t1, date);
+    link(t2, date);
+    for (int64_t rec : {keep, gone}) {
+        db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", rec, date);
+        db->exec("INSERT INTO Covers ([ID rec], Picture, ctr) VALUES (?, 'c.jpg', 1)", rec);
+        db->exec("INSERT INTO [MP3 src] ([ID rec], Path) VALUES (?, 'dir')", rec);
+    }
+
+    DeleteRecordingResult r = DeleteRecording(*db, gone);
+    ASSERT_TRUE(r.status) << r.status.message;
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(r.selectAfter, keep); // the one before it in title order
+    const char* perRecording[] = {
+        "SELECT COUNT(*) FROM Recordings WHERE [ID rec] = ?",
+        "SELECT COUNT(*) FROM [Rec-Song] WHERE [ID rec] = ?",
+        "SELECT COUNT(*) FROM [Rec-Dates] WHERE [ID rec] = ?",
+        "SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?",
+        "SELECT COUNT(*) FROM [MP3 src] WHERE [ID rec] = ?",
+    };
+    for (const char* sql : perRecording) {
+        EXPECT_EQ(count(sql, gone), 0) << sql;
+        EXPECT_EQ(count(sql, keep), 1) << sql;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Date-Song]"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Date-Song] WHERE [ID rds] = ?", keepTrack), 1);
+
+    // the first in title order leaves nothing particular to select
+    DeleteRecordingResult first = DeleteRecording(*db, keep);
+    EXPECT_TRUE(first.status);
+    EXPECT_EQ(first.selectAfter, -1);
+    // an empty library: a Yes deletes nothing
+    DeleteRecordingResult none = DeleteRecording(*db, keep);
+    EXPECT_TRUE(none.status);
+    EXPECT_EQ(none.deleted, 0);
+}
+
+TEST_F(RecordingsTest, ListIsOrderedByTitleThenVolumeAndFoundByKey) {
+    int64_t b2 = addRecording("Beta", 2);
+    int64_t a = addRecording("alpha", 1);
+    int64_t b1 = addRecording("Beta", 1);
+    auto rows = FillRecordingList(*db);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].idRec, a);
+    EXPECT_EQ(rows[1].idRec, b1);
+    EXPECT_EQ(rows[2].idRec, b2);
+    EXPECT_EQ(rows[2].cell(0), "2");
+    EXPECT_EQ(rows[2].cell(kRecordingKeyColumn), std::to_string(b2));
+    EXPECT_EQ(rows[0].cell(5), "CD");
+    EXPECT_EQ(FindRecordingRow(rows, b1), 2);
+    EXPECT_EQ(FindRecordingRow(rows, 9999), 0);
+    EXPECT_EQ(RecordsTip(rows.size()), "3 records");
+    EXPECT_EQ(CountRecordings(*db), 3);
+    EXPECT_EQ(PrecedingRecording(*db, b2), b1);
+}
+
+TEST(RecText, NumbersAndNextVolume) {
+    struct {
+        const char* text;
+        std::optional<double> value;
+    } numbers[] = {{"12", 12},  {" 7 ", 7}, {"-3", -3},       {"2.5", 2.5}, {"1e2", 100},
+                   {"", {}},    {"a", {}},  {"1a", {}},       {".", {}},    {"1e", {}},
+                   {"+", {}},   {".5", .5}, {"12:30", {}}};
+    for (const auto& n : numbers) EXPECT_EQ(recNumber(n.text), n.value) << n.text;
+    EXPECT_EQ(NextEntryVolume("1"), "2");
+    EXPECT_EQ(NextEntryVolume("x"), "x");
+    EXPECT_EQ(NextEntryVolume(""), "");
+    EXPECT_EQ(nextCharacter("a"), "b");
+    EXPECT_EQ(nextCharacter("3"), "4");
+    EXPECT_EQ(nextCharacter(""), "a");
+    EXPECT_EQ(firstCharacters("\xC3\xA9\xC3\xA9x", 2), "\xC3\xA9\xC3\xA9");
+}
