@@ -1,0 +1,103 @@
+#include "recordings/TrackCopy.h"
+
+#include <algorithm>
+
+namespace gv {
+
+namespace {
+
+Status tooHigh() { return Status::failure("Track must be a number, up to 255!", kTrackCheckTitle); }
+
+} // namespace
+
+InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<int64_t> idDate,
+                                   size_t shownTracks) {
+    InsertedTracks r;
+    if (!idDate) {
+        r.status = Status::failure(
+            "There must be at least one concert date in order to import from Live table",
+            "Live Import cancelled!");
+        return r;
+    }
+    try {
+        struct Song {
+            int64_t number;
+            std::string medley;
+            int64_t idSong;
+        };
+        std::vector<Song> setList;
+        {
+            auto s = db.query("SELECT [Concert no], [Medley no], [ID song] FROM Live "
+                              "WHERE [ID date] = ? ORDER BY [Concert no], [Medley no], [ID live]",
+                              *idDate);
+            while (s.step()) setList.push_back({s.getInt(0), s.getText(1), s.getInt(2)});
+        }
+        if (setList.empty()) {
+            r.status = Status::failure("No songs to import!", "No Live Import!");
+            return r;
+        }
+        const auto base = static_cast<int64_t>(shownTracks);
+        for (const Song& s : setList)
+            if (base + s.number > 255 || base + s.number < 0) {
+                r.status = tooHigh();
+                return r;
+            }
+        Transaction tx(db);
+        for (const Song& s : setList) {
+            db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
+                    "VALUES (?, ?, ?, ?, '', '')",
+                    idRec, s.idSong, base + s.number, s.medley);
+            db.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
+                    db.lastInsertId(), *idDate);
+            ++r.added;
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.added = 0;
+    }
+    return r;
+}
+
+std::vector<CopiedTrack> CopyTracks(const std::vector<TrackRow>& rows, int row, int otherEnd) {
+    std::vector<CopiedTrack> copied;
+    if (rows.empty()) return copied;
+    const int last = static_cast<int>(rows.size()) - 1;
+    int from = std::clamp(std::min(row, otherEnd), 0, last);
+    int to = std::clamp(std::max(row, otherEnd), 0, last);
+    for (int i = from; i <= to && copied.size() < kMaxCopiedTracks; ++i) {
+        const TrackRow& t = rows[static_cast<size_t>(i)];
+        copied.push_back({t.track, t.medley, t.tt, t.idSong});
+    }
+    return copied;
+}
+
+InsertedTracks PasteTracks(Database& db, int64_t idRec, const std::vector<CopiedTrack>& tracks) {
+    InsertedTracks r;
+    try {
+        // the last track in order, whether or not its song still exists
+        int64_t base = db.scalar("SELECT Track FROM [Rec-Song] WHERE [ID rec] = ? "
+                                 "ORDER BY Track DESC, Medley DESC LIMIT 1",
+                                 idRec)
+                           .toInt();
+        for (const CopiedTrack& t : tracks)
+            if (base + t.track > 255 || base + t.track < 0) {
+                r.status = tooHigh();
+                return r;
+            }
+        Transaction tx(db);
+        for (const CopiedTrack& t : tracks) {
+            db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT) "
+                    "VALUES (?, ?, ?, ?, ?)",
+                    idRec, t.idSong, base + t.track, t.medley, t.tt);
+            ++r.added;
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.added = 0;
+    }
+    return r;
+}
+
+} // namespace gv
