@@ -7,9 +7,9 @@ namespace gv {
 namespace {
 
 struct ListInfo {
-    const char* table;  // the lookup table and its one column
-    const char* word;   // "Source", "Issue", "Status"
-    const char* lower;  // "source", ...
+    const char* table; // the lookup table and its one column
+    const char* word;  // "Source", "Issue", "Status"
+    const char* lower; // "source", ...
 };
 
 const ListInfo& info(LookupList list) {
@@ -21,7 +21,9 @@ const ListInfo& info(LookupList list) {
     return lists[static_cast<int>(list)];
 }
 
-std::string table(LookupList list) { return quoteIdent(info(list).table); }
+std::string table(LookupList list) {
+    return quoteIdent(info(list).table);
+}
 
 gv::Status dbFailure(const DbError& e) {
     return gv::Status::failure(e.what(), "Database error", e.code());
@@ -32,9 +34,10 @@ gv::Status dbFailure(const DbError& e) {
 std::vector<std::string> FillLookupList(Database& db, LookupList list, gv::Status* error) {
     std::vector<std::string> entries;
     try {
-        auto s = db.query("SELECT " + table(list) + " FROM " + table(list) + " ORDER BY " +
-                          table(list));
-        while (s.step()) entries.push_back(s.getText(0));
+        auto s =
+            db.query("SELECT " + table(list) + " FROM " + table(list) + " ORDER BY " + table(list));
+        while (s.step())
+            entries.push_back(s.getText(0));
     } catch (const DbError& e) {
         if (error) *error = dbFailure(e);
     }
@@ -56,7 +59,8 @@ LookupEntryCheck CheckLookupEntryText(const std::string& text) {
 
 LookupAddResult AddLookupEntry(Database& db, LookupList list, const std::string& text) {
     if (text.empty())
-        return {gv::Status::failure("Place new entry in text box below", "New entry halted!"), text};
+        return {gv::Status::failure("Place new entry in text box below", "New entry halted!"),
+                text};
     LookupEntryCheck check = CheckLookupEntryText(text);
     if (!check.status) return {check.status, check.text};
     try {
@@ -76,8 +80,8 @@ LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
     LookupRenameResult r;
     r.text = text;
     if (text.empty()) {
-        r.status =
-            gv::Status::failure("Please enter new name in text box below!", "Nothing to rename to!");
+        r.status = gv::Status::failure("Please enter new name in text box below!",
+                                       "Nothing to rename to!");
         return r;
     }
     LookupEntryCheck check = CheckLookupEntryText(text);
@@ -105,9 +109,9 @@ LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
                 db.exec("UPDATE Recordings SET MyType = ? WHERE MyType = ?", next, *selected);
         } else {
             std::string column = table(list);
-            r.changed += db.exec("UPDATE Recordings SET " + column + " = ? WHERE " + column +
-                                     " = ?",
-                                 next, *selected);
+            r.changed +=
+                db.exec("UPDATE Recordings SET " + column + " = ? WHERE " + column + " = ?", next,
+                        *selected);
         }
         tx.commit();
     } catch (const DbError& e) {

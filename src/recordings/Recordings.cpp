@@ -55,8 +55,8 @@ std::string CheckRecordingPanel(Database& db, const RecordingFields& f) {
         const char* column;
         const std::string* text;
         const char* name;
-    } texts[] = {{"Title", &f.title, " Title,"},   {"CD no", &f.cdNo, " CD no,"},
-                 {"Maker", &f.maker, " Maker,"},   {"TDT", &f.tdt, " TDT,"},
+    } texts[] = {{"Title", &f.title, " Title,"},       {"CD no", &f.cdNo, " CD no,"},
+                 {"Maker", &f.maker, " Maker,"},       {"TDT", &f.tdt, " TDT,"},
                  {"Quality", &f.quality, " Quality,"}, {"GenNo", &f.genNo, " GenNo,"}};
     for (const auto& t : texts)
         if (tooLong(db, t.column, *t.text)) bad += t.name;
@@ -97,8 +97,8 @@ Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& f) {
                         f.tdt, f.notes, f.quality, f.genNo, f.noRept, f.type, f.issue, f.status,
                         f.myType, idRec);
         if (n == 0)
-            return Status::failure("This recording is no longer in the library.",
-                                   "Database error", dberr::NoCurrentRecord);
+            return Status::failure("This recording is no longer in the library.", "Database error",
+                                   dberr::NoCurrentRecord);
     } catch (const DbError& e) {
         return Status::failure(e.what(), "Database error", e.code());
     }
@@ -150,22 +150,38 @@ DeleteRecordingResult DeleteRecording(Database& db, int64_t idRec) {
 
 std::string RecordingRow::cell(int column) const {
     switch (column) {
-    case 0: return vol;
-    case 1: return ofVols;
-    case 2: return title;
-    case 3: return cdNo;
-    case 4: return maker;
-    case 5: return type;
-    case 6: return myType;
-    case 7: return issue;
-    case 8: return status;
-    case 9: return tdt;
-    case 10: return notes;
-    case 11: return quality;
-    case 12: return genNo;
-    case 13: return noRept ? "True" : "False";
-    case 14: return std::to_string(idRec);
-    default: return {};
+    case 0:
+        return vol;
+    case 1:
+        return ofVols;
+    case 2:
+        return title;
+    case 3:
+        return cdNo;
+    case 4:
+        return maker;
+    case 5:
+        return type;
+    case 6:
+        return myType;
+    case 7:
+        return issue;
+    case 8:
+        return status;
+    case 9:
+        return tdt;
+    case 10:
+        return notes;
+    case 11:
+        return quality;
+    case 12:
+        return genNo;
+    case 13:
+        return noRept ? "True" : "False";
+    case 14:
+        return std::to_string(idRec);
+    default:
+        return {};
     }
 }
 
@@ -194,7 +210,9 @@ int64_t CountRecordings(Database& db) {
     return db.scalar("SELECT COUNT([ID rec]) FROM Recordings").toInt();
 }
 
-std::string RecordsTip(size_t count) { return std::to_string(count) + " records"; }
+std::string RecordsTip(size_t count) {
+    return std::to_string(count) + " records";
+}
 
 std::string NextEntryVolume(const std::string& vol) {
     auto v = recNumber(vol);
@@ -203,7 +221,8 @@ std::string NextEntryVolume(const std::string& vol) {
     if (next == std::floor(next) && std::fabs(next) < 1e15)
         return std::to_string(static_cast<long long>(next));
     std::string s = std::to_string(next);
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     return s;
 }
 

@@ -13,7 +13,8 @@
 namespace gv {
 
 inline constexpr const char* kRecordingEntryStatus = "Entering New Recordings details ...";
-inline constexpr const char* kSaveRecordingRefused = "Invalid entries, or text too long is field(s): ";
+inline constexpr const char* kSaveRecordingRefused =
+    "Invalid entries, or text too long is field(s): ";
 inline constexpr const char* kSaveRecordingRefusedTitle = "Action cancelled!";
 inline constexpr const char* kAddRecordingRefused =
     "Check the following fields for invalid characters, or too long:  ";

@@ -9,19 +9,32 @@ namespace gv {
 
 std::string RelatedRow::cell(int column) const {
     switch (column) {
-    case 0: return vol;
-    case 1: return ofVols;
-    case 2: return mp3;
-    case 3: return title;
-    case 4: return cdNo;
-    case 5: return maker;
-    case 6: return type;
-    case 7: return myType;
-    case 8: return issue;
-    case 9: return status;
-    case 10: return std::to_string(idRec);
-    case 11: return std::to_string(otherIdRec);
-    default: return {};
+    case 0:
+        return vol;
+    case 1:
+        return ofVols;
+    case 2:
+        return mp3;
+    case 3:
+        return title;
+    case 4:
+        return cdNo;
+    case 5:
+        return maker;
+    case 6:
+        return type;
+    case 7:
+        return myType;
+    case 8:
+        return issue;
+    case 9:
+        return status;
+    case 10:
+        return std::to_string(idRec);
+    case 11:
+        return std::to_string(otherIdRec);
+    default:
+        return {};
     }
 }
 
@@ -42,9 +55,9 @@ std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Statu
             idRec);
         auto num = [&](int c) { return s.isNull(c) ? std::string() : std::to_string(s.getInt(c)); };
         while (s.step())
-            rows.push_back({num(0), num(1), s.getText(2), s.getText(3), s.getText(4),
-                            s.getText(5), s.getText(6), s.getText(7), s.getText(8), s.getText(9),
-                            s.getInt(10), s.getInt(11)});
+            rows.push_back({num(0), num(1), s.getText(2), s.getText(3), s.getText(4), s.getText(5),
+                            s.getText(6), s.getText(7), s.getText(8), s.getText(9), s.getInt(10),
+                            s.getInt(11)});
     } catch (const DbError& e) {
         if (error) *error = Status::failure(e.what(), "Database error", e.code());
     }

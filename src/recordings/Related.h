@@ -24,8 +24,7 @@ inline constexpr int kRelatedSortColumns = 10; // 0 to 9 can be sorted on
 
 // Every other recording with a concert in common, once per shared concert
 // (and per MP3 source), ordered by title and volume.
-std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec,
-                                              Status* error = nullptr);
+std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Status* error = nullptr);
 
 // Compares two grid cells: as numbers when both read as numbers, else as
 // texts with case ignored.

@@ -6,7 +6,9 @@ namespace gv {
 
 namespace {
 
-Status tooHigh() { return Status::failure("Track must be a number, up to 255!", kTrackCheckTitle); }
+Status tooHigh() {
+    return Status::failure("Track must be a number, up to 255!", kTrackCheckTitle);
+}
 
 } // namespace
 
@@ -30,7 +32,8 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
             auto s = db.query("SELECT [Concert no], [Medley no], [ID song] FROM Live "
                               "WHERE [ID date] = ? ORDER BY [Concert no], [Medley no], [ID live]",
                               *idDate);
-            while (s.step()) setList.push_back({s.getInt(0), s.getText(1), s.getInt(2)});
+            while (s.step())
+                setList.push_back({s.getInt(0), s.getText(1), s.getInt(2)});
         }
         if (setList.empty()) {
             r.status = Status::failure("No songs to import!", "No Live Import!");

@@ -18,7 +18,9 @@ std::optional<int64_t> trackValue(const std::string& text) {
     return r;
 }
 
-Status dbFailure(const DbError& e) { return Status::failure(e.what(), "Database error", e.code()); }
+Status dbFailure(const DbError& e) {
+    return Status::failure(e.what(), "Database error", e.code());
+}
 
 } // namespace
 
@@ -112,7 +114,8 @@ int MakeRoomForTrack(Database& db, int64_t idRec, int64_t track, const std::stri
         auto s = db.query("SELECT [ID rs], Track, Medley FROM [Rec-Song] WHERE [ID rec] = ? "
                           "ORDER BY Track, Medley, [ID rs]",
                           idRec);
-        while (s.step()) rows.push_back({s.getInt(0), s.getInt(1), s.getText(2)});
+        while (s.step())
+            rows.push_back({s.getInt(0), s.getInt(1), s.getText(2)});
     }
     size_t found = rows.size();
     size_t firstWithNumber = rows.size();
@@ -204,8 +207,8 @@ Status RenumberTracks(Database& db, int64_t idRec) {
                     letter = "a";
                     medleyOld = t.track;
                 }
-                db.exec("UPDATE [Rec-Song] SET Track = ?, Medley = ? WHERE [ID rs] = ?", n,
-                        letter, t.idRs);
+                db.exec("UPDATE [Rec-Song] SET Track = ?, Medley = ? WHERE [ID rs] = ?", n, letter,
+                        t.idRs);
                 if (letter != "z") letter = nextCharacter(letter);
             } else {
                 if (inMedley) {
@@ -254,15 +257,16 @@ TrackTimeSum SumTrackTimes(const std::vector<std::string>& times) {
     sum.seconds = std::llround(total);
     int64_t rest = sum.seconds % 60;
     if (rest < 0) rest = -rest;
-    sum.total = std::to_string(sum.seconds / 60) + ":" + (rest < 10 ? "0" : "") +
-                std::to_string(rest);
+    sum.total =
+        std::to_string(sum.seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
     return sum;
 }
 
 TrackTimeReport TrackTimeTotal(Database& db, int64_t idRec) {
     TrackTimeReport report;
     std::vector<std::string> times;
-    for (const TrackRow& t : FillTracks(db, idRec)) times.push_back(t.tt);
+    for (const TrackRow& t : FillTracks(db, idRec))
+        times.push_back(t.tt);
     report.sum = SumTrackTimes(times);
     Value tdt = db.scalar("SELECT TDT FROM Recordings WHERE [ID rec] = ?", idRec);
     report.offerAsTdt =
@@ -279,8 +283,8 @@ Status SetRecordingTdt(Database& db, int64_t idRec, const std::string& total) {
             return Status::failure(std::string(kSaveRecordingRefused) + " TDT",
                                    kSaveRecordingRefusedTitle);
         if (db.exec("UPDATE Recordings SET TDT = ? WHERE [ID rec] = ?", total, idRec) == 0)
-            return Status::failure("This recording is no longer in the library.",
-                                   "Database error", dberr::NoCurrentRecord);
+            return Status::failure("This recording is no longer in the library.", "Database error",
+                                   dberr::NoCurrentRecord);
     } catch (const DbError& e) {
         return dbFailure(e);
     }

@@ -17,8 +17,8 @@ protected:
             db->exec("INSERT INTO Type (Type) VALUES (?)", t);
     }
     std::string field(int64_t rec, const char* column) {
-        return db->scalar(std::string("SELECT ") + column + " FROM Recordings WHERE [ID rec] = ?",
-                          rec)
+        return db
+            ->scalar(std::string("SELECT ") + column + " FROM Recordings WHERE [ID rec] = ?", rec)
             .toText();
     }
 };

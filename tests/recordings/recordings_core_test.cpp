@@ -32,7 +32,11 @@ TEST_F(RecordingsTest, PanelCheckNamesEveryBadFieldInOrder) {
         const char* expected;
     } cases[] = {
         {valid(), ""},
-        {with([](RecordingFields& f) { f.vol = "255"; f.ofVols = " 0 "; }), ""},
+        {with([](RecordingFields& f) {
+             f.vol = "255";
+             f.ofVols = " 0 ";
+         }),
+         ""},
         {with([](RecordingFields& f) { f.vol = ""; }), " Vol"},
         {with([](RecordingFields& f) { f.vol = "256"; }), " Vol"},
         {with([](RecordingFields& f) { f.vol = "two"; }), " Vol"},
@@ -43,7 +47,8 @@ TEST_F(RecordingsTest, PanelCheckNamesEveryBadFieldInOrder) {
         // sizes count characters, not bytes
         {with([&](RecordingFields& f) {
              f.title.clear();
-             for (int i = 0; i < titleSize; ++i) f.title += "\xC3\xA9";
+             for (int i = 0; i < titleSize; ++i)
+                 f.title += "\xC3\xA9";
          }),
          ""},
         {with([](RecordingFields& f) { f.notes = std::string(64000, 'n'); }), ""},
@@ -60,7 +65,8 @@ TEST_F(RecordingsTest, PanelCheckNamesEveryBadFieldInOrder) {
          }),
          " Vol, of Vols, CD no, Maker, TDT, Quality, GenNo, Notes"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckRecordingPanel(*db, c.f), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckRecordingPanel(*db, c.f), c.expected);
 }
 
 TEST_F(RecordingsTest, AddStoresEveryFieldAndSaveRewritesThem) {
@@ -195,10 +201,11 @@ TEST(RecText, NumbersAndNextVolume) {
     struct {
         const char* text;
         std::optional<double> value;
-    } numbers[] = {{"12", 12},  {" 7 ", 7}, {"-3", -3},       {"2.5", 2.5}, {"1e2", 100},
-                   {"", {}},    {"a", {}},  {"1a", {}},       {".", {}},    {"1e", {}},
-                   {"+", {}},   {".5", .5}, {"12:30", {}}};
-    for (const auto& n : numbers) EXPECT_EQ(recNumber(n.text), n.value) << n.text;
+    } numbers[] = {{"12", 12}, {" 7 ", 7}, {"-3", -3},   {"2.5", 2.5}, {"1e2", 100},
+                   {"", {}},   {"a", {}},  {"1a", {}},   {".", {}},    {"1e", {}},
+                   {"+", {}},  {".5", .5}, {"12:30", {}}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(recNumber(n.text), n.value) << n.text;
     EXPECT_EQ(NextEntryVolume("1"), "2");
     EXPECT_EQ(NextEntryVolume("x"), "x");
     EXPECT_EQ(NextEntryVolume(""), "");

@@ -35,7 +35,8 @@ protected:
 } // namespace
 
 TEST_F(TrackCopyTest, SetListIsNumberedAfterTheShownTracksAndLinked) {
-    for (int i = 1; i <= 3; ++i) addTrack(rec, song, i);
+    for (int i = 1; i <= 3; ++i)
+        addTrack(rec, song, i);
     addLive(2, "b");
     addLive(1);
     addLive(2, "a");
@@ -76,7 +77,8 @@ TEST_F(TrackCopyTest, SetListRefusalsWriteNothing) {
 
 TEST_F(TrackCopyTest, CopyTakesAtMostFiftyRowsAndPasteNumbersAfterTheLastTrack) {
     int64_t from = addRecording("From");
-    for (int i = 1; i <= 60; ++i) addTrack(from, song, i, "", std::to_string(i) + ":00");
+    for (int i = 1; i <= 60; ++i)
+        addTrack(from, song, i, "", std::to_string(i) + ":00");
     auto rows = FillTracks(*db, from);
     // the selection's ends in either order
     std::vector<CopiedTrack> copied = CopyTracks(rows, 59, 0);
@@ -86,7 +88,8 @@ TEST_F(TrackCopyTest, CopyTakesAtMostFiftyRowsAndPasteNumbersAfterTheLastTrack) 
     EXPECT_EQ(CopyTracks(rows, 4, 2).size(), 3u);
     EXPECT_TRUE(CopyTracks({}, 0, 5).empty());
 
-    for (int i = 1; i <= 12; ++i) addTrack(rec, song, i);
+    for (int i = 1; i <= 12; ++i)
+        addTrack(rec, song, i);
     std::vector<CopiedTrack> few = CopyTracks(rows, 0, 1);
     few.push_back({3, "a", "1:00", song});
     InsertedTracks r = PasteTracks(*db, rec, few);

@@ -59,7 +59,8 @@ TEST_F(TracksTest, PanelChecksInOrder) {
         TrackPanel panel;
         const char* message; // nullptr: accepted
     } cases[] = {
-        {{"255", "", std::string(ttSize, '9'), std::string(64000, 'n'), id}, TrackPanel::Entry,
+        {{"255", "", std::string(ttSize, '9'), std::string(64000, 'n'), id},
+         TrackPanel::Entry,
          nullptr},
         {{"0", "7", "", "", id}, TrackPanel::Bound, nullptr}, // a digit is a medley character
         {{"256", "", "", "", id}, TrackPanel::Entry, "Track must be a number, up to 255!"},
@@ -67,24 +68,31 @@ TEST_F(TracksTest, PanelChecksInOrder) {
         {{"", "", "", "", id}, TrackPanel::Entry, "Track must be a number, up to 255!"},
         {{"-1", "", "", "", id}, TrackPanel::Entry, "Track must be a number, up to 255!"},
         {{"1", "ab", "", "", id}, TrackPanel::Entry, "Medley must be a single character, a..z!"},
-        {{"1", "", std::string(ttSize + 1, '9'), "", id}, TrackPanel::Entry,
+        {{"1", "", std::string(ttSize + 1, '9'), "", id},
+         TrackPanel::Entry,
          "Track time length too long, please truncate!"},
-        {{"1", "", "", std::string(64001, 'n'), id}, TrackPanel::Entry,
+        {{"1", "", "", std::string(64001, 'n'), id},
+         TrackPanel::Entry,
          "Notes fields is too long, please truncate!"},
-        {{"1", "", "", "", std::nullopt}, TrackPanel::Bound,
+        {{"1", "", "", "", std::nullopt},
+         TrackPanel::Bound,
          "Song title is not correct!  Please make sure you correctly select a song title from "
          "the drop-down list."},
-        {{"1", "", "", "", "Song"}, TrackPanel::Bound,
+        {{"1", "", "", "", "Song"},
+         TrackPanel::Bound,
          "Song title is not correct!  Please make sure you correctly select a song title from "
          "the drop-down list."},
-        {{"1", "", "", "", std::nullopt}, TrackPanel::Entry,
+        {{"1", "", "", "", std::nullopt},
+         TrackPanel::Entry,
          "Song has not been selected!  Please make sure you select a title from the drop-down "
          "list."},
-        {{"1", "", "", "", "Song"}, TrackPanel::Entry,
+        {{"1", "", "", "", "Song"},
+         TrackPanel::Entry,
          "Song has not been selected properly!  Make sure you select a title from the drop-down "
          "list."},
         // the first failure wins
-        {{"300", "abc", "", "", std::nullopt}, TrackPanel::Entry,
+        {{"300", "abc", "", "", std::nullopt},
+         TrackPanel::Entry,
          "Track must be a number, up to 255!"},
     };
     for (const auto& c : cases) {
@@ -171,7 +179,8 @@ TEST_F(TracksTest, RenumberClosesGapsAndLettersMedleys) {
     }
     // a medley of 28 parts: a to z, then z for the last two
     db->exec("DELETE FROM [Rec-Song]");
-    for (int i = 0; i < 28; ++i) addTrack(rec, song, 9, i < 26 ? std::string(1, 'a' + i) : "{");
+    for (int i = 0; i < 28; ++i)
+        addTrack(rec, song, 9, i < 26 ? std::string(1, 'a' + i) : "{");
     ASSERT_TRUE(RenumberTracks(*db, rec));
     std::string expected;
     for (int i = 0; i < 28; ++i)
@@ -190,7 +199,8 @@ TEST_F(TracksTest, DeleteRemovesTracksAndTheirLinksOnly) {
     int64_t date = addDate("Hall");
     lay("1 2 3 4 5 6 7");
     auto rows = FillTracks(*db, rec);
-    for (const auto& r : rows) link(r.idRs, date);
+    for (const auto& r : rows)
+        link(r.idRs, date);
     ASSERT_TRUE(DeleteTracks(*db, {rows[2].idRs, rows[3].idRs, rows[4].idRs}));
     EXPECT_EQ(layout(), "1 2 6 7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Date-Song]"), 4);
@@ -271,7 +281,8 @@ TEST_F(TracksTest, TrackTimesAddUpAndAreOfferedAsTdt) {
         {{"0:09"}, "0:09"},
         {{}, "0:00"},
     };
-    for (const auto& s : sums) EXPECT_EQ(SumTrackTimes(s.times).total, s.total);
+    for (const auto& s : sums)
+        EXPECT_EQ(SumTrackTimes(s.times).total, s.total);
 
     addTrack(rec, song, 1, "", "4:05");
     addTrack(rec, song, 2, "", "3:55");
