@@ -83,6 +83,12 @@ std::vector<TrackRow> FillTracks(Database& db, int64_t idRec, std::optional<int6
     return rows;
 }
 
+int FindTrackRow(const std::vector<TrackRow>& rows, int64_t idRs) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].idRs == idRs) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 TrackNumber ProposeNewTrack(const std::vector<TrackRow>& rows, int currentRow) {
     if (rows.empty()) return {"1", ""};
     if (currentRow < 0 || currentRow >= static_cast<int>(rows.size())) currentRow = 0;

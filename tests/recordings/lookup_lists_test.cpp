@@ -70,10 +70,12 @@ TEST_F(LookupTest, RenameRewritesEveryRecordingThatUsesTheEntry) {
     int64_t both = addRecording("Both", 1, "Tape", "Tape");
     int64_t mine = addRecording("Mine", 1, "CD", "Tape");
     int64_t other = addRecording("Other", 1, "CD", "cd-r");
+    int64_t lower = addRecording("Lower", 1, "tape", ""); // matched as the library compares texts
     LookupRenameResult r = RenameLookupEntry(*db, LookupList::Source, "Tape", "Cassette");
     ASSERT_TRUE(r.status) << r.status.message;
     EXPECT_TRUE(r.added);
-    EXPECT_EQ(r.changed, 3);
+    EXPECT_EQ(r.changed, 4);
+    EXPECT_EQ(field(lower, "Type"), "Cassette");
     EXPECT_EQ(field(both, "Type"), "Cassette");
     EXPECT_EQ(field(both, "MyType"), "Cassette");
     EXPECT_EQ(field(mine, "MyType"), "Cassette");

@@ -227,6 +227,8 @@ TEST_F(TracksTest, ListFilteredByConcert) {
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].idRs, a);
     EXPECT_EQ(one[0].idDate, d1);
+    EXPECT_EQ(FindTrackRow(all, a), 2);
+    EXPECT_EQ(FindTrackRow(one, b), 0);
 }
 
 TEST_F(TracksTest, NewTrackProposalsFollowTheCurrentRowAndTheMedley) {
