@@ -210,6 +210,13 @@ int64_t CountRecordings(Database& db) {
     return db.scalar("SELECT COUNT([ID rec]) FROM Recordings").toInt();
 }
 
+int64_t ResolveListTarget(Database& db, int64_t target, int64_t currentIdRec) {
+    if (target == -2 || CountRecordings(db) == 0) return -2;
+    int64_t id = target == -1 ? currentIdRec : target;
+    if (db.scalar("SELECT COUNT(*) FROM Recordings WHERE [ID rec] = ?", id).toInt() == 0) return -2;
+    return id;
+}
+
 std::string RecordsTip(size_t count) {
     return std::to_string(count) + " records";
 }

@@ -99,6 +99,11 @@ int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec);
 
 int64_t CountRecordings(Database& db);
 
+// The recording a reload of the list selects: target is an ID rec, -1 for
+// the current recording (currentIdRec) or -2 for none in particular. Gives
+// -2 when the library has no recordings or the recording is no longer there.
+int64_t ResolveListTarget(Database& db, int64_t target, int64_t currentIdRec);
+
 // The tool tip of a list: "12 records".
 std::string RecordsTip(size_t count);
 

@@ -89,6 +89,11 @@ int FindTrackRow(const std::vector<TrackRow>& rows, int64_t idRs) {
     return 0;
 }
 
+std::optional<int64_t> TrackConcert(Database& db, int64_t idRs) {
+    return db.scalar("SELECT [ID date] FROM [Rec-Date-Song] WHERE [ID rds] = ? LIMIT 1", idRs)
+        .toOptInt();
+}
+
 TrackNumber ProposeNewTrack(const std::vector<TrackRow>& rows, int currentRow) {
     if (rows.empty()) return {"1", ""};
     if (currentRow < 0 || currentRow >= static_cast<int>(rows.size())) currentRow = 0;

@@ -67,6 +67,9 @@ std::vector<TrackRow> FillTracks(Database& db, int64_t idRec,
 // Grid row (from 1) of the track with this ID rs; 0 when not listed.
 int FindTrackRow(const std::vector<TrackRow>& rows, int64_t idRs);
 
+// The concert a track is linked to, if any.
+std::optional<int64_t> TrackConcert(Database& db, int64_t idRs);
+
 // Track number and medley letter offered for a new track: those of the
 // current row (index into rows), so the new track goes in front of it, or
 // track 1 without a medley when there are no tracks.

@@ -197,6 +197,18 @@ TEST_F(RecordingsTest, ListIsOrderedByTitleThenVolumeAndFoundByKey) {
     EXPECT_EQ(PrecedingRecording(*db, b2), b1);
 }
 
+TEST_F(RecordingsTest, ReloadTargetFallsBackToNoneWhenTheRecordingIsGone) {
+    EXPECT_EQ(ResolveListTarget(*db, 5, 5), -2); // empty library
+    int64_t a = addRecording("A");
+    int64_t b = addRecording("B");
+    struct {
+        int64_t target, current, expected;
+    } cases[] = {{-1, a, a}, {b, a, b}, {-2, a, -2}, {-1, b + 10, -2}, {b + 10, a, -2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveListTarget(*db, c.target, c.current), c.expected)
+            << c.target << " " << c.current;
+}
+
 TEST(RecText, NumbersAndNextVolume) {
     struct {
         const char* text;

@@ -229,6 +229,8 @@ TEST_F(TracksTest, ListFilteredByConcert) {
     EXPECT_EQ(one[0].idDate, d1);
     EXPECT_EQ(FindTrackRow(all, a), 2);
     EXPECT_EQ(FindTrackRow(one, b), 0);
+    EXPECT_EQ(TrackConcert(*db, b), d2);
+    EXPECT_FALSE(TrackConcert(*db, addTrack(rec, song, 3)));
 }
 
 TEST_F(TracksTest, NewTrackProposalsFollowTheCurrentRowAndTheMedley) {
