@@ -5,13 +5,6 @@
 
 namespace gv {
 
-std::size_t charCount(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 namespace {
 
 DatePanelCheck refuse(std::string message, DateBox box) {
@@ -28,14 +21,14 @@ DatePanelCheck CheckDatePanel(DatePanel& panel, int detailsSize, std::string_vie
                       DateBox::Month);
     if (!CheckYear(panel.parts.year))
         return refuse("Year must be in range 1900-2099!", DateBox::Year);
-    if (charCount(panel.details) > std::size_t(detailsSize))
+    if (utf8Length(panel.details) > std::size_t(detailsSize))
         return refuse("Details field too long, please truncate!", DateBox::Details);
     const std::string tail = " field too long, please truncate to 5 characters!";
-    if (charCount(panel.user1) > kUserFieldLimit)
+    if (utf8Length(panel.user1) > kUserFieldLimit)
         return refuse(std::string(user1Caption) + tail, DateBox::User1);
-    if (charCount(panel.user2) > kUserFieldLimit)
+    if (utf8Length(panel.user2) > kUserFieldLimit)
         return refuse(std::string(user2Caption) + tail, DateBox::User2);
-    if (charCount(panel.notes) > std::size_t(kMemoLimit))
+    if (utf8Length(panel.notes) > std::size_t(kMemoLimit))
         return refuse("Notes fields is too long, please truncate!", DateBox::Notes);
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "concerts/ConcertDate.h"
 #include "store/Status.h"
+#include "store/Utf8.h"
 
 #include <string>
 #include <string_view>
@@ -29,8 +30,6 @@ struct DatePanelCheck {
     bool refused() const { return !status.ok; }
 };
 
-// Characters (not bytes) of a UTF-8 text, as length limits count them.
-std::size_t charCount(std::string_view text);
 
 inline constexpr int kUserFieldLimit = 5;
 

@@ -2,6 +2,7 @@
 
 #include "concerts/ConcertDate.h"
 #include "store/Schema.h"
+#include "store/Utf8.h"
 
 #include <cctype>
 
@@ -10,7 +11,7 @@ namespace gv {
 namespace {
 
 // Characters of a UTF-8 text (continuation bytes not counted).
-size_t charCount(const std::string& s) {
+size_t utf8Length(const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++n;
@@ -166,8 +167,8 @@ Status CheckLivePanel(const LivePanel& panel) {
         auto n = parseWholeNumber(panel.number);
         if (!n || *n < 1 || *n > 255) return Status::failure(kLiveNumberMessage, kLiveCheckTitle);
     }
-    if (charCount(panel.medley) >= 2) return Status::failure(kLiveMedleyMessage, kLiveCheckTitle);
-    if (charCount(panel.notes) > static_cast<size_t>(kMemoLimit))
+    if (utf8Length(panel.medley) >= 2) return Status::failure(kLiveMedleyMessage, kLiveCheckTitle);
+    if (utf8Length(panel.notes) > static_cast<size_t>(kMemoLimit))
         return Status::failure(kLiveNotesMessage, kLiveCheckTitle);
     return Status::success();
 }

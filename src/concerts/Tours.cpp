@@ -1,6 +1,7 @@
 #include "concerts/Tours.h"
 
 #include "concerts/DateChecks.h"
+#include "store/Utf8.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 
@@ -253,11 +254,11 @@ std::vector<TourListEntry> LoadTourList(Database& db) {
 }
 
 Status CheckTourPanel(const TourPanel& p, int nameSize) {
-    if (charCount(p.name) > std::size_t(nameSize))
+    if (utf8Length(p.name) > std::size_t(nameSize))
         return cancelled("Tour name too long, please truncate!");
     if (!p.start.valid()) return cancelled("Start date invalid - please correct!");
     if (!p.end.valid()) return cancelled("End date invalid - please correct!");
-    if (charCount(p.notes) > std::size_t(kMemoLimit))
+    if (utf8Length(p.notes) > std::size_t(kMemoLimit))
         return cancelled("Notes fields is too long, please truncate!");
     return Status::success();
 }

@@ -1,5 +1,7 @@
 #include "exchange/UpdateFile.h"
 
+#include "store/Utf8.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -31,23 +33,6 @@ int cp1252Byte(uint32_t cp) {
     return -1;
 }
 
-void putUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Returns -1 for a byte
 // that starts no valid sequence (i then moves one byte on).
@@ -181,7 +166,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
         if (c < 0x80)
             out += ch;
         else
-            putUtf8(out, c < 0xA0 ? kHigh1252[c - 0x80] : c);
+            appendUtf8(out, c < 0xA0 ? kHigh1252[c - 0x80] : c);
     }
     return out;
 }

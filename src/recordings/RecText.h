@@ -8,9 +8,6 @@
 
 namespace gv {
 
-// Characters of a UTF-8 text (continuation bytes not counted).
-size_t recCharCount(std::string_view s);
-
 // The number a field holds when it reads as one: blanks around it, an
 // optional sign, digits with an optional decimal point and exponent.
 // Nothing for the empty text or anything else.

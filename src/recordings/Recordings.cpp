@@ -1,6 +1,7 @@
 #include "recordings/Recordings.h"
 
 #include "recordings/RecText.h"
+#include "store/Utf8.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ std::optional<int> volumeValue(const std::string& text) {
 }
 
 bool tooLong(Database& db, const char* column, const std::string& text) {
-    return recCharCount(text) > static_cast<size_t>(db.columnSize("Recordings", column));
+    return utf8Length(text) > static_cast<size_t>(db.columnSize("Recordings", column));
 }
 
 RecordingFields readFields(const Statement& s) {
@@ -60,7 +61,7 @@ std::string CheckRecordingPanel(Database& db, const RecordingFields& f) {
                  {"Quality", &f.quality, " Quality,"}, {"GenNo", &f.genNo, " GenNo,"}};
     for (const auto& t : texts)
         if (tooLong(db, t.column, *t.text)) bad += t.name;
-    if (recCharCount(f.notes) > kMaxNotesChars) bad += " Notes,";
+    if (utf8Length(f.notes) > kMaxNotesChars) bad += " Notes,";
     if (!bad.empty()) bad.pop_back();
     return bad;
 }

@@ -1,6 +1,7 @@
 #include "recordings/Tracks.h"
 
 #include "recordings/RecText.h"
+#include "store/Utf8.h"
 #include "recordings/Recordings.h"
 
 #include <cmath>
@@ -28,10 +29,10 @@ Status CheckTrackPanel(Database& db, const TrackFields& f, TrackPanel panel, boo
     if (panel == TrackPanel::Bound && !gridHasRows) return Status::success();
     auto refuse = [](const char* message) { return Status::failure(message, kTrackCheckTitle); };
     if (!trackValue(f.track)) return refuse("Track must be a number, up to 255!");
-    if (recCharCount(f.medley) >= 2) return refuse("Medley must be a single character, a..z!");
-    if (recCharCount(f.tt) > static_cast<size_t>(db.columnSize("Rec-Song", "TT")))
+    if (utf8Length(f.medley) >= 2) return refuse("Medley must be a single character, a..z!");
+    if (utf8Length(f.tt) > static_cast<size_t>(db.columnSize("Rec-Song", "TT")))
         return refuse("Track time length too long, please truncate!");
-    if (recCharCount(f.notes) > kMaxNotesChars)
+    if (utf8Length(f.notes) > kMaxNotesChars)
         return refuse("Notes fields is too long, please truncate!");
     if (panel == TrackPanel::Bound) {
         if (!f.song || !recNumber(*f.song))
@@ -290,7 +291,7 @@ TrackTimeReport TrackTimeTotal(Database& db, int64_t idRec) {
 
 Status SetRecordingTdt(Database& db, int64_t idRec, const std::string& total) {
     try {
-        if (recCharCount(total) > static_cast<size_t>(db.columnSize("Recordings", "TDT")))
+        if (utf8Length(total) > static_cast<size_t>(db.columnSize("Recordings", "TDT")))
             return Status::failure(std::string(kSaveRecordingRefused) + " TDT",
                                    kSaveRecordingRefusedTitle);
         if (db.exec("UPDATE Recordings SET TDT = ? WHERE [ID rec] = ?", total, idRec) == 0)

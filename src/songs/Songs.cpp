@@ -45,7 +45,7 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
     try {
         auto tooLong = [&](const std::string& text, const char* column) {
             int size = db.columnSize("Songs", column);
-            return size > 0 && charCount(text) > static_cast<size_t>(size);
+            return size > 0 && utf8Length(text) > static_cast<size_t>(size);
         };
         if (tooLong(f.title, "Song Title"))
             return Status::failure("Song Title too long, please truncate!", kSongCheckTitle);
@@ -54,15 +54,15 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
     } catch (const DbError& e) {
         return dbFailure(e);
     }
-    if (charCount(f.user1) >= 6)
+    if (utf8Length(f.user1) >= 6)
         return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!",
                                kSongCheckTitle);
-    if (charCount(f.user2) >= 6)
+    if (utf8Length(f.user2) >= 6)
         return Status::failure(captions.user2 + " field too long, please truncate to 5 characters!",
                                kSongCheckTitle);
-    if (charCount(f.lyrics) > static_cast<size_t>(kMemoLimit))
+    if (utf8Length(f.lyrics) > static_cast<size_t>(kMemoLimit))
         return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
-    if (charCount(f.notes) > static_cast<size_t>(kMemoLimit))
+    if (utf8Length(f.notes) > static_cast<size_t>(kMemoLimit))
         return Status::failure("Notes field too long, please truncate!", kSongCheckTitle);
     return Status::success();
 }

@@ -1,19 +1,13 @@
 // Small text helpers of the songs code.
 #pragma once
 
+#include "store/Utf8.h"
+
 #include <cctype>
 #include <string>
 #include <string_view>
 
 namespace gv {
-
-// Characters of a UTF-8 text (continuation bytes not counted).
-inline size_t charCount(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // <0, 0, >0 comparing two texts with ASCII case ignored.
 inline int compareNoCase(std::string_view a, std::string_view b) {
