@@ -6,6 +6,7 @@
 # "Marigold Vance", is made from samples/demo-updates.txt.
 set -euo pipefail
 cd "$(dirname "$0")"
+# scripts/deps.sh lists the Debian packages; apt-get installs any that are missing.
 source ./scripts/deps.sh
 gv_install_deps
 

@@ -6,6 +6,7 @@
 #   ./test.sh -L store   ctest arguments are passed on (sanitizer pass skipped)
 set -euo pipefail
 cd "$(dirname "$0")"
+# scripts/deps.sh lists the Debian packages; apt-get installs any that are missing.
 source ./scripts/deps.sh
 gv_install_deps
 
