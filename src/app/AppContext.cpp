@@ -13,11 +13,14 @@ AppContext* g_context = nullptr;
 }
 
 AppContext::AppContext(DialogService* dialogs, const QString& programDir, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), windows_(*this) {
+    : QObject(parent), dialogs_(dialogs), navigator_(new Navigator(*this)),
+      session_(new Session(*this)), windows_(*this) {
     QString dir = programDir;
     if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
     libraries.programDir = dir.toStdString();
     g_context = this;
+    // A newly current library gets a connection of its own on first use.
+    connect(this, &AppContext::libraryOpened, session_, &Session::close);
 }
 
 AppContext::~AppContext() {

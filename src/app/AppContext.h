@@ -1,5 +1,5 @@
 // The application context every window reaches: the library tables and the
-// current library, the run-time settings (PictureDir, SoundDir, NoteFont),
+// current library with its session (the connection), the navigation service, the run-time settings (PictureDir, SoundDir, NoteFont),
 // the dialog service, the main window's status panel and MDI area, the
 // child windows and the long-work guard.
 //
@@ -9,6 +9,8 @@
 #include "app/ChildWindows.h"
 #include "app/DialogService.h"
 #include "app/LongWork.h"
+#include "app/Navigator.h"
+#include "app/Session.h"
 #include "store/Libraries.h"
 
 #include <QObject>
@@ -34,6 +36,10 @@ public:
     static AppContext* instance();
 
     DialogService& dialogs() { return *dialogs_; }
+    // The typed navigation between windows and the change notifications.
+    Navigator& navigator() { return *navigator_; }
+    // The open library's connection for the windows.
+    Session& session() { return *session_; }
 
     // --- libraries -------------------------------------------------------
     LibraryTable libraries;
@@ -95,6 +101,8 @@ signals:
 
 private:
     DialogService* dialogs_;
+    Navigator* navigator_;
+    Session* session_;
     QPointer<QWidget> mainWindow_;
     QPointer<QMdiArea> mdiArea_;
     PanelStatusBar* mainStatus_ = nullptr;

@@ -79,10 +79,16 @@ bool BoundPanel::apply() {
     return true;
 }
 
+bool BoundPanel::mayLeave() {
+    for (const auto& check : leaveChecks_)
+        if (!check()) return false;
+    return apply();
+}
+
 void BoundPanel::currentChanged(const QModelIndex& current) {
     if (reverting_ || !view_) return;
     if (shown_.isValid() && current.row() == shown_.row()) return;
-    if (dirty_ && shown_.isValid() && !apply()) {
+    if (shown_.isValid() && !mayLeave()) {
         // Refused: back to the row being edited, its edits kept.
         reverting_ = true;
         QModelIndex back =

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -37,6 +38,14 @@ public:
     void setCheck(std::function<bool(int row)> refuses) { check_ = std::move(refuses); }
     // Writes the edits of the row; false when that failed (after showing why).
     void setWrite(std::function<bool(int row)> write) { write_ = std::move(write); }
+
+    // A tab with edits of its own (a set list, a new entry) is asked before
+    // the panel leaves the shown row: it returns false to stay on the row,
+    // after saying why. The tab's state stays private to the tab.
+    void addLeaveCheck(std::function<bool()> mayLeave) { leaveChecks_.push_back(std::move(mayLeave)); }
+    // True when the shown row may be left: every leave check agrees and the
+    // row's own edits are written (or there are none).
+    bool mayLeave();
 
     // Edits of these fields mark the panel dirty (not while it shows a row).
     void watch(QLineEdit* edit);
@@ -74,6 +83,7 @@ private:
     std::function<void(int)> show_;
     std::function<bool(int)> check_;
     std::function<bool(int)> write_;
+    std::vector<std::function<bool()>> leaveChecks_;
     QPersistentModelIndex shown_;
     QMetaObject::Connection selectionConnection_;
     bool dirty_ = false;

@@ -1,5 +1,7 @@
 #include "app/Grid.h"
 
+#include "store/GridOrder.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -100,22 +102,10 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     return section + 1;
 }
 
-// Sort order of a grid column: empty cells first, then numbers (texts that
-// hold a number count as that number) in numeric order, then other texts
-// without regard to case. A total order, as a stable sort needs.
+// The grids' one sort order (store/GridOrder.h), on the cells as shown.
 static int compareValues(const QVariant& a, const QVariant& b) {
-    auto rank = [](const QVariant& v, double& number) {
-        if (v.isNull()) return 0;
-        bool ok = false;
-        number = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        return ok ? 1 : 2;
-    };
-    double x = 0, y = 0;
-    int ra = rank(a, x), rb = rank(b, y);
-    if (ra != rb) return ra < rb ? -1 : 1;
-    if (ra == 0) return 0;
-    if (ra == 1) return x < y ? -1 : (x > y ? 1 : 0);
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    return CompareGridCells(a.isNull() ? std::string() : a.toString().toStdString(),
+                            b.isNull() ? std::string() : b.toString().toStdString());
 }
 
 void QueryTableModel::sort(int column, Qt::SortOrder order) {

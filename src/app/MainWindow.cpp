@@ -2,7 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Help.h"
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/OptionsWindow.h"
 #include "app/ShellCommands.h"
 #include "app/SplashWindow.h"

@@ -1,7 +1,7 @@
 #include "app/OpenLibraryWindow.h"
 
 #include "app/AppContext.h"
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/StatusPanel.h"
 #include "store/LibraryFiles.h"
 
@@ -175,6 +175,8 @@ void OpenLibraryWindow::compactAll() {
                               MsgButtons::YesNoCancel, MsgAnswer::Yes, MsgIcon::Question);
     if (convert == MsgAnswer::Cancel) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The windows' connection must not hold a file that is being replaced.
+    ctx_.session().close();
     Status s = CompactAllLibraries(ctx_.libraries, [this](const std::string& text) {
         setStatus(QString::fromStdString(text));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,7 +1,7 @@
 // Commands that every window's menus offer besides the main window's:
 // About, and the Window menu (arrange icons, cascade, the open windows).
 //
-//   File:   "&Open Library" -> CloseAndChooseLibrary(ctx)  (LibrarySession.h)
+//   File:   "&Open Library" -> CloseAndChooseLibrary(ctx)  (LibrarySwitch.h)
 //           "Close All &Windows" -> ctx.CloseAllWindows(), "E&xit" -> ctx.ConfirmExit()
 //   View:   ctx.ShowChildWindow("frmDates") ..., "&Options" -> ShowOptions(ctx) (OptionsWindow.h)
 //   Window: addWindowMenuEntries(menu, ctx) from the menu's aboutToShow

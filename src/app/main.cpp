@@ -1,7 +1,7 @@
 // Gigvault, the desktop program.
 #include "app/AppContext.h"
 #include "app/DialogService.h"
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "app/Startup.h"

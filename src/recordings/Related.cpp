@@ -1,5 +1,7 @@
 #include "recordings/Related.h"
 
+#include "store/GridOrder.h"
+
 #include "recordings/RecText.h"
 
 #include <algorithm>
@@ -64,23 +66,11 @@ std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Statu
     return rows;
 }
 
-int CompareCells(const std::string& a, const std::string& b) {
-    auto x = recNumber(a), y = recNumber(b);
-    if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        int p = std::tolower(static_cast<unsigned char>(a[i]));
-        int q = std::tolower(static_cast<unsigned char>(b[i]));
-        if (p != q) return p < q ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 int SortRelatedRecordings(std::vector<RelatedRow>& rows, int column) {
     column = std::clamp(column, 0, kRelatedSortColumns - 1);
     const bool descending = column == 2;
     std::stable_sort(rows.begin(), rows.end(), [&](const RelatedRow& a, const RelatedRow& b) {
-        int c = CompareCells(a.cell(column), b.cell(column));
+        int c = CompareGridCells(a.cell(column), b.cell(column));
         return descending ? c > 0 : c < 0;
     });
     return column;
@@ -88,7 +78,7 @@ int SortRelatedRecordings(std::vector<RelatedRow>& rows, int column) {
 
 void SortRecordingRows(std::vector<RecordingRow>& rows, int column) {
     std::stable_sort(rows.begin(), rows.end(), [&](const RecordingRow& a, const RecordingRow& b) {
-        return CompareCells(a.cell(column), b.cell(column)) < 0;
+        return CompareGridCells(a.cell(column), b.cell(column)) < 0;
     });
 }
 

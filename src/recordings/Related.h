@@ -26,10 +26,6 @@ inline constexpr int kRelatedSortColumns = 10; // 0 to 9 can be sorted on
 // (and per MP3 source), ordered by title and volume.
 std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Status* error = nullptr);
 
-// Compares two grid cells: as numbers when both read as numbers, else as
-// texts with case ignored.
-int CompareCells(const std::string& a, const std::string& b);
-
 // Sorts the Related grid by a column (clamped to 0..9): descending for the
 // MP3 column so recordings with files come first, ascending otherwise.
 // Returns the column used.

@@ -1,5 +1,7 @@
 #include "songs/Songs.h"
 
+#include "store/GridOrder.h"
+
 #include "concerts/ConcertDate.h"
 #include "songs/TextUtil.h"
 #include "store/Schema.h"
@@ -272,36 +274,12 @@ std::vector<SongRecordingRow> FillSongRecordings(Database& db, int64_t idSong, i
     });
 }
 
-namespace {
-
-std::optional<double> asNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    const char* b = text.c_str();
-    char* e = nullptr;
-    double v = std::strtod(b, &e);
-    while (*e == ' ')
-        ++e;
-    if (e == b || *e != '\0') return std::nullopt;
-    return v;
-}
-
-// <0, 0, >0 as a grid compares two cells: numbers as numbers, else texts
-// ignoring case; a number sorts before a text.
-int compareCells(const std::string& a, const std::string& b) {
-    auto na = asNumber(a), nb = asNumber(b);
-    if (na && nb) return *na < *nb ? -1 : (*na > *nb ? 1 : 0);
-    if (na != nb && (na || nb)) return na ? -1 : 1;
-    return compareNoCase(a, b);
-}
-
-} // namespace
-
 int SortSongRecordings(std::vector<SongRecordingRow>& rows, int column) {
     column = std::clamp(column, 0, kSongRecordingSortColumns - 1);
     const bool descending = column == 2 || column == 4;
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const SongRecordingRow& x, const SongRecordingRow& y) {
-                         int c = compareCells(x.cell(column), y.cell(column));
+                         int c = CompareGridCells(x.cell(column), y.cell(column));
                          return descending ? c > 0 : c < 0;
                      });
     return column;

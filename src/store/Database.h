@@ -6,6 +6,8 @@
 // Status (see Status.h).
 #pragma once
 
+#include "store/Status.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -238,5 +240,16 @@ std::string storedIndexName(std::string_view table, std::string_view index);
 int mapSqliteError(int sqliteCode, const std::string& message);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
+
+// Runs `body` (returning a Status or a Result<T>) and turns a DbError that
+// escapes it into a failure with `title` and the error's code: how a core
+// routine keeps the engine's exceptions inside the core.
+template <typename Fn> auto guarded(const std::string& title, Fn&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const DbError& e) {
+        return Status::failure(e.what(), title, e.code());
+    }
+}
 
 } // namespace gv

@@ -1,9 +1,14 @@
-// Result of a core routine: success, or a message and title the caller can
-// show. The core never talks to the user itself.
+// The one error contract of the core: a routine that can fail returns a
+// Status (success, or the message and title the user must see) or a
+// Result<T> (the value, or such a Status). The engine layer throws DbError
+// inside the core; no public core routine lets it escape, so windows and
+// the CLI never catch database exceptions. The core never talks to the user.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace gv {
 
@@ -18,6 +23,31 @@ struct Status {
         return Status{false, code, std::move(message), std::move(title)};
     }
     explicit operator bool() const { return ok; }
+};
+
+// A value, or the Status saying why there is none.
+template <typename T> class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Status failure) : status_(std::move(failure)) {}
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    // Success, or the failure.
+    const Status& status() const { return status_; }
+
+    T& value() { return *value_; }
+    const T& value() const { return *value_; }
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return &*value_; }
+    const T* operator->() const { return &*value_; }
+    // The value, or `fallback` when it failed.
+    T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+
+private:
+    std::optional<T> value_;
+    Status status_;
 };
 
 // Status-text callback for work that reports its progress

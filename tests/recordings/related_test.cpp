@@ -1,4 +1,5 @@
 #include "recordings/Related.h"
+#include "store/GridOrder.h"
 
 #include "RecFixture.h"
 
@@ -41,9 +42,9 @@ TEST_F(RelatedTest, OtherRecordingsOncePerSharedConcertWithTheirMp3Mark) {
 }
 
 TEST(RecordingSort, GridsSortNumbersAsNumbers) {
-    EXPECT_LT(CompareCells("9", "10"), 0);
-    EXPECT_LT(CompareCells("10", "9a"), 0); // text against text
-    EXPECT_EQ(CompareCells("abc", "ABC"), 0);
+    EXPECT_LT(CompareGridCells("9", "10"), 0);
+    EXPECT_LT(CompareGridCells("10", "9a"), 0); // text against text
+    EXPECT_EQ(CompareGridCells("abc", "ABC"), 0);
 
     std::vector<RelatedRow> related(3);
     related[0].mp3 = " ";

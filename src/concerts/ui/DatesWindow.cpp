@@ -6,7 +6,7 @@
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/Help.h"
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/LongWork.h"
 #include "app/MainWindow.h"
 #include "app/OptionsWindow.h"

@@ -10,7 +10,7 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/NoteFont.h"
 #include "app/OptionsWindow.h"
 

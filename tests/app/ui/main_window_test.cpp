@@ -1,7 +1,7 @@
 // The main window: start-up paths, the after-open sequence, switching
 // libraries, the toolbar and the exit question.
 #include "app/AppContext.h"
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/LongWork.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanel.h"

@@ -1,7 +1,7 @@
 // The Open Library window: its list, opening, New and Compact with their
 // messages.
 #include "app/AppContext.h"
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 #include "app/OpenLibraryWindow.h"
 #include "app/StatusPanel.h"
 #include "store/Database.h"

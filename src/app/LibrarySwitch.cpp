@@ -1,4 +1,4 @@
-#include "app/LibrarySession.h"
+#include "app/LibrarySwitch.h"
 
 #include "app/AppContext.h"
 #include "app/OpenLibraryWindow.h"
