@@ -42,7 +42,9 @@ public:
     // A tab with edits of its own (a set list, a new entry) is asked before
     // the panel leaves the shown row: it returns false to stay on the row,
     // after saying why. The tab's state stays private to the tab.
-    void addLeaveCheck(std::function<bool()> mayLeave) { leaveChecks_.push_back(std::move(mayLeave)); }
+    void addLeaveCheck(std::function<bool()> mayLeave) {
+        leaveChecks_.push_back(std::move(mayLeave));
+    }
     // True when the shown row may be left: every leave check agrees and the
     // row's own edits are written (or there are none).
     bool mayLeave();

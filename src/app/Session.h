@@ -41,7 +41,9 @@ public:
     // Shows a failed Status ("Database error" when it has no title) and
     // returns false; true for success. How a core failure reaches the user.
     bool report(const Status& s, const QString& fallbackTitle = QStringLiteral("Database error"));
-    template <typename T> bool report(const Result<T>& r, const QString& fallbackTitle = QStringLiteral("Database error")) {
+    template <typename T>
+    bool report(const Result<T>& r,
+                const QString& fallbackTitle = QStringLiteral("Database error")) {
         return report(r.status(), fallbackTitle);
     }
 

@@ -31,23 +31,36 @@ gv::Status dbFailure(const DbError& e) {
 
 } // namespace
 
-std::vector<std::string> FillLookupList(Database& db, LookupList list, gv::Status* error) {
-    std::vector<std::string> entries;
-    try {
+Result<std::vector<std::string>> FillLookupList(Database& db, LookupList list) {
+    return guarded("Database error", [&]() -> Result<std::vector<std::string>> {
+        std::vector<std::string> entries;
         auto s =
             db.query("SELECT " + table(list) + " FROM " + table(list) + " ORDER BY " + table(list));
         while (s.step())
             entries.push_back(s.getText(0));
-    } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
-    }
-    return entries;
+        return entries;
+    });
 }
 
-bool LookupEntryExists(Database& db, LookupList list, const std::string& entry) {
+namespace {
+
+bool entryExists(Database& db, LookupList list, const std::string& entry) {
     return db.scalar("SELECT COUNT(*) FROM " + table(list) + " WHERE " + table(list) + " = ?",
                      entry)
                .toInt() > 0;
+}
+
+int64_t countUses(Database& db, LookupList list, const std::string& entry) {
+    // the Source list counts the released media only, not the collector's copy
+    std::string column = table(list);
+    return db.scalar("SELECT COUNT(*) FROM Recordings WHERE " + column + " = ?", entry).toInt();
+}
+
+} // namespace
+
+Result<bool> LookupEntryExists(Database& db, LookupList list, const std::string& entry) {
+    return guarded("Database error",
+                   [&]() -> Result<bool> { return entryExists(db, list, entry); });
 }
 
 LookupEntryCheck CheckLookupEntryText(const std::string& text) {
@@ -64,7 +77,7 @@ LookupAddResult AddLookupEntry(Database& db, LookupList list, const std::string&
     LookupEntryCheck check = CheckLookupEntryText(text);
     if (!check.status) return {check.status, check.text};
     try {
-        if (LookupEntryExists(db, list, check.text))
+        if (entryExists(db, list, check.text))
             return {gv::Status::failure("Entry already exists!", "New entry not inserted!"),
                     check.text};
         db.exec("INSERT INTO " + table(list) + " (" + table(list) + ") VALUES (?)", check.text);
@@ -96,7 +109,7 @@ LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
     }
     const std::string& next = check.text;
     try {
-        if (!LookupEntryExists(db, list, next)) {
+        if (!entryExists(db, list, next)) {
             db.exec("INSERT INTO " + table(list) + " (" + table(list) + ") VALUES (?)", next);
             r.added = true;
         }
@@ -134,17 +147,16 @@ LookupText LookupDeleteConfirmation(LookupList list, const std::string& entry) {
             std::string("Delete ") + i.word + "?"};
 }
 
-int64_t CountLookupUses(Database& db, LookupList list, const std::string& entry) {
-    // the Source list counts the released media only, not the collector's copy
-    std::string column = table(list);
-    return db.scalar("SELECT COUNT(*) FROM Recordings WHERE " + column + " = ?", entry).toInt();
+Result<int64_t> CountLookupUses(Database& db, LookupList list, const std::string& entry) {
+    return guarded("Database error",
+                   [&]() -> Result<int64_t> { return countUses(db, list, entry); });
 }
 
 gv::Status CheckLookupDelete(Database& db, LookupList list,
                              const std::optional<std::string>& selected) {
     if (!selected) return gv::Status::failure("Nothing to delete!", "No action!");
     try {
-        int64_t n = CountLookupUses(db, list, *selected);
+        int64_t n = countUses(db, list, *selected);
         if (n > 0) {
             const ListInfo& i = info(list);
             return gv::Status::failure("There are currently " + std::to_string(n) +

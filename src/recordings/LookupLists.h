@@ -25,10 +25,10 @@ struct LookupText {
 };
 
 // The entries of a list in alphabetical order.
-std::vector<std::string> FillLookupList(Database& db, LookupList list, gv::Status* error = nullptr);
+Result<std::vector<std::string>> FillLookupList(Database& db, LookupList list);
 
 // True when the list holds the entry, case ignored.
-bool LookupEntryExists(Database& db, LookupList list, const std::string& entry);
+Result<bool> LookupEntryExists(Database& db, LookupList list, const std::string& entry);
 
 // The entry text checked for New and Change: no "|" and no double quote,
 // then cut to its first 15 characters. text is the cut text the text box
@@ -66,7 +66,7 @@ LookupText LookupDeleteQuestion(LookupList list);
 LookupText LookupDeleteConfirmation(LookupList list, const std::string& entry);
 
 // Recordings whose field holds the entry (Type only for the Source list).
-int64_t CountLookupUses(Database& db, LookupList list, const std::string& entry);
+Result<int64_t> CountLookupUses(Database& db, LookupList list, const std::string& entry);
 
 // The delete refusals: no entry selected, or recordings still using it.
 gv::Status CheckLookupDelete(Database& db, LookupList list,

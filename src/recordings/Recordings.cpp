@@ -46,9 +46,7 @@ constexpr const char* kListColumns =
     "SELECT Vol, [of vols], Title, [CD no], Maker, Type, MyType, Issue, Status, TDT, Notes, "
     "Quality, GenNo, NoRept, [ID rec] FROM Recordings ";
 
-} // namespace
-
-std::string CheckRecordingPanel(Database& db, const RecordingFields& f) {
+std::string badFields(Database& db, const RecordingFields& f) {
     std::string bad;
     if (!volumeValue(f.vol)) bad += " Vol,";
     if (!volumeValue(f.ofVols)) bad += " of Vols,";
@@ -66,10 +64,31 @@ std::string CheckRecordingPanel(Database& db, const RecordingFields& f) {
     return bad;
 }
 
+int64_t precedingRecording(Database& db, int64_t idRec) {
+    int64_t previous = -1;
+    auto s = db.query("SELECT [ID rec] FROM Recordings ORDER BY Title, Vol, [ID rec]");
+    while (s.step()) {
+        int64_t id = s.getInt(0);
+        if (id == idRec) return previous;
+        previous = id;
+    }
+    return -1;
+}
+
+int64_t countRecordings(Database& db) {
+    return db.scalar("SELECT COUNT([ID rec]) FROM Recordings").toInt();
+}
+
+} // namespace
+
+Result<std::string> CheckRecordingPanel(Database& db, const RecordingFields& f) {
+    return guarded("Database error", [&]() -> Result<std::string> { return badFields(db, f); });
+}
+
 AddRecordingResult AddRecording(Database& db, const RecordingFields& f) {
     AddRecordingResult r;
     try {
-        std::string bad = CheckRecordingPanel(db, f);
+        std::string bad = badFields(db, f);
         if (!bad.empty()) {
             r.status = Status::failure(kAddRecordingRefused + bad, kAddRecordingRefusedTitle);
             return r;
@@ -88,7 +107,7 @@ AddRecordingResult AddRecording(Database& db, const RecordingFields& f) {
 
 Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& f) {
     try {
-        std::string bad = CheckRecordingPanel(db, f);
+        std::string bad = badFields(db, f);
         if (!bad.empty())
             return Status::failure(kSaveRecordingRefused + bad, kSaveRecordingRefusedTitle);
         int n = db.exec("UPDATE Recordings SET [CD no] = ?, Title = ?, Maker = ?, Vol = ?, "
@@ -106,31 +125,23 @@ Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& f) {
     return Status::success();
 }
 
-std::optional<RecordingFields> ReadRecording(Database& db, int64_t idRec, Status* error) {
-    try {
+Result<std::optional<RecordingFields>> ReadRecording(Database& db, int64_t idRec) {
+    return guarded("Database error", [&]() -> Result<std::optional<RecordingFields>> {
         auto s = db.query(std::string(kListColumns) + "WHERE [ID rec] = ?", idRec);
-        if (s.step()) return readFields(s);
-    } catch (const DbError& e) {
-        if (error) *error = Status::failure(e.what(), "Database error", e.code());
-    }
-    return std::nullopt;
+        if (s.step()) return std::optional<RecordingFields>(readFields(s));
+        return std::optional<RecordingFields>();
+    });
 }
 
-int64_t PrecedingRecording(Database& db, int64_t idRec) {
-    int64_t previous = -1;
-    auto s = db.query("SELECT [ID rec] FROM Recordings ORDER BY Title, Vol, [ID rec]");
-    while (s.step()) {
-        int64_t id = s.getInt(0);
-        if (id == idRec) return previous;
-        previous = id;
-    }
-    return -1;
+Result<int64_t> PrecedingRecording(Database& db, int64_t idRec) {
+    return guarded("Database error",
+                   [&]() -> Result<int64_t> { return precedingRecording(db, idRec); });
 }
 
 DeleteRecordingResult DeleteRecording(Database& db, int64_t idRec) {
     DeleteRecordingResult r;
     try {
-        r.selectAfter = PrecedingRecording(db, idRec);
+        r.selectAfter = precedingRecording(db, idRec);
         Transaction tx(db);
         db.exec("DELETE FROM [Rec-Date-Song] WHERE [ID rds] IN "
                 "(SELECT [ID rs] FROM [Rec-Song] WHERE [ID rec] = ?)",
@@ -186,19 +197,17 @@ std::string RecordingRow::cell(int column) const {
     }
 }
 
-std::vector<RecordingRow> FillRecordingList(Database& db, Status* error) {
-    std::vector<RecordingRow> rows;
-    try {
+Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
+    return guarded("Database error", [&]() -> Result<std::vector<RecordingRow>> {
+        std::vector<RecordingRow> rows;
         auto s = db.query(std::string(kListColumns) + "ORDER BY Title, Vol, [ID rec]");
         while (s.step()) {
             RecordingFields f = readFields(s);
             rows.push_back({f.vol, f.ofVols, f.title, f.cdNo, f.maker, f.type, f.myType, f.issue,
                             f.status, f.tdt, f.notes, f.quality, f.genNo, f.noRept, s.getInt(14)});
         }
-    } catch (const DbError& e) {
-        if (error) *error = Status::failure(e.what(), "Database error", e.code());
-    }
-    return rows;
+        return rows;
+    });
 }
 
 int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec) {
@@ -207,15 +216,18 @@ int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec) {
     return 0;
 }
 
-int64_t CountRecordings(Database& db) {
-    return db.scalar("SELECT COUNT([ID rec]) FROM Recordings").toInt();
+Result<int64_t> CountRecordings(Database& db) {
+    return guarded("Database error", [&]() -> Result<int64_t> { return countRecordings(db); });
 }
 
-int64_t ResolveListTarget(Database& db, int64_t target, int64_t currentIdRec) {
-    if (target == -2 || CountRecordings(db) == 0) return -2;
-    int64_t id = target == -1 ? currentIdRec : target;
-    if (db.scalar("SELECT COUNT(*) FROM Recordings WHERE [ID rec] = ?", id).toInt() == 0) return -2;
-    return id;
+Result<int64_t> ResolveListTarget(Database& db, int64_t target, int64_t currentIdRec) {
+    return guarded("Database error", [&]() -> Result<int64_t> {
+        if (target == -2 || countRecordings(db) == 0) return int64_t{-2};
+        int64_t id = target == -1 ? currentIdRec : target;
+        if (db.scalar("SELECT COUNT(*) FROM Recordings WHERE [ID rec] = ?", id).toInt() == 0)
+            return int64_t{-2};
+        return id;
+    });
 }
 
 std::string RecordsTip(size_t count) {

@@ -48,7 +48,7 @@ struct RecordingFields {
 // comma after the last); the empty text when all are good. Volumes must be
 // whole-or-decimal numbers from 0 to 255; the texts are measured in
 // characters against the sizes the library's own Recordings table declares.
-std::string CheckRecordingPanel(Database& db, const RecordingFields& fields);
+Result<std::string> CheckRecordingPanel(Database& db, const RecordingFields& fields);
 
 // Adds a recording after the check; the refusal names the bad fields.
 struct AddRecordingResult {
@@ -61,11 +61,11 @@ AddRecordingResult AddRecording(Database& db, const RecordingFields& fields);
 Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& fields);
 
 // One recording by its key; nothing when it is not there.
-std::optional<RecordingFields> ReadRecording(Database& db, int64_t idRec, Status* error = nullptr);
+Result<std::optional<RecordingFields>> ReadRecording(Database& db, int64_t idRec);
 
 // The recording before this one in title-and-volume order, -1 when it is
 // the first (or not there).
-int64_t PrecedingRecording(Database& db, int64_t idRec);
+Result<int64_t> PrecedingRecording(Database& db, int64_t idRec);
 
 // Deletes a recording with everything that belongs to it: the concert links
 // of its tracks, its tracks, its concert dates, its covers and MP3 sources;
@@ -92,17 +92,17 @@ struct RecordingRow {
 inline constexpr int kRecordingKeyColumn = 14;
 
 // Every recording, ordered by title and then volume.
-std::vector<RecordingRow> FillRecordingList(Database& db, Status* error = nullptr);
+Result<std::vector<RecordingRow>> FillRecordingList(Database& db);
 
 // Grid row (from 1) of the recording with this key; 0 when not listed.
 int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec);
 
-int64_t CountRecordings(Database& db);
+Result<int64_t> CountRecordings(Database& db);
 
 // The recording a reload of the list selects: target is an ID rec, -1 for
 // the current recording (currentIdRec) or -2 for none in particular. Gives
 // -2 when the library has no recordings or the recording is no longer there.
-int64_t ResolveListTarget(Database& db, int64_t target, int64_t currentIdRec);
+Result<int64_t> ResolveListTarget(Database& db, int64_t target, int64_t currentIdRec);
 
 // The tool tip of a list: "12 records".
 std::string RecordsTip(size_t count);

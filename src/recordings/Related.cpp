@@ -40,9 +40,9 @@ std::string RelatedRow::cell(int column) const {
     }
 }
 
-std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Status* error) {
-    std::vector<RelatedRow> rows;
-    try {
+Result<std::vector<RelatedRow>> FillRelatedRecordings(Database& db, int64_t idRec) {
+    return guarded("Database error", [&]() -> Result<std::vector<RelatedRow>> {
+        std::vector<RelatedRow> rows;
         auto s = db.query(
             "SELECT r1.Vol, r1.[of vols], CASE WHEN m.[ID mp3] IS NOT NULL THEN '*' ELSE ' ' END, "
             "r1.Title, r1.[CD no], r1.Maker, r1.Type, r1.MyType, r1.Issue, r1.Status, "
@@ -60,10 +60,8 @@ std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Statu
             rows.push_back({num(0), num(1), s.getText(2), s.getText(3), s.getText(4), s.getText(5),
                             s.getText(6), s.getText(7), s.getText(8), s.getText(9), s.getInt(10),
                             s.getInt(11)});
-    } catch (const DbError& e) {
-        if (error) *error = Status::failure(e.what(), "Database error", e.code());
-    }
-    return rows;
+        return rows;
+    });
 }
 
 int SortRelatedRecordings(std::vector<RelatedRow>& rows, int column) {

@@ -24,7 +24,7 @@ inline constexpr int kRelatedSortColumns = 10; // 0 to 9 can be sorted on
 
 // Every other recording with a concert in common, once per shared concert
 // (and per MP3 source), ordered by title and volume.
-std::vector<RelatedRow> FillRelatedRecordings(Database& db, int64_t idRec, Status* error = nullptr);
+Result<std::vector<RelatedRow>> FillRelatedRecordings(Database& db, int64_t idRec);
 
 // Sorts the Related grid by a column (clamped to 0..9): descending for the
 // MP3 column so recordings with files come first, ascending otherwise.

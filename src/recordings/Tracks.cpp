@@ -1,8 +1,8 @@
 #include "recordings/Tracks.h"
 
 #include "recordings/RecText.h"
-#include "store/Utf8.h"
 #include "recordings/Recordings.h"
+#include "store/Utf8.h"
 
 #include <cmath>
 
@@ -49,10 +49,11 @@ Status CheckTrackPanel(Database& db, const TrackFields& f, TrackPanel panel, boo
     return Status::success();
 }
 
-std::vector<TrackRow> FillTracks(Database& db, int64_t idRec, std::optional<int64_t> idDate,
-                                 Status* error) {
+namespace {
+
+std::vector<TrackRow> fillTracks(Database& db, int64_t idRec, std::optional<int64_t> idDate) {
     std::vector<TrackRow> rows;
-    try {
+    {
         std::string sql =
             "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT, rs.[ID rs], rs.[ID rec], "
             "rs.[ID song], rs.Notes";
@@ -78,10 +79,17 @@ std::vector<TrackRow> FillTracks(Database& db, int64_t idRec, std::optional<int6
             if (idDate) r.idDate = s.getInt(8);
             rows.push_back(std::move(r));
         }
-    } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
     }
     return rows;
+}
+
+} // namespace
+
+Result<std::vector<TrackRow>> FillTracks(Database& db, int64_t idRec,
+                                         std::optional<int64_t> idDate) {
+    return guarded("Database error", [&]() -> Result<std::vector<TrackRow>> {
+        return fillTracks(db, idRec, idDate);
+    });
 }
 
 int FindTrackRow(const std::vector<TrackRow>& rows, int64_t idRs) {
@@ -90,9 +98,11 @@ int FindTrackRow(const std::vector<TrackRow>& rows, int64_t idRs) {
     return 0;
 }
 
-std::optional<int64_t> TrackConcert(Database& db, int64_t idRs) {
-    return db.scalar("SELECT [ID date] FROM [Rec-Date-Song] WHERE [ID rds] = ? LIMIT 1", idRs)
-        .toOptInt();
+Result<std::optional<int64_t>> TrackConcert(Database& db, int64_t idRs) {
+    return guarded("Database error", [&]() -> Result<std::optional<int64_t>> {
+        return db.scalar("SELECT [ID date] FROM [Rec-Date-Song] WHERE [ID rds] = ? LIMIT 1", idRs)
+            .toOptInt();
+    });
 }
 
 TrackNumber ProposeNewTrack(const std::vector<TrackRow>& rows, int currentRow) {
@@ -116,7 +126,9 @@ TrackNumber FinishMedleyEntry(const TrackNumber& entry) {
     return {std::to_string(std::lround(*v) + 1), ""};
 }
 
-int MakeRoomForTrack(Database& db, int64_t idRec, int64_t track, const std::string& medley) {
+namespace {
+
+int makeRoomForTrack(Database& db, int64_t idRec, int64_t track, const std::string& medley) {
     struct Row {
         int64_t idRs, track;
         std::string medley;
@@ -160,6 +172,14 @@ int MakeRoomForTrack(Database& db, int64_t idRec, int64_t track, const std::stri
     return changed;
 }
 
+} // namespace
+
+Result<int> MakeRoomForTrack(Database& db, int64_t idRec, int64_t track,
+                             const std::string& medley) {
+    return guarded("Database error",
+                   [&]() -> Result<int> { return makeRoomForTrack(db, idRec, track, medley); });
+}
+
 AddTrackResult AddTrack(Database& db, int64_t idRec, const TrackFields& f,
                         std::optional<int64_t> idDate) {
     AddTrackResult r;
@@ -168,7 +188,7 @@ AddTrackResult AddTrack(Database& db, int64_t idRec, const TrackFields& f,
         if (!r.status) return r;
         int64_t track = *trackValue(f.track);
         Transaction tx(db);
-        MakeRoomForTrack(db, idRec, track, f.medley);
+        makeRoomForTrack(db, idRec, track, f.medley);
         db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 idRec, std::llround(*recNumber(*f.song)), track, f.medley, f.tt, f.notes);
@@ -203,7 +223,7 @@ Status SaveTrack(Database& db, int64_t idRs, const TrackFields& f) {
 
 Status RenumberTracks(Database& db, int64_t idRec) {
     try {
-        std::vector<TrackRow> rows = FillTracks(db, idRec);
+        std::vector<TrackRow> rows = fillTracks(db, idRec, std::nullopt);
         Transaction tx(db);
         int64_t n = 1;
         std::string letter = "a";
@@ -274,19 +294,21 @@ TrackTimeSum SumTrackTimes(const std::vector<std::string>& times) {
     return sum;
 }
 
-TrackTimeReport TrackTimeTotal(Database& db, int64_t idRec) {
-    TrackTimeReport report;
-    std::vector<std::string> times;
-    for (const TrackRow& t : FillTracks(db, idRec))
-        times.push_back(t.tt);
-    report.sum = SumTrackTimes(times);
-    Value tdt = db.scalar("SELECT TDT FROM Recordings WHERE [ID rec] = ?", idRec);
-    report.offerAsTdt =
-        (tdt.isNull() && report.sum.seconds > 0) || (tdt.isText() && tdt.toText().empty());
-    report.message = "Total of track times is " + report.sum.total;
-    if (report.offerAsTdt)
-        report.message += "\n\rDo you want to enter this as Total Disk Time (TDT)?";
-    return report;
+Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec) {
+    return guarded("Database error", [&]() -> Result<TrackTimeReport> {
+        TrackTimeReport report;
+        std::vector<std::string> times;
+        for (const TrackRow& t : fillTracks(db, idRec, std::nullopt))
+            times.push_back(t.tt);
+        report.sum = SumTrackTimes(times);
+        Value tdt = db.scalar("SELECT TDT FROM Recordings WHERE [ID rec] = ?", idRec);
+        report.offerAsTdt =
+            (tdt.isNull() && report.sum.seconds > 0) || (tdt.isText() && tdt.toText().empty());
+        report.message = "Total of track times is " + report.sum.total;
+        if (report.offerAsTdt)
+            report.message += "\n\rDo you want to enter this as Total Disk Time (TDT)?";
+        return report;
+    });
 }
 
 Status SetRecordingTdt(Database& db, int64_t idRec, const std::string& total) {

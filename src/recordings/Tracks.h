@@ -60,15 +60,14 @@ inline constexpr int kTrackKeyColumn = 4;
 
 // The tracks of a recording whose song exists, ordered by track and medley;
 // with a concert given, only the tracks linked to it.
-std::vector<TrackRow> FillTracks(Database& db, int64_t idRec,
-                                 std::optional<int64_t> idDate = std::nullopt,
-                                 Status* error = nullptr);
+Result<std::vector<TrackRow>> FillTracks(Database& db, int64_t idRec,
+                                         std::optional<int64_t> idDate = std::nullopt);
 
 // Grid row (from 1) of the track with this ID rs; 0 when not listed.
 int FindTrackRow(const std::vector<TrackRow>& rows, int64_t idRs);
 
 // The concert a track is linked to, if any.
-std::optional<int64_t> TrackConcert(Database& db, int64_t idRs);
+Result<std::optional<int64_t>> TrackConcert(Database& db, int64_t idRs);
 
 // Track number and medley letter offered for a new track: those of the
 // current row (index into rows), so the new track goes in front of it, or
@@ -91,7 +90,7 @@ TrackNumber FinishMedleyEntry(const TrackNumber& entry);
 // track/medley: later tracks are numbered one up, or later parts of the same
 // medley one letter on. Works inside the caller's transaction; returns the
 // number of tracks changed.
-int MakeRoomForTrack(Database& db, int64_t idRec, int64_t track, const std::string& medley);
+Result<int> MakeRoomForTrack(Database& db, int64_t idRec, int64_t track, const std::string& medley);
 
 // Adds a track from the entry panel: the check, room made for it, the new
 // row and, when a concert is given, its link to that concert; one
@@ -129,7 +128,7 @@ struct TrackTimeReport {
     std::string message;
     std::string title = kTotalPlayingTimeTitle;
 };
-TrackTimeReport TrackTimeTotal(Database& db, int64_t idRec);
+Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec);
 
 // Puts a total into a recording's TDT.
 Status SetRecordingTdt(Database& db, int64_t idRec, const std::string& total);

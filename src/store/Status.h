@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -36,16 +37,21 @@ public:
     // Success, or the failure.
     const Status& status() const { return status_; }
 
-    T& value() { return *value_; }
-    const T& value() const { return *value_; }
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
+    // The value; asking a failed result for one is a programming error.
+    T& value() { return checked(); }
+    const T& value() const { return const_cast<Result*>(this)->checked(); }
+    T& operator*() { return checked(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &checked(); }
+    const T* operator->() const { return &value(); }
     // The value, or `fallback` when it failed.
     T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
 
 private:
+    T& checked() {
+        if (!value_) throw std::logic_error("a failed result has no value: " + status_.message);
+        return *value_;
+    }
     std::optional<T> value_;
     Status status_;
 };

@@ -56,11 +56,11 @@ TEST_F(LookupTest, NewAddsCheckedAndCutEntriesOnce) {
         }
         EXPECT_EQ(r.text, c.shown) << c.text;
     }
-    EXPECT_EQ(FillLookupList(*db, LookupList::Source),
+    EXPECT_EQ((*FillLookupList(*db, LookupList::Source)),
               (std::vector<std::string>{"CD", "cd-r", "O'Brien", "Tape"}));
-    EXPECT_EQ(FillLookupList(*db, LookupList::Status),
+    EXPECT_EQ((*FillLookupList(*db, LookupList::Status)),
               (std::vector<std::string>{"123456789012345"}));
-    EXPECT_EQ(FillLookupList(*db, LookupList::Issue), (std::vector<std::string>{"It's live"}));
+    EXPECT_EQ((*FillLookupList(*db, LookupList::Issue)), (std::vector<std::string>{"It's live"}));
     // cut by characters, not bytes
     LookupEntryCheck cut = CheckLookupEntryText(std::string(20, 'x').replace(0, 2, "\xC3\xA9"));
     EXPECT_EQ(cut.text, "\xC3\xA9" + std::string(14, 'x'));
@@ -80,8 +80,8 @@ TEST_F(LookupTest, RenameRewritesEveryRecordingThatUsesTheEntry) {
     EXPECT_EQ(field(both, "MyType"), "Cassette");
     EXPECT_EQ(field(mine, "MyType"), "Cassette");
     EXPECT_EQ(field(other, "MyType"), "cd-r");
-    EXPECT_TRUE(LookupEntryExists(*db, LookupList::Source, "Tape")); // stays until deleted
-    EXPECT_TRUE(LookupEntryExists(*db, LookupList::Source, "Cassette"));
+    EXPECT_TRUE((*LookupEntryExists(*db, LookupList::Source, "Tape"))); // stays until deleted
+    EXPECT_TRUE((*LookupEntryExists(*db, LookupList::Source, "Cassette")));
 
     // an entry with a single quote; the new name already listed is not added twice
     int64_t quoted = addRecording("Quoted", 1, "O'Brien", "");
@@ -89,7 +89,7 @@ TEST_F(LookupTest, RenameRewritesEveryRecordingThatUsesTheEntry) {
     ASSERT_TRUE(r.status);
     EXPECT_FALSE(r.added);
     EXPECT_EQ(field(quoted, "Type"), "CASSETTE");
-    EXPECT_EQ(FillLookupList(*db, LookupList::Source).size(), 4u);
+    EXPECT_EQ((*FillLookupList(*db, LookupList::Source)).size(), 4u);
 
     // Issue and Status rewrite their own field only
     int64_t s = addRecording("S", 1, "CD", "CD", "Have", "Have");
@@ -117,7 +117,7 @@ TEST_F(LookupTest, RenameRefusals) {
         EXPECT_EQ(r.status.title, c.title);
     }
     EXPECT_EQ(field(rec, "Type"), "Tape");
-    EXPECT_FALSE(LookupEntryExists(*db, LookupList::Source, "Cassette"));
+    EXPECT_FALSE((*LookupEntryExists(*db, LookupList::Source, "Cassette")));
 }
 
 TEST_F(LookupTest, DeleteOnlyWhatNoRecordingUses) {
@@ -133,16 +133,16 @@ TEST_F(LookupTest, DeleteOnlyWhatNoRecordingUses) {
     EXPECT_EQ(used.title, "Cannot delete Source!");
     Status issue = DeleteLookupEntry(*db, LookupList::Issue, "Bootleg");
     EXPECT_EQ(issue.title, "Cannot delete Issue!");
-    EXPECT_TRUE(LookupEntryExists(*db, LookupList::Source, "Tape"));
+    EXPECT_TRUE((*LookupEntryExists(*db, LookupList::Source, "Tape")));
 
     // only MyType uses it: allowed, and the recording keeps its text
     EXPECT_TRUE(DeleteLookupEntry(*db, LookupList::Source, "cd-r"));
-    EXPECT_FALSE(LookupEntryExists(*db, LookupList::Source, "cd-r"));
+    EXPECT_FALSE((*LookupEntryExists(*db, LookupList::Source, "cd-r")));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Recordings WHERE MyType = 'cd-r'").toInt(), 2);
 
     // a quote in the entry is data, not statement text
     EXPECT_TRUE(DeleteLookupEntry(*db, LookupList::Source, "O'Brien"));
-    EXPECT_FALSE(LookupEntryExists(*db, LookupList::Source, "O'Brien"));
+    EXPECT_FALSE((*LookupEntryExists(*db, LookupList::Source, "O'Brien")));
 
     Status none = DeleteLookupEntry(*db, LookupList::Status, std::nullopt);
     EXPECT_EQ(none.message, "Nothing to delete!");
@@ -151,7 +151,7 @@ TEST_F(LookupTest, DeleteOnlyWhatNoRecordingUses) {
     // of two Status entries differing in case, only the selected one goes
     db->exec("INSERT INTO Status (Status) VALUES ('Want'), ('WANT')");
     EXPECT_TRUE(DeleteLookupEntry(*db, LookupList::Status, "WANT"));
-    EXPECT_EQ(FillLookupList(*db, LookupList::Status), (std::vector<std::string>{"Want"}));
+    EXPECT_EQ((*FillLookupList(*db, LookupList::Status)), (std::vector<std::string>{"Want"}));
 }
 
 TEST(LookupTexts, QuestionsNameTheList) {

@@ -66,7 +66,7 @@ TEST_F(RecordingsTest, PanelCheckNamesEveryBadFieldInOrder) {
          " Vol, of Vols, CD no, Maker, TDT, Quality, GenNo, Notes"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckRecordingPanel(*db, c.f), c.expected);
+        EXPECT_EQ((*CheckRecordingPanel(*db, c.f)), c.expected);
 }
 
 TEST_F(RecordingsTest, AddStoresEveryFieldAndSaveRewritesThem) {
@@ -85,7 +85,7 @@ TEST_F(RecordingsTest, AddStoresEveryFieldAndSaveRewritesThem) {
     f.status = "Want";
     AddRecordingResult r = AddRecording(*db, f);
     ASSERT_TRUE(r.status) << r.status.message;
-    auto back = ReadRecording(*db, r.idRec);
+    auto back = (*ReadRecording(*db, r.idRec));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->title, f.title);
     EXPECT_EQ(back->maker, "O'Label");
@@ -102,7 +102,7 @@ TEST_F(RecordingsTest, AddStoresEveryFieldAndSaveRewritesThem) {
     f.vol = "3";
     f.noRept = false;
     ASSERT_TRUE(SaveRecording(*db, r.idRec, f));
-    back = ReadRecording(*db, r.idRec);
+    back = (*ReadRecording(*db, r.idRec));
     EXPECT_EQ(back->title, "Renamed");
     EXPECT_EQ(back->vol, "3");
     EXPECT_FALSE(back->noRept);
@@ -121,7 +121,7 @@ TEST_F(RecordingsTest, RefusalsChangeNothingAndCarryTheirMessages) {
     EXPECT_EQ(r.status.message,
               "Check the following fields for invalid characters, or too long:   Vol, Notes");
     EXPECT_EQ(r.status.title, "Not added!");
-    EXPECT_EQ(CountRecordings(*db), 0);
+    EXPECT_EQ((*CountRecordings(*db)), 0);
 
     int64_t id = addRecording("Kept");
     f = valid();
@@ -130,7 +130,7 @@ TEST_F(RecordingsTest, RefusalsChangeNothingAndCarryTheirMessages) {
     EXPECT_FALSE(s);
     EXPECT_EQ(s.message, "Invalid entries, or text too long is field(s):  Title");
     EXPECT_EQ(s.title, "Action cancelled!");
-    EXPECT_EQ(ReadRecording(*db, id)->title, "Kept");
+    EXPECT_EQ((*ReadRecording(*db, id))->title, "Kept");
 }
 
 TEST_F(RecordingsTest, DeleteRemovesTheRecordingWithEverythingItOwns) {
@@ -182,7 +182,7 @@ TEST_F(RecordingsTest, ListIsOrderedByTitleThenVolumeAndFoundByKey) {
     int64_t b2 = addRecording("Beta", 2);
     int64_t a = addRecording("alpha", 1);
     int64_t b1 = addRecording("Beta", 1);
-    auto rows = FillRecordingList(*db);
+    auto rows = (*FillRecordingList(*db));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].idRec, a);
     EXPECT_EQ(rows[1].idRec, b1);
@@ -193,19 +193,19 @@ TEST_F(RecordingsTest, ListIsOrderedByTitleThenVolumeAndFoundByKey) {
     EXPECT_EQ(FindRecordingRow(rows, b1), 2);
     EXPECT_EQ(FindRecordingRow(rows, 9999), 0);
     EXPECT_EQ(RecordsTip(rows.size()), "3 records");
-    EXPECT_EQ(CountRecordings(*db), 3);
-    EXPECT_EQ(PrecedingRecording(*db, b2), b1);
+    EXPECT_EQ((*CountRecordings(*db)), 3);
+    EXPECT_EQ((*PrecedingRecording(*db, b2)), b1);
 }
 
 TEST_F(RecordingsTest, ReloadTargetFallsBackToNoneWhenTheRecordingIsGone) {
-    EXPECT_EQ(ResolveListTarget(*db, 5, 5), -2); // empty library
+    EXPECT_EQ((*ResolveListTarget(*db, 5, 5)), -2); // empty library
     int64_t a = addRecording("A");
     int64_t b = addRecording("B");
     struct {
         int64_t target, current, expected;
     } cases[] = {{-1, a, a}, {b, a, b}, {-2, a, -2}, {-1, b + 10, -2}, {b + 10, a, -2}};
     for (const auto& c : cases)
-        EXPECT_EQ(ResolveListTarget(*db, c.target, c.current), c.expected)
+        EXPECT_EQ((*ResolveListTarget(*db, c.target, c.current)), c.expected)
             << c.target << " " << c.current;
 }
 

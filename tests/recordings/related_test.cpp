@@ -28,7 +28,7 @@ TEST_F(RelatedTest, OtherRecordingsOncePerSharedConcertWithTheirMp3Mark) {
     onDate(stranger, d3);
     db->exec("INSERT INTO [MP3 src] ([ID rec], Path) VALUES (?, 'x')", once);
 
-    auto rows = FillRelatedRecordings(*db, me);
+    auto rows = (*FillRelatedRecordings(*db, me));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].otherIdRec, once);
     EXPECT_EQ(rows[0].mp3, "*");
@@ -38,7 +38,7 @@ TEST_F(RelatedTest, OtherRecordingsOncePerSharedConcertWithTheirMp3Mark) {
     EXPECT_EQ(rows[2].otherIdRec, twice);
     EXPECT_EQ(rows[2].cell(kRelatedKeyColumn), std::to_string(twice));
     EXPECT_EQ(rows[2].idRec, me);
-    EXPECT_TRUE(FillRelatedRecordings(*db, stranger).empty());
+    EXPECT_TRUE((*FillRelatedRecordings(*db, stranger)).empty());
 }
 
 TEST(RecordingSort, GridsSortNumbersAsNumbers) {

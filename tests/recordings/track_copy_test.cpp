@@ -79,7 +79,7 @@ TEST_F(TrackCopyTest, CopyTakesAtMostFiftyRowsAndPasteNumbersAfterTheLastTrack) 
     int64_t from = addRecording("From");
     for (int i = 1; i <= 60; ++i)
         addTrack(from, song, i, "", std::to_string(i) + ":00");
-    auto rows = FillTracks(*db, from);
+    auto rows = (*FillTracks(*db, from));
     // the selection's ends in either order
     std::vector<CopiedTrack> copied = CopyTracks(rows, 59, 0);
     ASSERT_EQ(copied.size(), 50u);

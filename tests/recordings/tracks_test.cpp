@@ -149,7 +149,7 @@ TEST_F(TracksTest, AddLinksToTheConcertAndRefusesWithoutWriting) {
     AddTrackResult r = AddTrack(*db, rec, f, date);
     ASSERT_TRUE(r.status);
     EXPECT_EQ(count("SELECT [ID date] FROM [Rec-Date-Song] WHERE [ID rds] = ?", r.idRs), date);
-    auto rows = FillTracks(*db, rec);
+    auto rows = (*FillTracks(*db, rec));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].tt, "4:05");
     EXPECT_EQ(rows[0].notes, "n'otes");
@@ -192,13 +192,13 @@ TEST_F(TracksTest, RenumberClosesGapsAndLettersMedleys) {
     addTrack(rec, 9999, 9);
     ASSERT_TRUE(RenumberTracks(*db, rec));
     EXPECT_EQ(layout(), "1 2 9");
-    EXPECT_EQ(FillTracks(*db, rec).size(), 2u);
+    EXPECT_EQ((*FillTracks(*db, rec)).size(), 2u);
 }
 
 TEST_F(TracksTest, DeleteRemovesTracksAndTheirLinksOnly) {
     int64_t date = addDate("Hall");
     lay("1 2 3 4 5 6 7");
-    auto rows = FillTracks(*db, rec);
+    auto rows = (*FillTracks(*db, rec));
     for (const auto& r : rows)
         link(r.idRs, date);
     ASSERT_TRUE(DeleteTracks(*db, {rows[2].idRs, rows[3].idRs, rows[4].idRs}));
@@ -219,25 +219,25 @@ TEST_F(TracksTest, ListFilteredByConcert) {
     int64_t b = addTrack(rec, song, 1);
     link(a, d1);
     link(b, d2);
-    auto all = FillTracks(*db, rec);
+    auto all = (*FillTracks(*db, rec));
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].idRs, b);
     EXPECT_FALSE(all[0].idDate);
-    auto one = FillTracks(*db, rec, d1);
+    auto one = (*FillTracks(*db, rec, d1));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].idRs, a);
     EXPECT_EQ(one[0].idDate, d1);
     EXPECT_EQ(FindTrackRow(all, a), 2);
     EXPECT_EQ(FindTrackRow(one, b), 0);
-    EXPECT_EQ(TrackConcert(*db, b), d2);
-    EXPECT_FALSE(TrackConcert(*db, addTrack(rec, song, 3)));
+    EXPECT_EQ((*TrackConcert(*db, b)), d2);
+    EXPECT_FALSE((*TrackConcert(*db, addTrack(rec, song, 3))));
 }
 
 TEST_F(TracksTest, NewTrackProposalsFollowTheCurrentRowAndTheMedley) {
     EXPECT_EQ(ProposeNewTrack({}, -1).track, "1");
     EXPECT_EQ(ProposeNewTrack({}, -1).medley, "");
     lay("1 3b");
-    auto rows = FillTracks(*db, rec);
+    auto rows = (*FillTracks(*db, rec));
     TrackNumber p = ProposeNewTrack(rows, 1);
     EXPECT_EQ(p.track, "3");
     EXPECT_EQ(p.medley, "b");
@@ -265,13 +265,13 @@ TEST_F(TracksTest, SaveWritesTheBoundTrack) {
     f.song = std::to_string(other);
     f.tt = "3:00";
     ASSERT_TRUE(SaveTrack(*db, rs, f));
-    auto rows = FillTracks(*db, rec);
+    auto rows = (*FillTracks(*db, rec));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].track, 2);
     EXPECT_EQ(rows[0].songTitle, "Other");
     f.song.reset();
     EXPECT_FALSE(SaveTrack(*db, rs, f));
-    EXPECT_EQ(FillTracks(*db, rec)[0].tt, "3:00");
+    EXPECT_EQ((*FillTracks(*db, rec))[0].tt, "3:00");
 }
 
 TEST_F(TracksTest, TrackTimesAddUpAndAreOfferedAsTdt) {
@@ -290,20 +290,20 @@ TEST_F(TracksTest, TrackTimesAddUpAndAreOfferedAsTdt) {
 
     addTrack(rec, song, 1, "", "4:05");
     addTrack(rec, song, 2, "", "3:55");
-    TrackTimeReport r = TrackTimeTotal(*db, rec);
+    TrackTimeReport r = (*TrackTimeTotal(*db, rec));
     EXPECT_EQ(r.sum.seconds, 480);
     EXPECT_TRUE(r.offerAsTdt); // TDT holds no value
     EXPECT_EQ(r.message, "Total of track times is 8:00\n\rDo you want to enter this as Total "
                          "Disk Time (TDT)?");
     EXPECT_EQ(r.title, "Total Playing Time");
     ASSERT_TRUE(SetRecordingTdt(*db, rec, r.sum.total));
-    r = TrackTimeTotal(*db, rec);
+    r = (*TrackTimeTotal(*db, rec));
     EXPECT_FALSE(r.offerAsTdt);
     EXPECT_EQ(r.message, "Total of track times is 8:00");
     // the empty text is offered even when there is nothing to sum
     int64_t empty = addRecording("Empty");
     db->exec("UPDATE Recordings SET TDT = '' WHERE [ID rec] = ?", empty);
-    EXPECT_TRUE(TrackTimeTotal(*db, empty).offerAsTdt);
+    EXPECT_TRUE((*TrackTimeTotal(*db, empty)).offerAsTdt);
     int64_t nothing = addRecording("Nothing");
-    EXPECT_FALSE(TrackTimeTotal(*db, nothing).offerAsTdt);
+    EXPECT_FALSE((*TrackTimeTotal(*db, nothing)).offerAsTdt);
 }
