@@ -51,6 +51,7 @@ public:
     bool canOpenDocument(const QString&) override { return false; }
     LaunchResult openDocument(const QString&) override { return {}; }
     LaunchResult openUrl(const QString&) override { return {}; }
+    void showHelp(const QString&) override {}
     LaunchResult playSound(const QString&) override { return {}; }
     void stopSound() override {}
     void endProgram(int) override {}

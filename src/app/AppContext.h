@@ -1,7 +1,7 @@
 // The application context every window reaches: the library tables and the
-// current library with its session (the connection), the navigation service, the run-time settings (PictureDir, SoundDir, NoteFont),
-// the dialog service, the main window's status panel and MDI area, the
-// child windows and the long-work guard.
+// current library with its session (the connection), the navigation service, the run-time settings
+// (PictureDir, SoundDir, NoteFont), the dialog service, the main window's status panel and MDI
+// area, the child windows and the long-work guard.
 //
 // One context exists per run (and per window test); appContext() returns it.
 #pragma once

@@ -1,5 +1,7 @@
 #include "app/BoundPanel.h"
 
+#include "app/DialogService.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -8,8 +10,16 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace gv {
+
+namespace {
+constexpr const char* kDiscardQuestion =
+    "The changes to this record cannot be saved as they are.\n\n"
+    "Close the window without them? (No goes back to editing.)";
+constexpr const char* kDiscardTitle = "Discard changes?";
+} // namespace
 
 BoundPanel::BoundPanel(QTableView* view, QObject* parent) : QObject(parent), view_(view) {
     rebind();
@@ -25,7 +35,8 @@ void BoundPanel::rebind() {
 }
 
 void BoundPanel::markDirty() {
-    if (showing_ || dirty_) return;
+    // With no row shown there is nothing the edits could be written to.
+    if (showing_ || dirty_ || !shown_.isValid()) return;
     dirty_ = true;
     emit dirtyChanged(true);
 }
@@ -81,21 +92,44 @@ bool BoundPanel::apply() {
 
 bool BoundPanel::mayLeave() {
     for (const auto& check : leaveChecks_)
-        if (!check()) return false;
+        if (check.mayLeave && !check.mayLeave()) return false;
     return apply();
+}
+
+bool BoundPanel::mayClose(DialogService& dialogs) {
+    if (mayLeave()) return true;
+    if (dialogs.ask(QString::fromUtf8(kDiscardQuestion), QString::fromUtf8(kDiscardTitle),
+                    MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question) != MsgAnswer::Yes)
+        return false;
+    discard();
+    return true;
+}
+
+void BoundPanel::discard() {
+    for (const auto& check : leaveChecks_)
+        if (check.discard) check.discard();
+    showCurrent();
+}
+
+void BoundPanel::revertToShown() {
+    if (!view_ || !shown_.isValid()) return;
+    reverting_ = true;
+    QModelIndex back = view_->model()->index(shown_.row(), qMax(0, view_->currentIndex().column()));
+    view_->setCurrentIndex(back);
+    view_->selectRow(shown_.row());
+    reverting_ = false;
 }
 
 void BoundPanel::currentChanged(const QModelIndex& current) {
     if (reverting_ || !view_) return;
     if (shown_.isValid() && current.row() == shown_.row()) return;
     if (shown_.isValid() && !mayLeave()) {
-        // Refused: back to the row being edited, its edits kept.
-        reverting_ = true;
-        QModelIndex back =
-            view_->model()->index(shown_.row(), qMax(0, view_->currentIndex().column()));
-        view_->setCurrentIndex(back);
-        view_->selectRow(shown_.row());
-        reverting_ = false;
+        // Refused: back to the row being edited, its edits kept. A mouse
+        // click selects the clicked row after this signal, so the row is
+        // put back once more when the click is done: the highlighted row is
+        // always the row being edited.
+        revertToShown();
+        QTimer::singleShot(0, this, [this] { revertToShown(); });
         return;
     }
     showRow(current);

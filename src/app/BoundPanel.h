@@ -27,6 +27,8 @@ class QTextEdit;
 
 namespace gv {
 
+class DialogService;
+
 class BoundPanel : public QObject {
     Q_OBJECT
 public:
@@ -42,12 +44,21 @@ public:
     // A tab with edits of its own (a set list, a new entry) is asked before
     // the panel leaves the shown row: it returns false to stay on the row,
     // after saying why. The tab's state stays private to the tab.
-    void addLeaveCheck(std::function<bool()> mayLeave) {
-        leaveChecks_.push_back(std::move(mayLeave));
+    // `discard` drops the tab's edits when the user closes without them.
+    void addLeaveCheck(std::function<bool()> mayLeave, std::function<void()> discard = {}) {
+        leaveChecks_.push_back({std::move(mayLeave), std::move(discard)});
     }
     // True when the shown row may be left: every leave check agrees and the
     // row's own edits are written (or there are none).
     bool mayLeave();
+    // Before the window closes: true when nothing is left unsaved. When the
+    // edits are refused (after the message saying why), the user chooses
+    // between closing without them and going back to editing, so a window
+    // never refuses to close without a way out.
+    bool mayClose(DialogService& dialogs);
+    // Drops the edits of the row and of every tab; the fields show the row
+    // again.
+    void discard();
 
     // Edits of these fields mark the panel dirty (not while it shows a row).
     void watch(QLineEdit* edit);
@@ -80,12 +91,17 @@ signals:
 private:
     void currentChanged(const QModelIndex& current);
     void showRow(const QModelIndex& index);
+    void revertToShown();
 
     QPointer<QTableView> view_;
     std::function<void(int)> show_;
     std::function<bool(int)> check_;
     std::function<bool(int)> write_;
-    std::vector<std::function<bool()>> leaveChecks_;
+    struct LeaveCheck {
+        std::function<bool()> mayLeave;
+        std::function<void()> discard;
+    };
+    std::vector<LeaveCheck> leaveChecks_;
     QPersistentModelIndex shown_;
     QMetaObject::Connection selectionConnection_;
     bool dirty_ = false;

@@ -25,23 +25,36 @@ std::map<QString, Registered>& registry() {
 const char* kHelpPageProperty = "gvHelpPage";
 
 // Writes the window's position into the library when its frame closes.
+// It follows the frame's last normal (not maximised, not minimised)
+// geometry, so that a window closed maximised keeps the place it returns
+// to when it is restored.
 class GeometryKeeper : public QObject {
 public:
     GeometryKeeper(AppContext& ctx, QWidget* frame, QWidget* window, QString key)
-        : QObject(frame), ctx_(ctx), window_(window), key_(std::move(key)) {}
+        : QObject(frame), ctx_(ctx), frame_(frame), window_(window), key_(std::move(key)),
+          normal_(frame->geometry()) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && watched == parent() && window_ &&
-            !ctx_.longWork().runningIn(window_))
-            saveWindowGeometry(ctx_, window_, key_);
+        if (watched != parent() || !window_) return false;
+        const auto type = event->type();
+        if ((type == QEvent::Resize || type == QEvent::Move) && isNormal())
+            normal_ = frame_->geometry();
+        if (type == QEvent::Close && !ctx_.longWork().runningIn(window_))
+            saveWindowGeometry(ctx_, window_, key_, normal_);
         return false;
     }
 
 private:
+    bool isNormal() const {
+        return frame_->isVisible() &&
+               !(frame_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+    }
     AppContext& ctx_;
+    QPointer<QWidget> frame_;
     QPointer<QWidget> window_;
     QString key_;
+    QRect normal_;
 };
 
 } // namespace
@@ -147,10 +160,14 @@ QWidget* ChildWindows::show(const QString& tag) {
         }
     }
     QWidget* frame = frameOf(w);
-    if (frame->isMinimized())
+    if (frame->property(kShowMaximisedProperty).toBool()) {
+        frame->setProperty(kShowMaximisedProperty, false);
+        frame->showMaximized();
+    } else if (frame->isMinimized()) {
         frame->showNormal();
-    else
+    } else {
         frame->show();
+    }
     w->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && ctx_.mdiArea())
         ctx_.mdiArea()->setActiveSubWindow(sub);

@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
 
@@ -211,6 +213,23 @@ LaunchResult QtDialogService::openDocument(const QString& path) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return {false, 31, "No program is associated with this file"};
     return {};
+}
+
+void QtDialogService::showHelp(const QString& path) {
+    // One viewer window, reused for every page; its links stay inside it.
+    static QPointer<QTextBrowser> viewer;
+    if (!viewer) {
+        viewer = new QTextBrowser;
+        viewer->setObjectName("frmHelpViewer");
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setOpenExternalLinks(false);
+        viewer->resize(760, 640);
+    }
+    viewer->setSource(QUrl::fromLocalFile(path));
+    viewer->setWindowTitle("Gigvault Help - " + viewer->documentTitle());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
 }
 
 LaunchResult QtDialogService::openUrl(const QString& url) {

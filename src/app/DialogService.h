@@ -84,6 +84,9 @@ public:
     // Opens a file with the program the system associates with it.
     virtual LaunchResult openDocument(const QString& path) = 0;
     virtual LaunchResult openUrl(const QString& url) = 0;
+    // Shows a help page in the program's own help viewer (when no web
+    // browser is there to show it).
+    virtual void showHelp(const QString& path) = 0;
 
     // Sound clips (WAV; MIDI where the system has a decoder). playSound
     // reports progress through soundPosition and the end through
@@ -124,6 +127,7 @@ public:
     LaunchResult startProgram(const QString& program, const QStringList& arguments) override;
     bool canOpenDocument(const QString& path) override;
     LaunchResult openDocument(const QString& path) override;
+    void showHelp(const QString& path) override;
     LaunchResult openUrl(const QString& url) override;
     LaunchResult playSound(const QString& path) override;
     void stopSound() override;

@@ -25,6 +25,11 @@ void OpenHelpPage(AppContext& ctx, const QString& page) {
     const QString path = helpPagePath(ctx.programDir(), page);
     DialogService& d = ctx.dialogs();
     if (!d.canOpenDocument(path)) {
+        // The page is there but no browser: the program's own viewer shows it.
+        if (QFileInfo::exists(path)) {
+            d.showHelp(path);
+            return;
+        }
         d.fail("A Web browser is required to view the help file!", "Browser not found!",
                MsgIcon::Warning);
         return;

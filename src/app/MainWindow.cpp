@@ -207,8 +207,7 @@ void MainWindow::toolbarClicked(const QString& key) {
 }
 
 void MainWindow::launchCdPlayer() {
-    std::optional<LibraryVariables> v;
-    if (ctx_.hasLibrary()) v = ReadLibraryVariables(ctx_.libraryPath());
+    auto v = ctx_.session().variables();
     if (v && v->cdExt && !v->cdPlayer.empty()) {
         LaunchResult r = ctx_.dialogs().startProgram(QString::fromStdString(v->cdPlayer), {});
         if (!r.ok)

@@ -170,10 +170,8 @@ void OpenLibraryWindow::compactAll() {
     if (d.ask(QString::fromUtf8(kCompactQuestion), QString::fromUtf8(kCompactTitle),
               MsgButtons::OkCancel, MsgAnswer::Cancel, MsgIcon::Question) != MsgAnswer::Ok)
         return;
-    // Both answers compact the same way: a library file has one format.
-    MsgAnswer convert = d.ask(QString::fromUtf8(kConvertQuestion), QString::fromUtf8(kConvertTitle),
-                              MsgButtons::YesNoCancel, MsgAnswer::Yes, MsgIcon::Question);
-    if (convert == MsgAnswer::Cancel) return;
+    // No format question: a library file has one format, so converting and
+    // compacting are the same work here.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The windows' connection must not hold a file that is being replaced.
     ctx_.session().close();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace gv {
@@ -124,6 +125,12 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     centreOnScreen(this);
 }
 
+void OptionsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    adjustSize();
+    centreOnScreen(this);
+}
+
 void OptionsWindow::load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList names;
@@ -135,7 +142,7 @@ void OptionsWindow::load() {
     for (QLineEdit* t : {txtPicDlg_, txtSndDlg_, txtRADlg_, txtMP3Dlg_})
         t->clear();
     if (ctx_.hasLibrary()) {
-        if (auto v = ReadLibraryVariables(ctx_.libraryPath())) {
+        if (auto v = ctx_.session().variables()) {
             txtPicDlg_->setText(QString::fromStdString(v->picturePath.value_or("")));
             txtSndDlg_->setText(QString::fromStdString(v->soundPath.value_or("")));
             txtRADlg_->setText(QString::fromStdString(v->raProgram));
@@ -163,17 +170,14 @@ void OptionsWindow::load() {
 }
 
 void OptionsWindow::chooseDir(QLineEdit* text, const QString& title) {
-    FileRequest r;
-    r.title = title;
-    r.directory = text->text().isEmpty() ? QDir::currentPath() : splitPath(text->text()).dir;
-    r.fileName = "~1";
-    r.filter = "path|~.~";
-    r.mustExist = false; // the folder must exist, the dummy name need not
-    auto chosen = ctx_.dialogs().openFile(r);
-    if (!chosen) return;
-    QString dir = splitPath(QDir::fromNativeSeparators(*chosen)).dir;
-    if (dir.isEmpty()) return;
-    // The dialog takes any typed name; the folder part must exist.
+    // A folder chooser; the setting keeps the folder with its closing '/'.
+    const QString start =
+        text->text().isEmpty() ? QDir::currentPath() : splitPath(text->text()).dir;
+    auto chosen = ctx_.dialogs().chooseDirectory(title, start);
+    if (!chosen || chosen->isEmpty()) return;
+    QString dir = QDir::fromNativeSeparators(*chosen);
+    if (!dir.endsWith('/')) dir += '/';
+    // A typed folder must exist.
     if (!QDir(dir).exists()) {
         ctx_.dialogs().fail("Please enter a valid filename and try again!", "Invalid filename!");
         return;
@@ -231,25 +235,20 @@ void OptionsWindow::save() {
     if (ctx_.hasLibrary()) {
         const QString pic = txtPicDlg_->text(), snd = txtSndDlg_->text();
         const QString ra = txtRADlg_->text(), mp3 = txtMP3Dlg_->text(), cd = txtCDDlg_->text();
-        try {
-            auto db = Database::open(ctx_.libraryPath());
-            Transaction tx(*db);
-            // Empty texts never clear these settings.
-            if (!pic.isEmpty()) db->exec("UPDATE Variables SET PicturePath = ?", pic.toStdString());
-            if (!snd.isEmpty()) db->exec("UPDATE Variables SET SoundPath = ?", snd.toStdString());
-            if (!ra.isEmpty()) db->exec("UPDATE Variables SET RAProgramEXE = ?", ra.toStdString());
-            if (!mp3.isEmpty())
-                db->exec("UPDATE Variables SET MP3ProgramEXE = ?", mp3.toStdString());
-            db->exec("UPDATE Variables SET MP3Base = ?", txtMP3dir_->text().toStdString());
-            db->exec("UPDATE Variables SET CDext = ?", chkCDext_->isChecked());
-            if (!cd.isEmpty()) db->exec("UPDATE Variables SET CDPlayerEXE = ?", cd.toStdString());
-            tx.commit();
+        ProgramSettingsEdit edit;
+        edit.picturePath = pic.toStdString();
+        edit.soundPath = snd.toStdString();
+        edit.raProgram = ra.toStdString();
+        edit.mp3Program = mp3.toStdString();
+        edit.cdPlayer = cd.toStdString();
+        edit.mp3Base = txtMP3dir_->text().toStdString();
+        edit.cdExt = chkCDext_->isChecked();
+        Database* db = ctx_.session().db();
+        if (db && ctx_.session().report(SaveProgramSettings(*db, edit))) {
             if (!pic.isEmpty())
                 ctx_.pictureDir = QString::fromStdString(NormalisePath(pic.toStdString()));
             if (!snd.isEmpty())
                 ctx_.soundDir = QString::fromStdString(NormalisePath(snd.toStdString()));
-        } catch (const DbError& e) {
-            ctx_.dialogs().fail(QString::fromUtf8(e.what()), "Database error");
         }
     }
     // The default library; a failed write keeps the old file.

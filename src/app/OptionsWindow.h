@@ -41,6 +41,8 @@ public:
     void chooseMP3Location();
 
     void done(int result) override;
+    // Centred once its fixed size is known.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void load();

@@ -30,6 +30,12 @@ Database* Session::db() {
     return *r;
 }
 
+Result<LibraryVariables> Session::variables() {
+    auto db = connection();
+    if (!db) return db.status();
+    return ReadLibraryVariables(**db);
+}
+
 void Session::close() {
     db_.reset();
     path_.clear();

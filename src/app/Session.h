@@ -11,6 +11,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/Settings.h"
 #include "store/Status.h"
 
 #include <QObject>
@@ -37,6 +38,9 @@ public:
     // Closes the connection (the next db() opens it again).
     void close();
     bool isOpen() const { return db_ != nullptr; }
+
+    // The current library's Variables row (settings, captions, version).
+    Result<LibraryVariables> variables();
 
     // Shows a failed Status ("Database error" when it has no title) and
     // returns false; true for success. How a core failure reaches the user.

@@ -151,20 +151,14 @@ SplashWindow::SplashWindow(AppContext& ctx, bool startingUp, QWidget* parent)
         cmdOK_->show();
         lblDatabase_->show();
         if (ctx.hasLibrary()) {
-            try {
-                auto db = Database::open(ctx.libraryPath(), Database::Mode::ReadOnly);
-                if (db->hasColumn("Variables", "Db version")) {
-                    auto q = db->query("SELECT [Db version], [Db updates] FROM Variables");
-                    if (q.step())
-                        lblDatabase_->setText(
-                            "Database Version " + QString::fromStdString(q.getText(0)) +
-                            " updated to " + QString::fromStdString(q.getText(1)));
-                }
-                auto pic = db->scalar("SELECT PicturePath FROM Variables");
-                if (!pic.isNull() && !pic.toText().empty())
-                    loadPicture(QString::fromStdString(NormalisePath(pic.toText())));
-            } catch (const DbError&) {
-                // The built-in picture and no database line.
+            // Without readable settings: the built-in picture and no database line.
+            if (auto v = ctx.session().variables()) {
+                if (v->hasVersion)
+                    lblDatabase_->setText("Database Version " +
+                                          QString::fromStdString(v->dbVersion) + " updated to " +
+                                          QString::fromStdString(v->dbUpdates));
+                if (v->picturePath && !v->picturePath->empty())
+                    loadPicture(QString::fromStdString(NormalisePath(*v->picturePath)));
             }
         }
     }

@@ -10,8 +10,12 @@
 
 namespace gv {
 
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
-inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string ss(const QString& s) {
+    return s.toStdString();
+}
 
 // A push button carrying its control name, caption and tool tip.
 inline QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption,
@@ -24,7 +28,8 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
 
 // Places a window in the middle of the screen.
 inline void centreOnScreen(QWidget* w) {
-    if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        w->move(s->availableGeometry().center() - w->rect().center());
 }
 
 } // namespace gv

@@ -4,8 +4,11 @@
 #include "app/ChildWindows.h"
 #include "store/Database.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QWidget>
 
 namespace gv {
@@ -16,63 +19,61 @@ int childHeightTwips() {
     return heightTwips > 9500 ? 8200 : 7100;
 }
 
-std::optional<TwipsRect> readWindowGeometry(const std::string& libraryFile,
-                                            const std::string& key) {
-    try {
-        auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
-        auto q =
-            db->query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = ?", key);
-        if (!q.step()) return std::nullopt;
-        TwipsRect r;
-        r.top = static_cast<int>(q.getInt(0));
-        r.left = static_cast<int>(q.getInt(1));
-        r.height = static_cast<int>(q.getInt(2));
-        r.width = static_cast<int>(q.getInt(3));
-        return r;
-    } catch (const DbError&) {
-        return std::nullopt;
-    }
+std::optional<TwipsRect> readWindowGeometry(AppContext& ctx, const std::string& key) {
+    Result<Database*> db = ctx.session().connection();
+    if (!db) return std::nullopt;
+    return ReadWindowPlacement(**db, key).valueOr(std::nullopt);
 }
 
-bool writeWindowGeometry(const std::string& libraryFile, const std::string& key,
-                         const TwipsRect& r) {
-    try {
-        auto db = Database::open(libraryFile);
-        Transaction tx(*db);
-        int changed = db->exec("UPDATE Defaults SET Top = ?, [Left] = ?, Height = ?, Width = ? "
-                               "WHERE TableName = ?",
-                               r.top, r.left, r.height, r.width, key);
-        if (changed == 0)
-            db->exec("INSERT INTO Defaults (TableName, Top, [Left], Height, Width) "
-                     "VALUES (?, ?, ?, ?, ?)",
-                     key, r.top, r.left, r.height, r.width);
-        tx.commit();
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
+bool writeWindowGeometry(AppContext& ctx, const std::string& key, const TwipsRect& r) {
+    Result<Database*> db = ctx.session().connection();
+    return db && WriteWindowPlacement(**db, key, r).ok;
 }
+
+namespace {
+
+// What the Defaults row cannot hold (the maximised mark, the splitter) is
+// kept in the program's settings, per library file and window.
+QString stateKey(AppContext& ctx, const QString& key, const char* what) {
+    QString file = QFileInfo(ctx.libraryFile()).absoluteFilePath();
+    file.replace(QLatin1Char('/'), QLatin1Char('|'));
+    return QStringLiteral("Windows/%1/%2/%3").arg(file, key, QString::fromLatin1(what));
+}
+
+} // namespace
 
 void restoreWindowGeometry(AppContext& ctx, QWidget* window, const QString& key,
                            int defaultHeightTwips) {
     QWidget* frame = frameOf(window);
     if (!ctx.hasLibrary()) return;
-    auto r = readWindowGeometry(ctx.libraryPath(), key.toStdString());
+    auto r = readWindowGeometry(ctx, key.toStdString());
     if (r && r->width > 0 && r->height > 0) {
         frame->setGeometry(twipsToPixels(r->left), twipsToPixels(r->top), twipsToPixels(r->width),
                            twipsToPixels(r->height));
     } else if (defaultHeightTwips > 0) {
         frame->resize(frame->sizeHint().width(), twipsToPixels(defaultHeightTwips));
     }
+    QSettings settings;
+    frame->setProperty(kShowMaximisedProperty,
+                       settings.value(stateKey(ctx, key, "maximised"), false).toBool());
+    if (auto* splitter = window->findChild<QSplitter*>(QStringLiteral("splList"))) {
+        const QByteArray state = settings.value(stateKey(ctx, key, "splitter")).toByteArray();
+        if (!state.isEmpty()) splitter->restoreState(state);
+    }
 }
 
-void saveWindowGeometry(AppContext& ctx, QWidget* window, const QString& key) {
+void saveWindowGeometry(AppContext& ctx, QWidget* window, const QString& key, QRect normal) {
     QWidget* frame = frameOf(window);
     if (!ctx.hasLibrary() || frame->isMinimized()) return;
-    QRect g = frame->geometry();
-    writeWindowGeometry(ctx.libraryPath(), key.toStdString(),
+    const bool maximised = frame->isMaximized();
+    QRect g = maximised && normal.isValid() ? normal : frame->geometry();
+    writeWindowGeometry(ctx, key.toStdString(),
                         {pixelsToTwips(g.top()), pixelsToTwips(g.left()), pixelsToTwips(g.height()),
                          pixelsToTwips(g.width())});
+    QSettings settings;
+    settings.setValue(stateKey(ctx, key, "maximised"), maximised);
+    if (auto* splitter = window->findChild<QSplitter*>(QStringLiteral("splList")))
+        settings.setValue(stateKey(ctx, key, "splitter"), splitter->saveState());
 }
 
 } // namespace gv

@@ -3,6 +3,9 @@
 // Width in twips, 15 twips to a pixel).
 #pragma once
 
+#include "store/Settings.h"
+
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -26,26 +29,29 @@ inline int pixelsToTwips(int pixels) {
 // the screen is more than 9500 twips high, else 7100.
 int childHeightTwips();
 
-struct TwipsRect {
-    int top = 0;
-    int left = 0;
-    int height = 0;
-    int width = 0;
-};
+using TwipsRect = WindowPlacement;
 
-// The row of `key`; nothing when the library has none (or cannot be read).
-std::optional<TwipsRect> readWindowGeometry(const std::string& libraryFile, const std::string& key);
+// The current library's row of `key`; nothing when it has none (or cannot
+// be read).
+std::optional<TwipsRect> readWindowGeometry(AppContext& ctx, const std::string& key);
 // Updates the row of `key`, appending it when missing. False on failure.
-bool writeWindowGeometry(const std::string& libraryFile, const std::string& key,
-                         const TwipsRect& rect);
+bool writeWindowGeometry(AppContext& ctx, const std::string& key, const TwipsRect& rect);
 
 // Puts the window (its MDI frame when it has one) where the current library
 // keeps it; without a row only the height is set, to defaultHeightTwips when
-// that is above 0.
+// that is above 0. A window that was closed maximised gets the frame
+// property kShowMaximisedProperty: the first show maximises it. The list
+// splitter (a QSplitter named "splList" in the window) gets its position
+// back.
 void restoreWindowGeometry(AppContext& ctx, QWidget* window, const QString& key,
                            int defaultHeightTwips = 0);
 // Writes the window's position into the current library unless it is
-// minimised.
-void saveWindowGeometry(AppContext& ctx, QWidget* window, const QString& key);
+// minimised. A maximised window keeps `normal` (its geometry before it was
+// maximised; its current one when empty) and the mark that it was
+// maximised; the list splitter's position is kept with it.
+void saveWindowGeometry(AppContext& ctx, QWidget* window, const QString& key,
+                        QRect normal = QRect());
+
+inline constexpr const char* kShowMaximisedProperty = "gvShowMaximised";
 
 } // namespace gv

@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Gigvault");
+    QApplication::setOrganizationName("Gigvault");
     QApplication::setApplicationDisplayName("Gigvault");
     QApplication::setQuitOnLastWindowClosed(false);
 

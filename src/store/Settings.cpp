@@ -10,11 +10,12 @@ std::string NormalisePath(std::string path) {
     return path;
 }
 
-std::optional<LibraryVariables> ReadLibraryVariables(const std::string& libraryFile, Status* error) {
-    try {
-        auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
-        auto s = db->prepare("SELECT * FROM Variables LIMIT 1");
-        if (!s.step()) throw DbError(dberr::NoCurrentRecord, "No current record");
+Result<LibraryVariables> ReadLibraryVariables(Database& db) {
+    return guarded("Database error", [&]() -> Result<LibraryVariables> {
+        auto s = db.prepare("SELECT * FROM Variables LIMIT 1");
+        if (!s.step())
+            return Status::failure("Could not read the library settings: No current record",
+                                   "Database error", dberr::NoCurrentRecord);
         auto text = [&](const char* col) {
             int i = s.columnIndex(col);
             return i < 0 ? std::string() : s.getText(i);
@@ -26,6 +27,7 @@ std::optional<LibraryVariables> ReadLibraryVariables(const std::string& libraryF
         };
         LibraryVariables v;
         v.artist = text("Artist");
+        v.hasVersion = s.columnIndex("Db version") >= 0;
         v.dbVersion = text("Db version");
         v.dbUpdates = text("Db updates");
         v.dumpFile = text("DumpFile");
@@ -43,19 +45,66 @@ std::optional<LibraryVariables> ReadLibraryVariables(const std::string& libraryF
         v.songsUser1 = text("SongsUser1");
         v.songsUser2 = text("SongsUser2");
         return v;
-    } catch (const DbError& e) {
-        if (error) *error = Status::failure(std::string("Could not read the library settings: ") + e.what(),
-                                            "Database error", e.code());
-        return std::nullopt;
-    }
+    });
 }
 
-LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir,
-                                    Status* error) {
+Result<LibraryVariables> ReadLibraryVariables(const std::string& libraryFile) {
+    return guarded("Database error", [&]() -> Result<LibraryVariables> {
+        auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
+        return ReadLibraryVariables(*db);
+    });
+}
+
+Status SaveProgramSettings(Database& db, const ProgramSettingsEdit& e) {
+    return guarded("Database error", [&]() -> Status {
+        Transaction tx(db);
+        if (!e.picturePath.empty()) db.exec("UPDATE Variables SET PicturePath = ?", e.picturePath);
+        if (!e.soundPath.empty()) db.exec("UPDATE Variables SET SoundPath = ?", e.soundPath);
+        if (!e.raProgram.empty()) db.exec("UPDATE Variables SET RAProgramEXE = ?", e.raProgram);
+        if (!e.mp3Program.empty()) db.exec("UPDATE Variables SET MP3ProgramEXE = ?", e.mp3Program);
+        db.exec("UPDATE Variables SET MP3Base = ?", e.mp3Base);
+        db.exec("UPDATE Variables SET CDext = ?", e.cdExt);
+        if (!e.cdPlayer.empty()) db.exec("UPDATE Variables SET CDPlayerEXE = ?", e.cdPlayer);
+        tx.commit();
+        return Status::success();
+    });
+}
+
+Result<std::optional<WindowPlacement>> ReadWindowPlacement(Database& db, const std::string& key) {
+    return guarded("Database error", [&]() -> Result<std::optional<WindowPlacement>> {
+        auto q =
+            db.query("SELECT Top, [Left], Height, Width FROM Defaults WHERE TableName = ?", key);
+        if (!q.step()) return std::optional<WindowPlacement>();
+        WindowPlacement r;
+        r.top = static_cast<int>(q.getInt(0));
+        r.left = static_cast<int>(q.getInt(1));
+        r.height = static_cast<int>(q.getInt(2));
+        r.width = static_cast<int>(q.getInt(3));
+        return std::optional<WindowPlacement>(r);
+    });
+}
+
+Status WriteWindowPlacement(Database& db, const std::string& key, const WindowPlacement& r) {
+    return guarded("Database error", [&]() -> Status {
+        Transaction tx(db);
+        int changed = db.exec("UPDATE Defaults SET Top = ?, [Left] = ?, Height = ?, Width = ? "
+                              "WHERE TableName = ?",
+                              r.top, r.left, r.height, r.width, key);
+        if (changed == 0)
+            db.exec("INSERT INTO Defaults (TableName, Top, [Left], Height, Width) "
+                    "VALUES (?, ?, ?, ?, ?)",
+                    key, r.top, r.left, r.height, r.width);
+        tx.commit();
+        return Status::success();
+    });
+}
+
+LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir) {
     std::string dir = programDir;
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     LibrarySettings s{dir + "/Pictures/", dir + "/Sounds/"};
-    if (auto v = ReadLibraryVariables(libraryFile, error)) {
+    if (auto v = ReadLibraryVariables(libraryFile)) {
         if (v->picturePath) s.pictureDir = NormalisePath(*v->picturePath);
         if (v->soundPath) s.soundDir = NormalisePath(*v->soundPath);
     }

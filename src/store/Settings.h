@@ -4,6 +4,10 @@
 
 #include "store/Status.h"
 
+namespace gv {
+class Database;
+}
+
 #include <optional>
 #include <string>
 
@@ -12,6 +16,7 @@ namespace gv {
 // The settings columns of Variables; Null reads as empty (or false).
 struct LibraryVariables {
     std::string artist;
+    bool hasVersion = false; // the library has the version columns
     std::string dbVersion;
     std::string dbUpdates;
     std::string dumpFile;
@@ -27,7 +32,30 @@ struct LibraryVariables {
 };
 
 // Reads the Variables row of a library. Columns a library lacks read as empty.
-std::optional<LibraryVariables> ReadLibraryVariables(const std::string& libraryFile, Status* error = nullptr);
+Result<LibraryVariables> ReadLibraryVariables(Database& db);
+// The same on a library file, through a read-only connection of its own.
+Result<LibraryVariables> ReadLibraryVariables(const std::string& libraryFile);
+
+// The program settings the Options window edits. Empty texts leave their
+// setting as it is (MP3Base and CDext are always written); one transaction.
+struct ProgramSettingsEdit {
+    std::string picturePath, soundPath, raProgram, mp3Program, cdPlayer, mp3Base;
+    bool cdExt = false;
+};
+Status SaveProgramSettings(Database& db, const ProgramSettingsEdit& edit);
+
+// A window's position in the Defaults table (one row per window, TableName
+// "Dates", "Songs", "Recordings", "Info"; twips).
+struct WindowPlacement {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+};
+// The row of `key`; nothing when the library has none.
+Result<std::optional<WindowPlacement>> ReadWindowPlacement(Database& db, const std::string& key);
+// Updates the row of `key`, appending it when missing.
+Status WriteWindowPlacement(Database& db, const std::string& key, const WindowPlacement& r);
 
 struct LibrarySettings {
     std::string pictureDir; // ends in '/' unless the library holds another text
@@ -37,8 +65,8 @@ struct LibrarySettings {
 // PictureDir and SoundDir of the current library: PicturePath and SoundPath,
 // or, when Null, the library folder's Pictures/ and Sounds/. Paths written
 // with backslashes by older libraries are turned into '/' paths.
-LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir,
-                                    Status* error = nullptr);
+// A library whose settings cannot be read gets the fall-backs.
+LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir);
 
 // A path from a library or an update file, with '\' separators made '/'.
 std::string NormalisePath(std::string path);

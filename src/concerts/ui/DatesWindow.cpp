@@ -685,7 +685,7 @@ void DatesWindow::showEvent(QShowEvent* event) {
     placed_ = true;
     // Without a position kept in the library the window opens 15 % of the
     // free width from the left and 15 % of the free height from the top.
-    if (!ctx_.hasLibrary() || readWindowGeometry(ctx_.libraryPath(), "Dates")) return;
+    if (!ctx_.hasLibrary() || readWindowGeometry(ctx_, "Dates")) return;
     QWidget* frame = frameOf(this);
     QWidget* area = frame->parentWidget();
     if (!area) return;

@@ -113,6 +113,17 @@ private slots:
         }
     }
 
+    void withoutBrowserTheHelpViewerShowsThePage() {
+        AppFixture f({}, false, false);
+        QVERIFY(installHelpPages(QString::fromStdString(f.programDir())));
+        f.dialogs.setCanOpenDocuments(false);
+        OpenHelpPage(*f.ctx, "Songs.htm");
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(f.dialogs.documentsOpened.isEmpty());
+        QCOMPARE(f.dialogs.helpShown,
+                 QStringList{QString::fromStdString(f.programDir()) + "Help/Songs.htm"});
+    }
+
     void toolbarHelpFollowsTheActiveWindow() {
         AppFixture f({"Alpha"}, true, false);
         QVERIFY(installHelpPages(QString::fromStdString(f.programDir())));

@@ -143,18 +143,16 @@ private slots:
         QVERIFY(!fileExists(f.programDir() + "GV_Queen.MDB"));
     }
 
-    void compactAsksTwiceAndReports_data() {
+    // One question: the format conversion question is not asked, since
+    // both of its answers compact the same way on this engine.
+    void compactAsksOnceAndReports_data() {
         QTest::addColumn<int>("first");
-        QTest::addColumn<int>("second");
         QTest::addColumn<bool>("compacts");
-        QTest::newRow("cancel first") << int(MsgAnswer::Cancel) << -1 << false;
-        QTest::newRow("cancel conversion") << int(MsgAnswer::Ok) << int(MsgAnswer::Cancel) << false;
-        QTest::newRow("convert") << int(MsgAnswer::Ok) << int(MsgAnswer::Yes) << true;
-        QTest::newRow("own format") << int(MsgAnswer::Ok) << int(MsgAnswer::No) << true;
+        QTest::newRow("cancel") << int(MsgAnswer::Cancel) << false;
+        QTest::newRow("ok") << int(MsgAnswer::Ok) << true;
     }
-    void compactAsksTwiceAndReports() {
+    void compactAsksOnceAndReports() {
         QFETCH(int, first);
-        QFETCH(int, second);
         QFETCH(bool, compacts);
         AppFixture f({"Alpha", "Beta"}, false, false);
         {
@@ -170,15 +168,11 @@ private slots:
         test::writeFile(f.programDir() + "TEMPCPCT.MDB", "left over");
         OpenLibraryWindow w(*f.ctx);
         f.dialogs.queueAnswer(MsgAnswer(first));
-        if (second >= 0) f.dialogs.queueAnswer(MsgAnswer(second));
         w.toolbarClicked("Compact");
         QCOMPARE(f.dialogs.messages[0].text, QString("Do you want to compact all databases?"));
         QCOMPARE(f.dialogs.messages[0].buttons, MsgButtons::OkCancel);
         QCOMPARE(f.dialogs.messages[0].defaultAnswer, MsgAnswer::Cancel);
-        if (second >= 0) {
-            QCOMPARE(f.dialogs.messages[1].title, QString("Jet conversion?"));
-            QCOMPARE(f.dialogs.messages[1].buttons, MsgButtons::YesNoCancel);
-        }
+        QVERIFY(!f.dialogs.hasMessage("Jet conversion?"));
         const auto after = std::filesystem::file_size(f.ctx->libraries.libraries[0].file);
         if (compacts) {
             QCOMPARE(f.dialogs.lastMessage().text,

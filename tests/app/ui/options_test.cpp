@@ -126,19 +126,22 @@ private slots:
         OptionsWindow w(*f.ctx);
         w.findChild<QLineEdit*>("txtSndDlg")->setText("/old/sounds/");
         const QString sounds = QString::fromStdString(f.programDir()) + "Sounds/";
-        f.dialogs.queueFile(sounds + "~1");
+        // A folder chooser (no dummy file name, no file filter); the chosen
+        // folder is kept with its closing '/'.
+        f.dialogs.queueFile(sounds.chopped(1));
         w.findChild<QPushButton*>("cmdSndDlg")->click();
         FileRequest r = f.dialogs.fileRequests.last();
         QCOMPARE(r.title, QString("Select Path Name for Sound files"));
         QCOMPARE(r.directory, QString("/old/sounds/"));
-        QCOMPARE(r.fileName, QString("~1"));
-        QCOMPARE(r.filter, QString("path|~.~"));
+        QVERIFY(r.fileName.isEmpty());
+        QVERIFY(r.filter.isEmpty());
         QCOMPARE(text(&w, "txtSndDlg"), sounds);
 
         // A folder that does not exist is refused and changes nothing.
-        f.dialogs.queueFile("/no/such/folder/~1");
+        f.dialogs.queueFile("/no/such/folder");
         w.findChild<QPushButton*>("cmdSndDlg")->click();
-        QCOMPARE(f.dialogs.lastMessage().text, QString("Please enter a valid filename and try again!"));
+        QCOMPARE(f.dialogs.lastMessage().text,
+                 QString("Please enter a valid filename and try again!"));
         QCOMPARE(f.dialogs.lastMessage().title, QString("Invalid filename!"));
         QCOMPARE(text(&w, "txtSndDlg"), sounds);
 

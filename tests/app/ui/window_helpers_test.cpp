@@ -163,7 +163,7 @@ private slots:
         frameOf(a)->showMinimized();
         frameOf(a)->close();
         QCoreApplication::processEvents();
-        auto r = readWindowGeometry(f.ctx->libraryPath(), "Dates");
+        auto r = readWindowGeometry(*f.ctx, "Dates");
         QVERIFY(r);
         QCOMPARE(r->width, 400 * 15);
         auto db = f.openLibrary();

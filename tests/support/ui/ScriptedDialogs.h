@@ -76,6 +76,7 @@ public:
     QStringList dialogsShown; // objectName of each modal window, in order
     QList<RecordedLaunch> programsStarted;
     QStringList documentsOpened; // documents and URLs
+    QStringList helpShown;       // pages shown in the program's help viewer
     QStringList soundsPlayed;
     int beeps = 0; // every beep, those of messages included
     int endProgramCalls = 0;
@@ -99,6 +100,7 @@ public:
     LaunchResult startProgram(const QString& program, const QStringList& arguments) override;
     bool canOpenDocument(const QString& path) override;
     LaunchResult openDocument(const QString& path) override;
+    void showHelp(const QString& path) override { helpShown << path; }
     LaunchResult openUrl(const QString& url) override;
     LaunchResult playSound(const QString& path) override;
     void stopSound() override {}
