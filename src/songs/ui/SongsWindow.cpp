@@ -48,11 +48,6 @@ ChildWindowRegistrar songsRegistrar(
 
 } // namespace
 
-SongsTabPage::SongsTabPage(SongsWindow& window, const char* name)
-    : QWidget(&window), window_(window), ctx_(window.context()) {
-    setObjectName(name);
-}
-
 SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(kSongsWindow);
     setWindowTitle("Songs");
