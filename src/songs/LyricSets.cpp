@@ -54,22 +54,38 @@ bool isLockError(int code) {
     return code == dberr::RowLocked || code == dberr::LockedElsewhere;
 }
 
+// The selector text of a concert; nothing when it is not there.
+std::optional<std::string> concertText(Database& db, int64_t idDate) {
+    auto s = db.query("SELECT Day, Month, Year, Details FROM Dates WHERE [ID date] = ?", idDate);
+    if (!s.step()) return std::nullopt;
+    return dateText(s, 0);
+}
+
+bool isOwnSet(Database& db, int64_t idSong, int64_t number) {
+    auto label = ownLabel(db, idSong);
+    return IsOwnLyricSet(number, label ? *label : std::nullopt);
+}
+
 } // namespace
 
-std::string LyricSetDateText(Database& db, int64_t idDate, bool* found) {
-    auto s = db.query("SELECT Day, Month, Year, Details FROM Dates WHERE [ID date] = ?", idDate);
-    bool ok = s.step();
-    if (found) *found = ok;
-    return ok ? dateText(s, 0) : std::string();
+Result<std::optional<std::string>> LyricSetDateText(Database& db, int64_t idDate) {
+    try {
+        return concertText(db, idDate);
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
 }
 
 bool IsOwnLyricSet(int64_t number, std::optional<int64_t> songIdDate) {
     return number == kDefaultLyricSet || (songIdDate && *songIdDate == number);
 }
 
-bool IsOwnLyricSet(Database& db, int64_t idSong, int64_t number) {
-    auto label = ownLabel(db, idSong);
-    return IsOwnLyricSet(number, label ? *label : std::nullopt);
+Result<bool> IsOwnLyricSet(Database& db, int64_t idSong, int64_t number) {
+    try {
+        return isOwnSet(db, idSong, number);
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
 }
 
 LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
@@ -80,10 +96,8 @@ LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
         if (!*label) {
             out.entries.push_back({"Default", kDefaultLyricSet});
         } else if (**label >= 0) {
-            bool found = false;
-            std::string text = LyricSetDateText(db, **label, &found);
-            if (found)
-                out.entries.push_back({text, **label});
+            if (auto text = concertText(db, **label))
+                out.entries.push_back({*text, **label});
             else
                 out.status = Status::failure("Combo box default seek error", "Programming error!");
         } else if (**label == kOriginalArtistLyricSet) {
@@ -237,7 +251,7 @@ LyricSetChange ResetLyricSetToDefault(Database& db, int64_t idSong, std::optiona
     if (*selected == kDefaultLyricSet)
         return refusal("Selected date is already set to default - no change!", "No action!");
     try {
-        if (IsOwnLyricSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
+        if (isOwnSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
     } catch (const DbError& e) {
         return failed(e);
     }
@@ -252,7 +266,7 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
         return refusal("Selected date is the only one (set default) - will not delete it!",
                        "No action!");
     try {
-        if (IsOwnLyricSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
+        if (isOwnSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
         if (!ask("Do you wish to delete the lyrics and notes for " + selectedText + "?",
                  "Delete lyrics/notes and date?", NoticeIcon::Warning))
             return {};
@@ -265,7 +279,7 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
     return done(std::nullopt);
 }
 
-std::vector<ConcertChoice> ConcertChoices(Database& db, Status* error) {
+Result<std::vector<ConcertChoice>> ConcertChoices(Database& db) {
     std::vector<ConcertChoice> out;
     try {
         auto s = db.query(
@@ -274,8 +288,7 @@ std::vector<ConcertChoice> ConcertChoices(Database& db, Status* error) {
             out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)),
                            s.getInt(4)});
     } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
-        out.clear();
+        return dbFailure(e);
     }
     return out;
 }

@@ -35,13 +35,14 @@ struct LyricSetList {
 };
 LyricSetList FillLyricSetList(Database& db, int64_t idSong);
 
-// The selector text of a concert: "dd Mon Year  Details".
-std::string LyricSetDateText(Database& db, int64_t idDate, bool* found = nullptr);
+// The selector text of a concert: "dd Mon Year  Details"; nothing when the
+// concert is not there.
+Result<std::optional<std::string>> LyricSetDateText(Database& db, int64_t idDate);
 
 // True when the entry numbered `number` is the song's own set: -1, or the
 // song's own label.
 bool IsOwnLyricSet(int64_t number, std::optional<int64_t> songIdDate);
-bool IsOwnLyricSet(Database& db, int64_t idSong, int64_t number);
+Result<bool> IsOwnLyricSet(Database& db, int64_t idSong, int64_t number);
 
 // The lyrics and notes of a set. A set that is not there is a failure
 // ("Find error!" titled "Programming error!").
@@ -99,7 +100,7 @@ struct ConcertChoice {
     std::string text;
     int64_t idDate = 0;
 };
-std::vector<ConcertChoice> ConcertChoices(Database& db, Status* error = nullptr);
+Result<std::vector<ConcertChoice>> ConcertChoices(Database& db);
 
 // Index of the entry to select after a change: the first of entries 1 to
 // the last carrying `number`, else 0 (-1 when there are no entries).

@@ -24,13 +24,12 @@ std::string count(int64_t n) {
     return std::to_string(n);
 }
 
-// Runs a read and turns an engine failure into *error and an empty result.
-template <typename F> auto guarded(Status* error, F&& f) -> decltype(f()) {
+// Runs a read; an engine failure comes back as the failure the user sees.
+template <typename T, typename F> Result<T> readOr(F&& f) {
     try {
-        return f();
+        return Result<T>(f());
     } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
-        return {};
+        return dbFailure(e);
     }
 }
 
@@ -69,14 +68,22 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
     return Status::success();
 }
 
-bool SongTitleExists(Database& db, const std::string& title) {
+namespace {
+
+bool titleExists(Database& db, const std::string& title) {
     return !db.scalar("SELECT [ID song] FROM Songs WHERE [Song Title] = ? LIMIT 1", title).isNull();
+}
+
+} // namespace
+
+Result<bool> SongTitleExists(Database& db, const std::string& title) {
+    return readOr<bool>([&] { return titleExists(db, title); });
 }
 
 AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& captions) {
     AddSongResult out;
     try {
-        if (SongTitleExists(db, f.title)) {
+        if (titleExists(db, f.title)) {
             out.status = Status::failure("This song title already exists!", "Add cancelled!");
             out.duplicate = true;
             return out;
@@ -151,8 +158,8 @@ SongListRow songRow(const Statement& s) {
 
 } // namespace
 
-std::vector<SongListRow> FillSongs(Database& db, Status* error) {
-    return guarded(error, [&] {
+Result<std::vector<SongListRow>> FillSongs(Database& db) {
+    return readOr<std::vector<SongListRow>>([&] {
         std::vector<SongListRow> rows;
         auto s = db.query(std::string(kSongColumns) + "ORDER BY [Song Title], [ID song]");
         while (s.step())
@@ -161,8 +168,8 @@ std::vector<SongListRow> FillSongs(Database& db, Status* error) {
     });
 }
 
-std::optional<SongListRow> ReadSong(Database& db, int64_t idSong, Status* error) {
-    return guarded(error, [&]() -> std::optional<SongListRow> {
+Result<std::optional<SongListRow>> ReadSong(Database& db, int64_t idSong) {
+    return readOr<std::optional<SongListRow>>([&]() -> std::optional<SongListRow> {
         auto s = db.query(std::string(kSongColumns) + "WHERE [ID song] = ?", idSong);
         if (!s.step()) return std::nullopt;
         return songRow(s);
@@ -180,8 +187,8 @@ Status SaveSongFields(Database& db, int64_t idSong, const SongFields& f) {
     return Status::success();
 }
 
-std::vector<LiveLinkRow> FillLiveLinks(Database& db, int64_t idSong, Status* error) {
-    return guarded(error, [&] {
+Result<std::vector<LiveLinkRow>> FillLiveLinks(Database& db, int64_t idSong) {
+    return readOr<std::vector<LiveLinkRow>>([&] {
         std::vector<LiveLinkRow> rows;
         auto s = db.query(
             "SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
@@ -226,9 +233,9 @@ const std::string& SongRecordingRow::cell(int column) const {
     return *texts[std::clamp(column, 0, 10)];
 }
 
-std::vector<SongRecordingRow> FillSongRecordings(Database& db, int64_t idSong, int64_t idDate,
-                                                 Status* error) {
-    return guarded(error, [&] {
+Result<std::vector<SongRecordingRow>> FillSongRecordings(Database& db, int64_t idSong,
+                                                         int64_t idDate) {
+    return readOr<std::vector<SongRecordingRow>>([&] {
         const bool oneDate = idDate != -1;
         std::string sql = "SELECT Recordings.Vol, Recordings.[of vols], "
                           "CASE WHEN EXISTS (SELECT 1 FROM [MP3 src] WHERE [MP3 src].[ID rec] = "
@@ -285,8 +292,8 @@ int SortSongRecordings(std::vector<SongRecordingRow>& rows, int column) {
     return column;
 }
 
-std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSong, Status* error) {
-    return guarded(error, [&] {
+Result<std::vector<SongRecordingDate>> FillSongRecordingDates(Database& db, int64_t idSong) {
+    return readOr<std::vector<SongRecordingDate>>([&] {
         std::vector<SongRecordingDate> rows;
         auto s = db.query(
             "SELECT DISTINCT Dates.Day, Dates.Month, Dates.Year, Dates.Details, Dates.DateID, "
@@ -304,6 +311,24 @@ std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSo
             rows.push_back(std::move(r));
         }
         return rows;
+    });
+}
+
+Result<std::vector<std::string>> SongDateListing(Database& db, int64_t idRec, int64_t idSong) {
+    return readOr<std::vector<std::string>>([&] {
+        std::vector<std::string> lines;
+        auto s = db.query(
+            "SELECT DISTINCT Dates.DateID, Dates.Day, Dates.Month, Dates.Year, Dates.Details, "
+            "Dates.[ID date] FROM [Rec-Song] "
+            "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
+            "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
+            "WHERE [Rec-Song].[ID rec] = ? AND [Rec-Song].[ID song] = ? "
+            "ORDER BY Dates.DateID, Dates.[ID date]",
+            idRec, idSong);
+        while (s.step())
+            lines.push_back(ColumnText(dateParts(s.value(1), s.value(2), s.value(3))) + "   " +
+                            s.getText(4));
+        return lines;
     });
 }
 

@@ -45,7 +45,7 @@ Status ValidateSongFields(Database& db, const SongFields& fields, const SongCapt
 
 // True when a song with this title exists (case ignored, as every look-up of
 // a title does).
-bool SongTitleExists(Database& db, const std::string& title);
+Result<bool> SongTitleExists(Database& db, const std::string& title);
 
 // Adds a song: an existing title is refused ("This song title already
 // exists!"), then the fields are checked. The lyrics become the song's
@@ -88,9 +88,9 @@ struct SongListRow {
 inline constexpr int kSongListKeyColumn = 8;
 
 // Every song ordered by title.
-std::vector<SongListRow> FillSongs(Database& db, Status* error = nullptr);
+Result<std::vector<SongListRow>> FillSongs(Database& db);
 // One song by its key; nothing when it is not there.
-std::optional<SongListRow> ReadSong(Database& db, int64_t idSong, Status* error = nullptr);
+Result<std::optional<SongListRow>> ReadSong(Database& db, int64_t idSong);
 
 // Writes the bound fields of the current song (title, writers, medley, user
 // fields). The lyrics and notes go through the lyric sets.
@@ -105,7 +105,7 @@ struct LiveLinkRow {
     int64_t dateId = 0;
     int64_t idDate = 0;
 };
-std::vector<LiveLinkRow> FillLiveLinks(Database& db, int64_t idSong, Status* error = nullptr);
+Result<std::vector<LiveLinkRow>> FillLiveLinks(Database& db, int64_t idSong);
 
 // --- The Recordings tab. ---
 
@@ -129,8 +129,8 @@ inline constexpr int kSongRecordingSortColumns = 11; // 0 to 10 can be sorted on
 
 // Recordings with the song, ordered by title and volume; idDate -1 for all
 // concerts, else only the tracks linked to that concert.
-std::vector<SongRecordingRow> FillSongRecordings(Database& db, int64_t idSong, int64_t idDate,
-                                                 Status* error = nullptr);
+Result<std::vector<SongRecordingRow>> FillSongRecordings(Database& db, int64_t idSong,
+                                                         int64_t idDate);
 
 // Sorts the recordings grid on a column (clamped to 0..10): descending for
 // MP3 (2) and TT (4), ascending otherwise. Numbers compare as numbers, other
@@ -144,8 +144,11 @@ struct SongRecordingDate {
     int64_t dateId = 0;
     int64_t idDate = 0;
 };
-std::vector<SongRecordingDate> FillSongRecordingDates(Database& db, int64_t idSong,
-                                                      Status* error = nullptr);
+Result<std::vector<SongRecordingDate>> FillSongRecordingDates(Database& db, int64_t idSong);
+
+// The concerts to which a recording's tracks of the song are linked, one
+// line each ("05 Mar 1972   City Hall"), in DateID order.
+Result<std::vector<std::string>> SongDateListing(Database& db, int64_t idRec, int64_t idSong);
 
 // --- Clipboard texts. ---
 

@@ -33,12 +33,11 @@ std::vector<SoundRow> readSounds(Database& db, int64_t idSong) {
 
 } // namespace
 
-std::vector<SoundRow> FillSounds(Database& db, int64_t idSong, Status* error) {
+Result<std::vector<SoundRow>> FillSounds(Database& db, int64_t idSong) {
     try {
         return readSounds(db, idSong);
     } catch (const DbError& e) {
-        if (error) *error = soundFailure(e);
-        return {};
+        return soundFailure(e);
     }
 }
 

@@ -22,7 +22,7 @@ struct SoundRow {
 };
 
 // The clips of a song ordered by ctr.
-std::vector<SoundRow> FillSounds(Database& db, int64_t idSong, Status* error = nullptr);
+Result<std::vector<SoundRow>> FillSounds(Database& db, int64_t idSong);
 
 // Appends a clip for the chosen file (stored by its name without directory;
 // the file itself stays where it is) with ctr = number of clips + 1. Errors

@@ -223,7 +223,7 @@ TEST_F(LyricSetsTest, ResetAndDeleteKeepTheOnlyDefault) {
 }
 
 TEST_F(LyricSetsTest, ConcertChoicesInDateOrder) {
-    auto choices = ConcertChoices(*db);
+    auto choices = ConcertChoices(*db).value();
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].text, "5 Mar 1972  City Hall");
     EXPECT_EQ(choices[0].idDate, early);

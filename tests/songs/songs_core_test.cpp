@@ -1,4 +1,6 @@
+#include "songs/LyricSets.h"
 #include "songs/Songs.h"
+#include "songs/Sounds.h"
 
 #include "SongsFixture.h"
 
@@ -61,7 +63,9 @@ TEST_F(SongsTest, AddBindsApostrophesAndRefusesAnExistingTitle) {
     SongFields f{"Don't Look Back", "O'Brien", "n", kNoLyricsText, "u1", "u2", true};
     AddSongResult r = AddSong(*db, f, {});
     ASSERT_TRUE(r.status) << r.status.message;
-    auto song = ReadSong(*db, r.idSong);
+    auto read = ReadSong(*db, r.idSong);
+    ASSERT_TRUE(read.ok());
+    auto song = *read;
     ASSERT_TRUE(song);
     EXPECT_EQ(song->title, "Don't Look Back");
     EXPECT_EQ(song->writers, "O'Brien");
@@ -84,7 +88,8 @@ TEST_F(SongsTest, AddBindsApostrophesAndRefusesAnExistingTitle) {
     AddSongResult bad = AddSong(*db, {"New", "", "", "", "123456"}, {});
     EXPECT_FALSE(bad.status);
     EXPECT_FALSE(bad.duplicate);
-    EXPECT_FALSE(SongTitleExists(*db, "New"));
+    EXPECT_FALSE(SongTitleExists(*db, "New").value());
+    EXPECT_TRUE(SongTitleExists(*db, "DON'T LOOK BACK").value());
 }
 
 TEST_F(SongsTest, DeleteIsRefusedWhileTheSongIsInASetListOrOnARecording) {
@@ -127,7 +132,9 @@ TEST_F(SongsTest, DeleteTakesTheLyricSetsAndLeavesTheSounds) {
     addLyrics(kept, date, "kept words");
     db->exec("INSERT INTO Sounds ([ID song], ctr, SoundFile) VALUES (?, 1, 'gone.wav')", gone);
     ASSERT_TRUE(DeleteSong(*db, gone));
-    EXPECT_FALSE(ReadSong(*db, gone));
+    auto read = ReadSong(*db, gone);
+    ASSERT_TRUE(read.ok());
+    EXPECT_FALSE(*read);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lyrics WHERE [ID Song] = ?", gone), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Lyrics WHERE [ID Song] = ?", kept), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Sounds WHERE [ID song] = ?", gone), 1);
@@ -140,14 +147,15 @@ TEST_F(SongsTest, DeleteTakesTheLyricSetsAndLeavesTheSounds) {
 
 TEST_F(SongsTest, ListIsOrderedByTitleWithTheKeyInColumnEight) {
     int64_t b = addSong("beta"), a = addSong("Alpha"), c = addSong("Gamma");
-    auto rows = FillSongs(*db);
+    auto rows = FillSongs(*db).value();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].idSong, a);
     EXPECT_EQ(rows[1].idSong, b);
     EXPECT_EQ(rows[2].idSong, c);
     EXPECT_EQ(kSongListKeyColumn, 8);
     ASSERT_TRUE(SaveSongFields(*db, b, {"Beta (live)", "W", "", "", "u", "v", true}));
-    auto saved = ReadSong(*db, b);
+    auto saved = ReadSong(*db, b).value();
+    ASSERT_TRUE(saved);
     EXPECT_EQ(saved->title, "Beta (live)");
     EXPECT_EQ(saved->user2, "v");
     EXPECT_TRUE(saved->medley);
@@ -161,7 +169,7 @@ TEST_F(SongsTest, DatesTabListsEachConcertOnceInDateOrder) {
     addLive(late, song, 9); // played twice that night
     addLive(early, song, 4);
     addLive(early, other, 1);
-    auto rows = FillLiveLinks(*db, song);
+    auto rows = FillLiveLinks(*db, song).value();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].idDate, early);
     EXPECT_EQ(rows[0].liveList, "5 Mar 1972");
@@ -184,7 +192,7 @@ TEST_F(SongsTest, RecordingsTabAllConcertsOrOneAndTheDateFilter) {
     // two MP3 sources still give one row per track
     db->exec("INSERT INTO [MP3 src] ([ID rec], Source) VALUES (?, 'a'), (?, 'b')", mp3, mp3);
 
-    auto all = FillSongRecordings(*db, song, -1);
+    auto all = FillSongRecordings(*db, song, -1).value();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].title, "Disc");
     EXPECT_EQ(all[1].title, "Files");
@@ -196,7 +204,7 @@ TEST_F(SongsTest, RecordingsTabAllConcertsOrOneAndTheDateFilter) {
     EXPECT_EQ(cells[kSongRecordingIdSongColumn], std::to_string(song));
     EXPECT_EQ(cells[13], "Song");
 
-    auto one = FillSongRecordings(*db, song, d1);
+    auto one = FillSongRecordings(*db, song, d1).value();
     ASSERT_EQ(one.size(), 2u);
     EXPECT_EQ(one[0].title, "Files");
     EXPECT_EQ(one[1].title, "Tape");
@@ -205,7 +213,7 @@ TEST_F(SongsTest, RecordingsTabAllConcertsOrOneAndTheDateFilter) {
     EXPECT_EQ(cells[13], std::to_string(d1));
     EXPECT_EQ(cells[14], "Song");
 
-    auto dates = FillSongRecordingDates(*db, song);
+    auto dates = FillSongRecordingDates(*db, song).value();
     ASSERT_EQ(dates.size(), 2u);
     EXPECT_EQ(dates[0].dateList, "5 Mar 1972  City Hall");
     EXPECT_EQ(dates[0].idDate, d1);
@@ -257,4 +265,49 @@ TEST(SongClipboard, DetailsAndListTexts) {
               "Title\r\nWriters\r\nNotes\r\n\nLyrics");
     EXPECT_EQ(CopySongListText({"A", "B"}), "Songs List\r\n\r\nA\r\nB");
     EXPECT_EQ(CopySongListText({}), "Songs List\r\n");
+}
+
+TEST_F(SongsTest, DateListingNamesTheConcertsOfOneRecordingsTracksOfTheSong) {
+    int64_t late = addDate(1, "Jan", 2001, "Arena", 1), early = addDate(5, "Mar", 1972, "Hall", 3);
+    int64_t song = addSong("Song"), other = addSong("Other");
+    int64_t files = addRecording("Files"), tape = addRecording("Tape");
+    addTrack(files, song, "1:00", late);
+    addTrack(files, song, "2:00", early);
+    addTrack(files, song, "3:00", early); // one line per concert
+    addTrack(files, other, "4:00", late);
+    addTrack(tape, song, "5:00", late);
+    auto lines = SongDateListing(*db, files, song);
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, (std::vector<std::string>{"05 Mar 1972   Hall", "01 Jan 2001   Arena"}));
+    EXPECT_TRUE(SongDateListing(*db, tape, other).value().empty());
+}
+
+TEST_F(SongsTest, ReadsOfABrokenLibraryComeBackAsFailuresNotExceptions) {
+    int64_t song = addSong("Song");
+    db->exec("DROP TABLE Live");
+    db->exec("DROP TABLE [Rec-Song]");
+    db->exec("DROP TABLE Sounds");
+    db->exec("DROP TABLE Dates");
+    const std::pair<const char*, Status> cases[] = {
+        {"FillLiveLinks", FillLiveLinks(*db, song).status()},
+        {"FillSongRecordings", FillSongRecordings(*db, song, -1).status()},
+        {"FillSongRecordingDates", FillSongRecordingDates(*db, song).status()},
+        {"SongDateListing", SongDateListing(*db, 1, song).status()},
+        {"ConcertChoices", ConcertChoices(*db).status()},
+        {"LyricSetDateText", LyricSetDateText(*db, 1).status()},
+    };
+    for (const auto& [name, status] : cases) {
+        EXPECT_FALSE(status) << name;
+        EXPECT_EQ(status.title, "Database error") << name;
+        EXPECT_EQ(status.message.rfind("Unknown error:  ", 0), 0u)
+            << name << ": " << status.message;
+    }
+    Status sounds = FillSounds(*db, song).status();
+    EXPECT_FALSE(sounds);
+    EXPECT_EQ(sounds.title, "Sound Error!");
+    db->exec("DROP TABLE Lyrics");
+    db->exec("DROP TABLE Songs");
+    for (Status s : {FillSongs(*db).status(), ReadSong(*db, song).status(),
+                     SongTitleExists(*db, "Song").status(), IsOwnLyricSet(*db, song, 1).status()})
+        EXPECT_EQ(s.title, "Database error") << s.message;
 }

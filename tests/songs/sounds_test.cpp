@@ -9,7 +9,9 @@ class SoundsTest : public test::SongsFixture {
 protected:
     std::string clips(int64_t song) {
         std::string s;
-        for (const auto& r : FillSounds(*db, song))
+        auto rows = FillSounds(*db, song);
+        EXPECT_TRUE(rows.ok()) << rows.status().message;
+        for (const auto& r : rows.valueOr({}))
             s += std::to_string(r.ctr) + ":" + r.soundFile + ",";
         return s;
     }

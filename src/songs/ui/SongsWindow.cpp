@@ -1,37 +1,31 @@
 #include "songs/ui/SongsWindow.h"
-#include "app/Widgets.h"
-#include "app/ShellCommands.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/Help.h"
+#include "app/LibrarySwitch.h"
+#include "app/OptionsWindow.h"
+#include "app/Session.h"
+#include "app/ShellCommands.h"
+#include "app/Widgets.h"
 #include "app/WindowGeometry.h"
-#include "store/Database.h"
+#include "songs/ui/SongModels.h"
+#include "songs/ui/SongsDatesTab.h"
+#include "songs/ui/SongsDetailsTab.h"
+#include "songs/ui/SongsRecordingsTab.h"
+#include "songs/ui/SongsSoundsTab.h"
 #include "store/Settings.h"
 
-#include "app/LibrarySwitch.h"
-#include "app/NoteFont.h"
-#include "app/OptionsWindow.h"
-
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,13 +43,13 @@ ChildWindowOptions songsWindowOptions() {
 }
 
 ChildWindowRegistrar songsRegistrar(
-    "frmSongs", [](AppContext& ctx) -> QWidget* { return new SongsWindow(ctx); },
+    kSongsWindow, [](AppContext& ctx) -> QWidget* { return new SongsWindow(ctx); },
     songsWindowOptions());
 
 } // namespace
 
 SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("frmSongs");
+    setObjectName(kSongsWindow);
     setWindowTitle("Songs");
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -68,73 +62,45 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     buildMenus(bar);
     layout->setMenuBar(bar);
 
-    auto* top = new QHBoxLayout;
+    stsSongs_ = new PanelStatusBar(1, this);
+    stsSongs_->setObjectName("stsSongs");
+    lock_ = std::make_unique<EditLock>(stsSongs_, &ctx_.dialogs());
     buildList();
+    panel_ = new BoundPanel(flxSongs_, this);
+
+    details_ = new SongsDetailsTab(*this);
+    auto* top = new QHBoxLayout;
     top->addWidget(flxSongs_);
-    auto* lyricsStack = new QStackedWidget(this);
-    for (int i = 0; i < 2; ++i) {
-        txtLyrics_[i] = new QPlainTextEdit(this);
-        txtLyrics_[i]->setObjectName(QString("txtLyrics_%1").arg(i));
-        installNoteFontToggle(txtLyrics_[i], ctx_);
-        lyricsStack->addWidget(txtLyrics_[i]);
-    }
-    txtLyrics_[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    top->addWidget(lyricsStack, 1);
+    top->addWidget(details_->lyricsBox(), 1);
     layout->addLayout(top, 1);
-    connect(txtLyrics_[0], &QPlainTextEdit::textChanged, this, &SongsWindow::lyricsEdited);
-    txtLyrics_[0]->installEventFilter(this);
 
     sstSongs_ = new QTabWidget(this);
     sstSongs_->setObjectName("sstSongs");
-    sstSongs_->addTab(buildDetailsTab(), "Details");
-    sstSongs_->addTab(buildDatesTab(), "Dates");
-    sstSongs_->addTab(buildRecordingsTab(), "Recordings");
-    sstSongs_->addTab(buildSoundsTab(), "Sounds");
+    sstSongs_->addTab(details_, "Details");
+    sstSongs_->addTab(new SongsDatesTab(*this), "Dates");
+    sstSongs_->addTab(new SongsRecordingsTab(*this), "Recordings");
+    sstSongs_->addTab(new SongsSoundsTab(*this), "Sounds");
     layout->addWidget(sstSongs_);
-
-    stsSongs_ = new PanelStatusBar(1, this);
-    stsSongs_->setObjectName("stsSongs");
     layout->addWidget(stsSongs_);
-    lock_ = std::make_unique<EditLock>(stsSongs_, &ctx_.dialogs());
 
     setMinimumSize(twipsToPixels(8500), twipsToPixels(6000));
     resize(twipsToPixels(8500), twipsToPixels(childHeightTwips()));
 
     connect(sstSongs_, &QTabWidget::currentChanged, this, &SongsWindow::tabChanged);
-
-    panel_ = new BoundPanel(flxSongs_, this);
-    panel_->setShow([this](int row) { songShown(row); });
-    panel_->setCheck([this](int row) { return songFieldsRefused(row); });
-    panel_->setWrite([this](int row) { return writeSong(row); });
-    for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]})
-        panel_->watch(e);
-    panel_->watch(chkMedley_[0]);
-    for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]})
-        connect(e, &QLineEdit::textEdited, this, [this] { fieldsDirty_ = true; });
-    connect(txtTitle_[0], &QLineEdit::textEdited, this, [this] { cmdApply_->setEnabled(true); });
-    connect(chkMedley_[0], &QCheckBox::clicked, this, [this] { fieldsDirty_ = true; });
+    // The Details tab shows the row's fields; the tab in front follows.
+    connect(panel_, &BoundPanel::rowShown, this, &SongsWindow::songShown);
+    connect(&ctx_.navigator(), &Navigator::datesChanged, details_,
+            &SongsDetailsTab::refreshDateList);
 
     FillSongs();
     selectFirstOrNone();
-    refreshDateLists();
-    clearNewSong();
     tabChanged(0);
 }
 
 SongsWindow::~SongsWindow() = default;
 
 Database* SongsWindow::db() {
-    if (db_) return db_.get();
-    if (!ctx_.hasLibrary()) return nullptr;
-    try {
-        db_ = Database::open(ctx_.libraryPath());
-    } catch (const DbError& e) {
-        fail(Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                                 e.what(),
-                             "Database error", e.code()));
-        return nullptr;
-    }
-    return db_.get();
+    return ctx_.session().db();
 }
 
 void SongsWindow::fail(const Status& s, MsgIcon icon) {
@@ -145,6 +111,24 @@ std::optional<int64_t> SongsWindow::currentSongId() const {
     QVariant key = currentKey(flxSongs_, kSongListKeyColumn);
     if (!key.isValid() || key.isNull()) return std::nullopt;
     return key.toLongLong();
+}
+
+SongsTabPage* SongsWindow::tabAt(int index) const {
+    return static_cast<SongsTabPage*>(sstSongs_->widget(index));
+}
+
+void SongsWindow::setEntryMode(bool on) {
+    for (int t = 1; t <= 3; ++t)
+        sstSongs_->setTabEnabled(t, !on);
+    flxSongs_->setEnabled(!on);
+}
+
+void SongsWindow::showTab(int tab) {
+    sstSongs_->setCurrentIndex(tab);
+}
+
+void SongsWindow::songsChanged() {
+    ctx_.navigator().notifySongsChanged(this);
 }
 
 // --------------------------------------------------------------- menus
@@ -175,11 +159,11 @@ void SongsWindow::buildMenus(QMenuBar* bar) {
 
     QMenu* view = bar->addMenu("&View");
     view->setObjectName("mnuView");
-    add(view, "mnuViewDates", "&Dates", [this] { ctx_.ShowChildWindow("frmDates"); });
-    add(view, "mnuViewFind", "&Find", [this] { ctx_.ShowChildWindow("frmFind"); });
+    add(view, "mnuViewDates", "&Dates", [this] { ctx_.ShowChildWindow(kDatesWindow); });
+    add(view, "mnuViewFind", "&Find", [this] { ctx_.ShowChildWindow(kFindWindow); });
     add(view, "mnuViewReports", "Re&ports", [this] { ctx_.ShowChildWindow("frmRept"); });
     add(view, "mnuViewRecordings", "&Recordings",
-        [this] { ctx_.ShowChildWindow("frmRecordings"); });
+        [this] { ctx_.ShowChildWindow(kRecordingsWindow); });
     add(view, "mnuViewOptions", "&Options", [this] { ShowOptions(ctx_); });
 
     QMenu* window = bar->addMenu("&Window");
@@ -190,13 +174,7 @@ void SongsWindow::buildMenus(QMenuBar* bar) {
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("mnuHelp");
     add(help, "mnuHelpHelp", "Gigvault &Help", [this] { OpenHelpPage(ctx_, "Songs.htm"); });
-    add(help, "mnuHelpAbout", "&About Gigvault", [this] { triggerMainAction("mnuHelpAbout"); });
-}
-
-void SongsWindow::triggerMainAction(const char* name) {
-    // The main window's own entries arrange its children and show About.
-    if (QWidget* main = ctx_.mainWindow())
-        if (auto* a = main->findChild<QAction*>(name)) a->trigger();
+    add(help, "mnuHelpAbout", "&About Gigvault", [this] { ShowAbout(ctx_); });
 }
 
 // --------------------------------------------------------------- the list
@@ -204,7 +182,7 @@ void SongsWindow::triggerMainAction(const char* name) {
 void SongsWindow::buildList() {
     flxSongs_ = new QTableView(this);
     flxSongs_->setObjectName("flxSongs");
-    songsModel_ = new QueryTableModel(this);
+    songsModel_ = new SongListModel(this);
     setupGrid(flxSongs_, songsModel_);
     flxSongs_->horizontalHeader()->setStretchLastSection(false);
     flxSongs_->verticalHeader()->hide();
@@ -215,27 +193,20 @@ void SongsWindow::buildList() {
 }
 
 void SongsWindow::FillSongs() {
-    QList<QVector<QVariant>> rows;
+    std::vector<SongListRow> rows;
     if (Database* d = db()) {
-        Status err;
-        for (const auto& r : gv::FillSongs(*d, &err)) {
-            rows.append({qs(r.title), qs(r.writers), qs(r.notes), qs(r.lyrics),
-                         r.idDate ? QVariant(qlonglong(*r.idDate)) : QVariant(), r.medley,
-                         qs(r.user1), qs(r.user2), qlonglong(r.idSong)});
-        }
-        if (!err) fail(err);
+        auto read = gv::FillSongs(*d);
+        if (read)
+            rows = std::move(*read);
+        else
+            fail(read.status());
     }
-    songsModel_->setRows({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1",
-                          "User2", "ID song"},
-                         rows);
+    songsModel_->setRows(std::move(rows));
     flxSongs_->setColumnWidth(0, twipsToPixels(3600));
     for (int c = 1; c <= kSongListKeyColumn; ++c)
         flxSongs_->setColumnHidden(c, true);
-    flxSongs_->setToolTip(QString("%1 records").arg(rows.size()));
-    const bool any = !rows.isEmpty();
-    cmdDDate_->setEnabled(any);
-    cmbConcertList_->setVisible(any);
-    lblConcertList_->setVisible(any);
+    flxSongs_->setToolTip(QString("%1 records").arg(songsModel_->rowCount()));
+    details_->songListFilled(songsModel_->rowCount() > 0);
 }
 
 void SongsWindow::selectRow(int row, int topRow) {
@@ -250,110 +221,78 @@ void SongsWindow::selectRow(int row, int topRow) {
 
 void SongsWindow::selectFirstOrNone() {
     if (songsModel_->rowCount() > 0) {
-        // The list's data source stands on the first song; no row is marked.
+        // The list stands on the first song; no row is marked.
         flxSongs_->setCurrentIndex(songsModel_->index(0, 0));
         flxSongs_->clearSelection();
     }
-    if (songsModel_->rowCount() == 0 || panel_->row() != currentRow(flxSongs_)) panel_->showCurrent();
+    if (songsModel_->rowCount() == 0 || panel_->row() != currentRow(flxSongs_))
+        panel_->showCurrent();
 }
 
-void SongsWindow::RefreshSongs(qlonglong idSong) {
+bool SongsWindow::RefreshSongs(qlonglong idSong) {
     if (songsModel_->rowCount() == 0) idSong = -2;
     if (idSong == -1) idSong = currentSongId() ? *currentSongId() : -2;
-    if (!panel_->apply()) return; // the edited song was refused: stay on it
+    if (!panel_->mayLeave()) return false; // the edited song was refused: stay on it
     FillSongs();
     panel_->rebind();
-    int row = idSong == -2 ? -1 : songsModel_->rowOfKey(kSongListKeyColumn, idSong);
+    int row = idSong == -2 ? -1 : songsModel_->rowOfKey(idSong);
     if (row >= 0) {
         selectRow(row, row > 0 ? row - 1 : -1);
         if (panel_->row() != row) panel_->showCurrent();
     } else {
         selectFirstOrNone();
     }
-}
-
-bool SongsWindow::goToSong(qlonglong idSong, qlonglong idDate) {
-    int row = songsModel_->rowOfKey(kSongListKeyColumn, idSong);
-    if (row < 0) return false;
-    selectRow(row, row > 0 ? row - 1 : -1);
-    if (currentSongId() != idSong) return false; // the edited song was refused
-    ctx_.ShowChildWindow("frmSongs");
-    sstSongs_->setCurrentIndex(0);
-    int entry = -1;
-    for (size_t i = 0; i < lyricEntries_.size(); ++i)
-        if (idDate >= 0 && lyricEntries_[i].number == idDate) {
-            entry = static_cast<int>(i);
-            break;
-        }
-    if (entry < 0 && !lyricEntries_.empty()) entry = 0;
-    if (entry >= 0 && entry != lyricEntry_) {
-        cmbConcertList_->setCurrentIndex(entry);
-        lyricEntryChosen(entry);
-    }
     return true;
 }
 
-void SongsWindow::songShown(int row) {
-    showSongFields(row);
-    cmdApply_->setEnabled(false);
-    fieldsDirty_ = false;
-    switch (sstSongs_->currentIndex()) {
-    case 1:
-        FillLiveLinks();
-        break;
-    case 2:
-        recordingsFiltered_ = false;
-        FillSongRecordings(-1);
-        FillSongRecordingDates();
-        break;
-    case 3:
-        FillSounds();
-        break;
-    default:
-        break;
-    }
+bool SongsWindow::goToSong(qlonglong idSong, qlonglong idDate) {
+    int row = songsModel_->rowOfKey(idSong);
+    if (row < 0) return false;
+    selectRow(row, row > 0 ? row - 1 : -1);
+    if (currentSongId() != idSong) return false; // the edited song was refused
+    ctx_.ShowChildWindow(kSongsWindow);
+    sstSongs_->setCurrentIndex(SongsTab::Details);
+    details_->chooseLyricSet(idDate);
+    return true;
+}
+
+void SongsWindow::showSong(qint64 idSong, int tab, qint64 idDate) {
+    if (!goToSong(idSong, idDate > 0 ? idDate : -1)) return;
+    if (tab == SongsTab::Keep || tab == SongsTab::Details) return;
+    sstSongs_->setCurrentIndex(tab);
+    if (tab == SongsTab::Dates && idDate > 0)
+        static_cast<SongsDatesTab*>(tabAt(tab))->selectConcert(idDate);
+}
+
+void SongsWindow::songShown() {
+    if (sstSongs_->currentIndex() != SongsTab::Details) tabAt(sstSongs_->currentIndex())->load();
 }
 
 void SongsWindow::tabChanged(int index) {
-    switch (index) {
-    case 0:
-        mnuEditCopy_->setEnabled(true);
-        mnuEditCopy_->setText("&Copy details to clipboard");
-        mnuEditCopyList_->setEnabled(true);
-        mnuEditCopyList_->setText("Copy song &List to clipboard");
-        break;
-    case 1:
-        mnuEditCopy_->setEnabled(false);
-        mnuEditCopyList_->setEnabled(true);
-        mnuEditCopyList_->setText("Copy live &List to clipboard");
-        FillLiveLinks();
-        flxLiveLink_->setFocus();
-        break;
-    case 2:
-        mnuEditCopy_->setEnabled(false);
-        mnuEditCopyList_->setEnabled(true);
-        mnuEditCopyList_->setText("Copy CD &List to clipboard");
-        recordingsFiltered_ = false;
-        FillSongRecordings(-1);
-        FillSongRecordingDates();
-        flxSongCD_->setFocus();
-        break;
-    case 3:
-        mnuEditCopy_->setEnabled(false);
-        mnuEditCopyList_->setEnabled(false);
-        FillSounds();
-        break;
-    default:
-        break;
-    }
+    struct Menus {
+        bool copy;
+        const char* copyText;
+        bool copyList;
+        const char* copyListText;
+    };
+    static const Menus kMenus[] = {
+        {true, "&Copy details to clipboard", true, "Copy song &List to clipboard"},
+        {false, nullptr, true, "Copy live &List to clipboard"},
+        {false, nullptr, true, "Copy CD &List to clipboard"},
+        {false, nullptr, false, nullptr},
+    };
+    if (index < 0 || index > 3) return;
+    const Menus& m = kMenus[index];
+    mnuEditCopy_->setEnabled(m.copy);
+    if (m.copyText) mnuEditCopy_->setText(m.copyText);
+    mnuEditCopyList_->setEnabled(m.copyList);
+    if (m.copyListText) mnuEditCopyList_->setText(m.copyListText);
+    if (index != SongsTab::Details) tabAt(index)->activated();
 }
 
 void SongsWindow::listContextMenu(const QPoint& pos) {
     QModelIndex idx = flxSongs_->indexAt(pos);
-    if (idx.isValid()) {
-        selectRow(idx.row(), -1);
-        lastMouseRow_ = idx.row();
-    }
+    if (idx.isValid()) selectRow(idx.row(), -1);
     mnuEdit_->popup(flxSongs_->viewport()->mapToGlobal(pos));
 }
 
@@ -369,9 +308,6 @@ bool SongsWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if ((watched == txtLyrics_[0] || watched == txtNotes_[0]) &&
-        event->type() == QEvent::FocusOut && lyricDirty_)
-        SaveLyricSet();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -382,8 +318,7 @@ void SongsWindow::DeleteSong() {
     auto id = currentSongId();
     if (!id) return;
     const int row = currentRow(flxSongs_);
-    const qlonglong before =
-        row > 0 ? songsModel_->value(row - 1, kSongListKeyColumn).toLongLong() : -2;
+    const qlonglong before = row > 0 ? qlonglong(songsModel_->row(row - 1).idSong) : -2;
     // Every way out of the delete clears the flag, so that a later close
     // still checks and saves the shown song.
     deleting_ = true;
@@ -410,74 +345,51 @@ void SongsWindow::DeleteSong() {
     }
     // The deleted song's unsaved edits go with it.
     panel_->clearDirty();
-    lyricDirty_ = false;
-    fieldsDirty_ = false;
+    details_->forgetEdits();
     RefreshSongs(before);
-    RefreshSongLists();
-}
-
-void SongsWindow::RefreshSongLists() {
-    // Windows with a song list offer refreshSongList(); the Dates window's
-    // set-list tab and the Recordings window reload theirs.
-    for (const char* tag : {"frmRecordings", "frmDates"}) {
-        QWidget* w = ctx_.windows().find(tag);
-        if (!w) continue;
-        QMetaObject::invokeMethod(w, "refreshSongList", Qt::DirectConnection);
-        for (QObject* child : w->findChildren<QObject*>(Qt::FindChildrenRecursively))
-            if (child->metaObject()->indexOfSlot("refreshSongList()") >= 0 && child != w)
-                QMetaObject::invokeMethod(child, "refreshSongList", Qt::DirectConnection);
-    }
+    songsChanged();
 }
 
 // --------------------------------------------------------------- clipboard
 
 void SongsWindow::copyDetails() {
-    if (sstSongs_->currentIndex() != 0) return;
-    const int set = picDetails_[0]->isHidden() ? 1 : 0;
-    SongFields f = fieldsOf(set);
+    if (sstSongs_->currentIndex() != SongsTab::Details) return;
     QClipboard* cb = QApplication::clipboard();
     cb->clear();
-    cb->setText(qs(CopySongDetailsText(f)));
+    cb->setText(qs(CopySongDetailsText(details_->shownFields())));
 }
 
 void SongsWindow::copyList() {
-    std::string text;
-    switch (sstSongs_->currentIndex()) {
-    case 0: {
+    std::optional<std::string> text;
+    if (sstSongs_->currentIndex() == SongsTab::Details) {
         std::vector<std::string> titles;
-        for (int r = 0; r < songsModel_->rowCount(); ++r)
-            titles.push_back(songsModel_->value(r, 0).toString().toStdString());
+        for (const auto& r : songsModel_->rows())
+            titles.push_back(r.title);
         text = CopySongListText(titles);
-        break;
+    } else {
+        text = tabAt(sstSongs_->currentIndex())->listText(details_->shownFields().title);
     }
-    case 1:
-        text = CopyLiveListText(txtTitle_[0]->text().toStdString(), liveRows_);
-        break;
-    case 2:
-        text = CopySongRecordingsText(txtTitle_[0]->text().toStdString(), recRows_);
-        break;
-    default:
+    if (!text) {
         ctx_.dialogs().beep();
         return;
     }
     QClipboard* cb = QApplication::clipboard();
     cb->clear();
-    cb->setText(qs(text));
+    cb->setText(qs(*text));
 }
 
 // --------------------------------------------------------------- closing
 
 void SongsWindow::closeEvent(QCloseEvent* event) {
-    if (!deleting_ && !panel_->apply()) {
+    // While a song is deleted its fields are neither checked nor written;
+    // the shown lyric set is still saved.
+    if (!panel_->mayLeave()) {
         event->ignore(); // the edited song was refused: the user corrects it first
         return;
     }
-    if (lyricDirty_ && !SaveLyricSet()) {
-        event->ignore();
-        return;
-    }
-    closeSound();
-    if (QWidget* find = ctx_.windows().find("frmFind")) find->close();
+    for (int t = 0; t < sstSongs_->count(); ++t)
+        tabAt(t)->closing();
+    if (QWidget* find = ctx_.windows().find(kFindWindow)) find->close();
     QWidget::closeEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "app/ChildWindows.h"
 #include "app/Grid.h"
+#include "app/Navigator.h"
 #include "support/ui/AppFixture.h"
 
 #include <QAction>
@@ -86,14 +87,13 @@ QStringList column(QTableView* grid, int col) {
 } // namespace
 
 // Stands in for the Recordings window: notes where it was asked to go.
-class RecordingsStandIn : public QWidget {
-    Q_OBJECT
+class RecordingsStandIn : public QWidget, public RecordingView {
 public:
     static inline QList<QList<qlonglong>> calls;
-public slots:
-    void goToRecording(qlonglong idRec, int tab, qlonglong idSong) {
+    void showRecording(qint64 idRec, int tab, qint64 idSong) override {
         calls.append({idRec, tab, idSong});
     }
+    void showRecordingSongs(qint64, qint64) override {}
 };
 
 class SongsTabsTest : public QObject {

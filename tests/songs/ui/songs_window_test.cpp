@@ -63,6 +63,8 @@ private slots:
     void changingALyricSetsDate();
     void aLockedLyricSaveIsReportedAndTheTextKept();
     void aMissingLyricSetIsReportedAndTheProgramStays();
+    void concertsAddedElsewhereReachTheDatePanel();
+    void showSongOpensTheWindowOnTheSong();
 };
 
 void SongsWindowTest::emptyLibraryHasNothingToChoose() {
@@ -377,6 +379,94 @@ void SongsWindowTest::aMissingLyricSetIsReportedAndTheProgramStays() {
     emit sets->activated(0);
     QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString("own"));
     QVERIFY(!child<QPlainTextEdit>(w, "txtLyrics_0")->isReadOnly());
+}
+
+void SongsWindowTest::concertsAddedElsewhereReachTheDatePanel() {
+    AppFixture f;
+    {
+        auto db = f.openLibrary();
+        addDate(*db);
+        addSong(*db, "Song");
+    }
+    auto addConcert = [&](int day, const char* details) {
+        f.openLibrary()->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (?, "
+                              "'Apr', 1972, ?, ?)",
+                              day, details, 720400 + day);
+    };
+    auto listed = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    SongsWindow* w = openSongs(f);
+    auto* dates = child<QComboBox>(w, "dbcSongDates");
+    // the panel open: the list follows at once, in DateID order
+    child<QPushButton>(w, "cmdDDate")->click();
+    QCOMPARE(listed(dates), QStringList({"15 Mar 1972  City Hall"}));
+    addConcert(9, "Late Hall");
+    addConcert(2, "Early Hall");
+    QCOMPARE(dates->count(), 1); // nothing told yet
+    f.ctx->navigator().notifyDatesChanged();
+    QCOMPARE(listed(dates), QStringList({"15 Mar 1972  City Hall", "2 Apr 1972  Early Hall",
+                                         "9 Apr 1972  Late Hall"}));
+    // the panel closed: the list is read again when it opens
+    child<QPushButton>(w, "cmdDCancel")->click();
+    addConcert(5, "Middle Hall");
+    f.ctx->navigator().notifyDatesChanged();
+    child<QPushButton>(w, "cmdDDate")->click();
+    QCOMPARE(listed(dates).value(2), QString("5 Apr 1972  Middle Hall"));
+    QCOMPARE(dates->count(), 4);
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void SongsWindowTest::showSongOpensTheWindowOnTheSong() {
+    AppFixture f;
+    int64_t first = 0, second = 0, date = 0, other = 0;
+    {
+        auto db = f.openLibrary();
+        date = addDate(*db);
+        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 2001, "
+                 "'Arena', 1010101)");
+        other = db->lastInsertId();
+        first = addSong(*db, "Alpha");
+        second = addSong(*db, "Beta");
+        for (int64_t d : {date, other})
+            db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, 1)", d,
+                     second);
+        db->exec("INSERT INTO Lyrics ([ID Song], [ID Date], Lyrics) VALUES (?, ?, 'that night')",
+                 second, other);
+    }
+    QVERIFY(!f.ctx->IsWindowOpen("frmSongs"));
+    QVERIFY(f.ctx->navigator().showSong(second, SongsTab::Details));
+    auto* w = qobject_cast<SongsWindow*>(f.ctx->windows().find("frmSongs"));
+    QVERIFY(w);
+    QCOMPARE(w->currentSongId(), std::optional<int64_t>(second));
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Beta"));
+    QCOMPARE(child<QTabWidget>(w, "sstSongs")->currentIndex(), int(SongsTab::Details));
+
+    struct Case {
+        int64_t song;
+        int tab;
+        int64_t date;
+        int shownTab;
+        const char* lyrics;
+        int liveRow; // current row of the Dates tab, -1 when not asked
+    } cases[] = {
+        {first, SongsTab::Keep, 0, SongsTab::Details, "", -1},
+        {second, SongsTab::Keep, other, SongsTab::Details, "that night", -1},
+        {second, SongsTab::Dates, other, SongsTab::Dates, "that night", 1},
+        {second, SongsTab::Dates, date, SongsTab::Dates, "", 0},
+    };
+    for (const Case& c : cases) {
+        QVERIFY(f.ctx->navigator().showSong(c.song, c.tab, c.date));
+        QCOMPARE(f.ctx->windows().find("frmSongs"), static_cast<QWidget*>(w)); // the same window
+        QCOMPARE(w->currentSongId(), std::optional<int64_t>(c.song));
+        QCOMPARE(child<QTabWidget>(w, "sstSongs")->currentIndex(), c.shownTab);
+        QCOMPARE(child<QPlainTextEdit>(w, "txtLyrics_0")->toPlainText(), QString(c.lyrics));
+        if (c.liveRow >= 0) QCOMPARE(currentRow(child<QTableView>(w, "flxLiveLink")), c.liveRow);
+    }
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(SongsWindowTest)

@@ -1,11 +1,9 @@
-// The "Sounds" tab of the Songs window: a song's clips, played inside
-// (wave, and MIDI where the system can) or handed to the external RealAudio
-// and MP3 players of the library settings.
-#include "songs/ui/SongsWindow.h"
-#include "app/Widgets.h"
+#include "songs/ui/SongsSoundsTab.h"
 
 #include "app/AppContext.h"
-#include "store/Database.h"
+#include "app/StatusPanel.h"
+#include "app/Widgets.h"
+#include "songs/ui/SongsWindow.h"
 #include "store/Settings.h"
 
 #include <QGridLayout>
@@ -17,9 +15,8 @@
 
 namespace gv {
 
-QWidget* SongsWindow::buildSoundsTab() {
-    auto* tab = new QWidget(this);
-    tab->setObjectName("tabSounds");
+SongsSoundsTab::SongsSoundsTab(SongsWindow& window) : SongsTabPage(window, "tabSounds") {
+    QWidget* tab = this;
     auto* row = new QHBoxLayout(tab);
     dblSoundFile_ = new QListWidget(tab);
     dblSoundFile_->setObjectName("dblSoundFile");
@@ -40,10 +37,10 @@ QWidget* SongsWindow::buildSoundsTab() {
     mmcSong_->setToolTip("Play / Pause / Stop");
     auto* media = new QHBoxLayout(mmcSong_);
     media->setContentsMargins(0, 0, 0, 0);
-    cmdPlay_ = namedButton(mmcSong_, "cmdPlay", QString::fromUtf8("\u25B6"), "Play");
-    cmdPause_ = namedButton(mmcSong_, "cmdPause", QString::fromUtf8("\u2016"), "Pause");
-    cmdStop_ = namedButton(mmcSong_, "cmdStop", QString::fromUtf8("\u25A0"), "Stop");
-    for (QPushButton* b : {cmdPlay_, cmdPause_, cmdStop_})
+    auto* cmdPlay = namedButton(mmcSong_, "cmdPlay", QString::fromUtf8("\u25B6"), "Play");
+    auto* cmdPause = namedButton(mmcSong_, "cmdPause", QString::fromUtf8("\u2016"), "Pause");
+    auto* cmdStop = namedButton(mmcSong_, "cmdStop", QString::fromUtf8("\u25A0"), "Stop");
+    for (QPushButton* b : {cmdPlay, cmdPause, cmdStop})
         media->addWidget(b);
     media->addStretch();
     right->addWidget(mmcSong_);
@@ -74,12 +71,12 @@ QWidget* SongsWindow::buildSoundsTab() {
     right->addStretch();
     row->addLayout(right, 1);
 
-    connect(cmdSndNew_, &QPushButton::clicked, this, &SongsWindow::AddSound);
-    connect(cmdSndDelete_, &QPushButton::clicked, this, &SongsWindow::DelSound);
-    connect(cmdLaunch_, &QPushButton::clicked, this, &SongsWindow::launchSound);
-    connect(cmdPlay_, &QPushButton::clicked, this, &SongsWindow::playSound);
-    connect(cmdPause_, &QPushButton::clicked, this, &SongsWindow::pauseSound);
-    connect(cmdStop_, &QPushButton::clicked, this, &SongsWindow::stopSound);
+    connect(cmdSndNew_, &QPushButton::clicked, this, &SongsSoundsTab::AddSound);
+    connect(cmdSndDelete_, &QPushButton::clicked, this, &SongsSoundsTab::DelSound);
+    connect(cmdLaunch_, &QPushButton::clicked, this, &SongsSoundsTab::launchSound);
+    connect(cmdPlay, &QPushButton::clicked, this, &SongsSoundsTab::playSound);
+    connect(cmdPause, &QPushButton::clicked, this, &SongsSoundsTab::pauseSound);
+    connect(cmdStop, &QPushButton::clicked, this, &SongsSoundsTab::stopSound);
     connect(dblSoundFile_, &QListWidget::itemClicked, this, [this] { LoadSound(); });
 
     DialogService* dialogs = &ctx_.dialogs();
@@ -95,23 +92,24 @@ QWidget* SongsWindow::buildSoundsTab() {
         soundPlaying_ = false;
         lblElapsedTime_->setText("0.0");
     });
-    return tab;
 }
 
-void SongsWindow::FillSounds() {
+void SongsSoundsTab::load() {
     sounds_.clear();
     dblSoundFile_->clear();
-    auto song = currentSongId();
-    Database* d = db();
+    auto song = window_.currentSongId();
+    Database* d = window_.db();
     if (!song || !d) {
         cmdSndNew_->setEnabled(false);
         cmdSndDelete_->setEnabled(false);
         LoadSound();
         return;
     }
-    Status err;
-    sounds_ = gv::FillSounds(*d, *song, &err);
-    if (!err) fail(err);
+    auto read = FillSounds(*d, *song);
+    if (read)
+        sounds_ = std::move(*read);
+    else
+        window_.fail(read.status());
     for (const auto& s : sounds_)
         dblSoundFile_->addItem(qs(s.soundFile));
     cmdSndNew_->setEnabled(true);
@@ -125,14 +123,18 @@ void SongsWindow::FillSounds() {
     LoadSound();
 }
 
-void SongsWindow::closeSound() {
+void SongsSoundsTab::closing() {
+    closeSound();
+}
+
+void SongsSoundsTab::closeSound() {
     if (soundPlaying_ || soundPaused_) ctx_.dialogs().stopSound();
     soundPlaying_ = false;
     soundPaused_ = false;
     soundOpen_ = false;
 }
 
-void SongsWindow::LoadSound() {
+void SongsSoundsTab::LoadSound() {
     closeSound();
     const int i = dblSoundFile_->currentRow();
     if (sounds_.empty() || i < 0 || i >= static_cast<int>(sounds_.size())) {
@@ -168,10 +170,10 @@ void SongsWindow::LoadSound() {
     }
     mmcSong_->hide();
     cmdLaunch_->hide();
-    fail(soundPlan_.refusal, soundPlan_.warning ? MsgIcon::Warning : MsgIcon::None);
+    window_.fail(soundPlan_.refusal, soundPlan_.warning ? MsgIcon::Warning : MsgIcon::None);
 }
 
-void SongsWindow::playSound() {
+void SongsSoundsTab::playSound() {
     if (!soundOpen_ || soundPlaying_) return;
     if (soundPaused_ && ctx_.dialogs().resumeSound()) {
         soundPaused_ = false;
@@ -181,22 +183,22 @@ void SongsWindow::playSound() {
     soundPaused_ = false;
     LaunchResult r = ctx_.dialogs().playSound(soundPath_);
     if (!r.ok) {
-        fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " +
-                                 r.error.toStdString(),
-                             "Sound Error!"));
+        window_.fail(Status::failure("Sound error - " + std::to_string(r.code) + ": " +
+                                         r.error.toStdString(),
+                                     "Sound Error!"));
         return;
     }
     soundPlaying_ = true;
 }
 
-void SongsWindow::pauseSound() {
+void SongsSoundsTab::pauseSound() {
     if (!soundPlaying_) return;
     ctx_.dialogs().pauseSound();
     soundPlaying_ = false;
     soundPaused_ = true;
 }
 
-void SongsWindow::stopSound() {
+void SongsSoundsTab::stopSound() {
     if (!soundOpen_) return;
     if (soundPlaying_ || soundPaused_) ctx_.dialogs().stopSound();
     soundPlaying_ = false;
@@ -204,28 +206,28 @@ void SongsWindow::stopSound() {
     lblElapsedTime_->setText("0.0");
 }
 
-void SongsWindow::launchSound() {
+void SongsSoundsTab::launchSound() {
     if (!soundPlan_.external) {
         ctx_.dialogs().beep();
         return;
     }
     LaunchResult r = ctx_.dialogs().startProgram(qs(soundPlan_.player), {soundPath_});
     if (!r.ok)
-        fail(Status::failure("Error " + std::to_string(r.code) + " occurred, reason - " +
-                                 r.error.toStdString(),
-                             "Launch failed!"),
-             MsgIcon::Warning);
+        window_.fail(Status::failure("Error " + std::to_string(r.code) + " occurred, reason - " +
+                                         r.error.toStdString(),
+                                     "Launch failed!"),
+                     MsgIcon::Warning);
 }
 
-void SongsWindow::AddSound() {
-    if (lock_->locked()) {
+void SongsSoundsTab::AddSound() {
+    if (window_.lock().locked()) {
         ctx_.dialogs().beep();
         return;
     }
-    auto song = currentSongId();
-    Database* d = db();
+    auto song = window_.currentSongId();
+    Database* d = window_.db();
     if (!song || !d) return;
-    lock_->enter("Entering New Sound ...");
+    window_.lock().enter("Entering New Sound ...");
     FileRequest req;
     req.title = "Open";
     req.directory = ctx_.soundDir;
@@ -239,21 +241,21 @@ void SongsWindow::AddSound() {
     } else {
         AddSoundResult r = gv::AddSound(*d, *song, file->toStdString());
         if (!r.status) {
-            fail(r.status, MsgIcon::Critical);
+            window_.fail(r.status, MsgIcon::Critical);
         } else {
-            FillSounds();
+            load();
             for (size_t i = 0; i < sounds_.size(); ++i)
                 if (sounds_[i].idSound == r.idSound)
                     dblSoundFile_->setCurrentRow(static_cast<int>(i));
             LoadSound();
         }
     }
-    lock_->release();
+    window_.lock().release();
 }
 
-void SongsWindow::DelSound() {
+void SongsSoundsTab::DelSound() {
     const int i = dblSoundFile_->currentRow();
-    auto song = currentSongId();
+    auto song = window_.currentSongId();
     if (sounds_.empty() || i < 0 || !song) {
         ctx_.dialogs().beep();
         return;
@@ -261,12 +263,12 @@ void SongsWindow::DelSound() {
     if (ctx_.dialogs().ask("Do you wish to remove this sound?", "Delete Sound?", MsgButtons::YesNo,
                            MsgAnswer::No, MsgIcon::Question) != MsgAnswer::Yes)
         return;
-    Database* d = db();
+    Database* d = window_.db();
     if (!d) return;
     closeSound();
     Status s = gv::DelSound(*d, *song, sounds_[static_cast<size_t>(i)].idSound);
-    if (!s) fail(s, MsgIcon::Critical);
-    FillSounds();
+    if (!s) window_.fail(s, MsgIcon::Critical);
+    load();
 }
 
 } // namespace gv

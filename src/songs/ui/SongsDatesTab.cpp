@@ -1,0 +1,79 @@
+#include "songs/ui/SongsDatesTab.h"
+
+#include "app/AppContext.h"
+#include "app/Grid.h"
+#include "app/Navigator.h"
+#include "app/WindowGeometry.h"
+#include "songs/ui/SongModels.h"
+#include "songs/ui/SongsWindow.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace gv {
+
+SongsDatesTab::SongsDatesTab(SongsWindow& window) : SongsTabPage(window, "tabDates") {
+    auto* layout = new QVBoxLayout(this);
+    flxLiveLink_ = new QTableView(this);
+    flxLiveLink_->setObjectName("flxLiveLink");
+    model_ = new LiveLinkModel(this);
+    setupGrid(flxLiveLink_, model_);
+    flxLiveLink_->verticalHeader()->hide();
+    flxLiveLink_->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(flxLiveLink_);
+
+    mnuLiveLink_ = new QMenu(this);
+    mnuLiveLink_->setObjectName("mnuLiveLink");
+    QAction* go = mnuLiveLink_->addAction("&GoTo Live");
+    go->setObjectName("mnuGoToLive");
+    connect(go, &QAction::triggered, this, &SongsDatesTab::goToLive);
+    connect(flxLiveLink_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QModelIndex idx = flxLiveLink_->indexAt(pos);
+        if (!idx.isValid()) return;
+        flxLiveLink_->selectRow(idx.row());
+        mnuLiveLink_->popup(flxLiveLink_->viewport()->mapToGlobal(pos));
+    });
+}
+
+void SongsDatesTab::load() {
+    std::vector<LiveLinkRow> rows;
+    Database* d = window_.db();
+    auto song = window_.currentSongId();
+    if (d && song) {
+        auto read = FillLiveLinks(*d, *song);
+        if (read)
+            rows = std::move(*read);
+        else
+            window_.fail(read.status());
+    }
+    model_->setRows(std::move(rows));
+    flxLiveLink_->setColumnWidth(0, twipsToPixels(1500));
+    flxLiveLink_->setColumnWidth(1, twipsToPixels(5500));
+    for (int c = LiveLinkModel::kIdSongColumn; c <= LiveLinkModel::kIdDateColumn; ++c)
+        flxLiveLink_->setColumnHidden(c, true);
+    flxLiveLink_->setToolTip(QString("%1 records").arg(model_->rowCount()));
+}
+
+void SongsDatesTab::activated() {
+    load();
+    flxLiveLink_->setFocus();
+}
+
+std::optional<std::string> SongsDatesTab::listText(const std::string& title) const {
+    return CopyLiveListText(title, model_->rows());
+}
+
+bool SongsDatesTab::selectConcert(int64_t idDate) {
+    return selectRowByKey(flxLiveLink_, LiveLinkModel::kIdDateColumn, qlonglong(idDate));
+}
+
+void SongsDatesTab::goToLive() {
+    int row = currentRow(flxLiveLink_);
+    if (row < 0) return;
+    const LiveLinkRow& r = model_->row(row);
+    ctx_.navigator().showConcert(r.idDate, DatesTab::Performances, r.idSong);
+}
+
+} // namespace gv
