@@ -4,15 +4,15 @@
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
+#include "app/Navigator.h"
 #include "app/NoteFont.h"
+#include "app/Session.h"
 #include "app/StatusPanel.h"
 #include "app/WindowGeometry.h"
 #include "concerts/ConcertDate.h"
 #include "concerts/RecordingFlags.h"
 #include "concerts/ui/CopyPerformances.h"
 #include "concerts/ui/DatesWindow.h"
-#include "songs/ui/SongsWindow.h"
-#include "store/Database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,25 +36,37 @@ namespace gv {
 
 namespace {
 
-// Every Dates window gets the set-list tab.
-const bool installed = (DatesWindow::addPageInstaller([](DatesWindow& w) {
-                            auto* tab = new PerformancesTab(w);
-                            w.installTabPage(DatesWindow::TabPerformances, tab, tab->hooks());
-                        }),
-                        true);
+QVariant liveCell(const LiveRow& r, int column) {
+    switch (column) {
+    case 0:
+        return r.concertNo ? QVariant(*r.concertNo) : QVariant();
+    case 1:
+        return qs(r.medleyText());
+    case 2:
+        return qs(r.songTitle);
+    case 3:
+        return qs(r.notes);
+    case PerformancesTab::kSongColumn:
+        return qlonglong(r.idSong);
+    case PerformancesTab::kLiveKeyColumn:
+        return qlonglong(r.idLive);
+    default:
+        return qlonglong(r.idDate);
+    }
+}
 
 } // namespace
 
 PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     : QWidget(parent), dates_(dates), ctx_(dates.context()) {
-    (void)installed;
     setObjectName("picLive");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
     flxLive_ = new QTableView(this);
     flxLive_->setObjectName("flxLive");
-    liveModel_ = new QueryTableModel(this);
+    liveModel_ = new RowModel<LiveRow>(
+        {"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, liveCell, this);
     setupGrid(flxLive_, liveModel_);
     flxLive_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     flxLive_->verticalHeader()->hide();
@@ -133,6 +144,9 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     // Ctrl+Z while typing a new performance.
     qApp->installEventFilter(this);
 
+    // Songs added, renamed or deleted elsewhere show in the song combos.
+    connect(&ctx_.navigator(), &Navigator::songsChanged, this, [this] { refreshSongList(); });
+
     refreshSongList();
     LayoutLiveGrid();
     setButtons();
@@ -186,15 +200,7 @@ void PerformancesTab::buildPanel(Panel& p, int index) {
 }
 
 Database* PerformancesTab::db() {
-    if (db_) return db_.get();
-    if (!ctx_.hasLibrary()) return nullptr;
-    try {
-        db_ = Database::open(ctx_.libraryPath());
-    } catch (const DbError& e) {
-        fail(Status::failure(e.what(), "Database error", e.code()));
-        return nullptr;
-    }
-    return db_.get();
+    return ctx_.hasLibrary() ? ctx_.session().db() : nullptr;
 }
 
 void PerformancesTab::fail(const Status& s) {
@@ -228,9 +234,9 @@ bool PerformancesTab::CheckLivePanel(int index) {
 void PerformancesTab::refreshSongList() {
     Database* d = db();
     if (!d) return;
-    Status err;
-    auto songs = ReadSongChoices(*d, &err);
-    if (!err) fail(err);
+    auto read = ReadSongChoices(*d);
+    if (!read) fail(read.status());
+    const std::vector<SongChoice> songs = read.valueOr({});
     for (Panel& p : panels_) {
         const QString text = p.song->currentText();
         const bool wasDirty = panel_ && panel_->dirty();
@@ -248,19 +254,16 @@ void PerformancesTab::refreshSongList() {
 // --------------------------------------------------------------- the list
 
 void PerformancesTab::loadRows() {
-    rows_.clear();
+    std::vector<LiveRow> rows;
     Database* d = db();
     if (d && idDate_) {
-        Status err;
-        rows_ = ReadSetList(*d, *idDate_, &err);
-        if (!err) fail(err);
+        auto read = ReadSetList(*d, *idDate_);
+        if (read)
+            rows = std::move(*read);
+        else
+            fail(read.status());
     }
-    QList<QVector<QVariant>> rows;
-    for (const auto& r : rows_)
-        rows.append({r.concertNo ? QVariant(*r.concertNo) : QVariant(), qs(r.medleyText()),
-                     qs(r.songTitle), qs(r.notes), qlonglong(r.idSong), qlonglong(r.idLive),
-                     qlonglong(r.idDate)});
-    liveModel_->setRows({"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, rows);
+    liveModel_->setRows(std::move(rows));
     panel_->rebind();
     songChangedRow_ = -1;
 }
@@ -275,7 +278,7 @@ void PerformancesTab::LayoutLiveGrid() {
 }
 
 void PerformancesTab::setButtons() {
-    const bool none = rows_.empty();
+    const bool none = liveModel_->rows().empty();
     cmdCopy_->setEnabled(none);
     cmdRenumber_->setEnabled(!none);
     panels_[0].frame->setVisible(!none && !newMode_);
@@ -296,7 +299,7 @@ void PerformancesTab::FillLiveList(std::optional<int64_t> idDate) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     loadRows();
     LayoutLiveGrid();
-    if (!rows_.empty()) selectLiveRow(0, false);
+    if (!liveModel_->rows().empty()) selectLiveRow(0, false);
     panel_->showCurrent();
     QApplication::restoreOverrideCursor();
     setButtons();
@@ -304,7 +307,7 @@ void PerformancesTab::FillLiveList(std::optional<int64_t> idDate) {
 }
 
 bool PerformancesTab::RefreshLiveList(qlonglong idLive) {
-    if (rows_.empty()) idLive = -2;
+    if (liveModel_->rows().empty()) idLive = -2;
     if (idLive == -1) {
         QVariant key = currentKey(flxLive_, kLiveKeyColumn);
         idLive = key.isValid() ? key.toLongLong() : -2;
@@ -312,10 +315,12 @@ bool PerformancesTab::RefreshLiveList(qlonglong idLive) {
     if (!panel_->apply()) return false; // the current performance was refused
     loadRows();
     LayoutLiveGrid();
-    int row = idLive == -2 ? -1 : liveModel_->rowOfKey(kLiveKeyColumn, idLive);
+    int row = idLive == -2
+                  ? -1
+                  : liveModel_->findRow([idLive](const LiveRow& r) { return r.idLive == idLive; });
     if (row >= 0)
         selectLiveRow(row, true);
-    else if (!rows_.empty())
+    else if (!liveModel_->rows().empty())
         selectLiveRow(0, false); // the grid stands on its first row after a reload
     panel_->showCurrent();
     setButtons();
@@ -328,7 +333,7 @@ void PerformancesTab::selectionChanged() {
     for (const QModelIndex& i : flxLive_->selectionModel()->selectedIndexes())
         rows.insert(i.row());
     const bool several = rows.size() > 1;
-    panels_[0].frame->setVisible(!several && !newMode_ && !rows_.empty());
+    panels_[0].frame->setVisible(!several && !newMode_ && !liveModel_->rows().empty());
     cmdNew_->setVisible(!several && !newMode_);
     cmdApply_->setVisible(!several && !newMode_);
     cmdCopy_->setVisible(!several);
@@ -358,18 +363,16 @@ bool PerformancesTab::writePerformance(int row) {
         fail(s);
         return false;
     }
-    QVector<QVariant> values;
-    for (int c = 0; c < liveModel_->columnCount(); ++c)
-        values << liveModel_->value(row, c);
+    LiveRow shown = liveModel_->row(row);
     QString number = QString::fromStdString(texts.number).trimmed();
-    values[0] = number.isEmpty() ? QVariant() : QVariant(number.toInt());
-    values[1] = qs(texts.medley);
-    values[3] = qs(texts.notes);
-    values[kSongColumn] = qlonglong(idSong);
+    shown.concertNo = number.isEmpty() ? std::nullopt : std::optional<int>(number.toInt());
+    shown.medley = texts.medley;
+    shown.notes = texts.notes;
+    shown.idSong = idSong;
     const QComboBox* c = panels_[0].song;
     int i = c->findData(qlonglong(idSong));
-    if (i >= 0) values[2] = c->itemText(i);
-    liveModel_->setRow(row, values);
+    if (i >= 0) shown.songTitle = ss(c->itemText(i));
+    liveModel_->setRow(row, std::move(shown));
     songChangedRow_ = -1;
     return true;
 }
@@ -391,7 +394,7 @@ void PerformancesTab::newLive() {
     dates_.editLock().enter(kLiveEntryStatus);
     flxLive_->setEnabled(false);
     dates_.dateGrid()->setEnabled(false);
-    LiveProposal p = ProposeNewLive(rows_, currentRow(flxLive_));
+    LiveProposal p = ProposeNewLive(liveModel_->rows(), currentRow(flxLive_));
     panels_[1].number->setText(qs(p.number));
     panels_[1].medley->setText(qs(p.medley));
     panels_[1].number->setFocus();
@@ -476,7 +479,7 @@ void PerformancesTab::LiveDelete() {
     Database* d = db();
     if (!d) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const qlonglong noted = cur > 0 ? liveModel_->value(cur - 1, kLiveKeyColumn).toLongLong() : -2;
+    const qlonglong noted = cur > 0 ? liveModel_->row(cur - 1).idLive : -2;
     int lo = cur, hi = cur;
     for (const QModelIndex& i : flxLive_->selectionModel()->selectedRows()) {
         lo = std::min(lo, i.row());
@@ -484,7 +487,7 @@ void PerformancesTab::LiveDelete() {
     }
     std::vector<int64_t> ids;
     for (int r = lo; r <= hi; ++r)
-        ids.push_back(liveModel_->value(r, kLiveKeyColumn).toLongLong());
+        ids.push_back(liveModel_->row(r).idLive);
     panel_->clearDirty(); // the edits of a deleted performance go with it
     Status s = gv::LiveDelete(*d, *idDate_, ids);
     QApplication::restoreOverrideCursor();
@@ -496,7 +499,7 @@ void PerformancesTab::LiveDelete() {
 }
 
 void PerformancesTab::copyPerformances() {
-    if (!rows_.empty() || !idDate_) return;
+    if (!liveModel_->rows().empty() || !idDate_) return;
     CopyPerformancesDialog dialog(ctx_, *idDate_, this);
     ctx_.dialogs().execDialog(&dialog);
     RefreshLiveList(-2);
@@ -506,7 +509,7 @@ void PerformancesTab::copyPerformances() {
 
 bool PerformancesTab::pageKeysApply() const {
     return dates_.tabs()->currentIndex() == DatesWindow::TabPerformances && !newMode_ && idDate_ &&
-           rows_.size() > 1;
+           liveModel_->rows().size() > 1;
 }
 
 void PerformancesTab::stepRow(int delta) {
@@ -556,7 +559,7 @@ bool PerformancesTab::eventFilter(QObject* watched, QEvent* event) {
 
 void PerformancesTab::showMenu(const QPoint& pos) {
     QModelIndex idx = flxLive_->indexAt(pos);
-    if (!idx.isValid() || rows_.empty()) return;
+    if (!idx.isValid() || liveModel_->rows().empty()) return;
     const auto selected = flxLive_->selectionModel()->selectedRows();
     const bool several = selected.size() > 1;
     bool mp3 = false;
@@ -564,12 +567,8 @@ void PerformancesTab::showMenu(const QPoint& pos) {
         selectLiveRow(idx.row(), false);
         Database* d = db();
         if (d && idDate_) {
-            try {
-                mp3 = FindMp3Recording(*d, *idDate_,
-                                       liveModel_->value(idx.row(), kSongColumn).toLongLong()) >= 0;
-            } catch (const DbError&) {
-                mp3 = false;
-            }
+            mp3 =
+                FindMp3Recording(*d, *idDate_, liveModel_->row(idx.row()).idSong).valueOr(-1) >= 0;
         }
     }
     actGoToMp3_->setEnabled(mp3);
@@ -579,39 +578,31 @@ void PerformancesTab::showMenu(const QPoint& pos) {
 
 void PerformancesTab::goToLyrics() {
     const int row = currentRow(flxLive_);
-    if (rows_.empty() || row < 0) return;
+    if (liveModel_->rows().empty() || row < 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
-    const qlonglong idDate = liveModel_->value(row, 6).toLongLong();
-    if (auto* songs = qobject_cast<SongsWindow*>(ctx_.ShowChildWindow("frmSongs")))
-        songs->goToSong(idSong, idDate);
+    const LiveRow& r = liveModel_->row(row);
+    ctx_.navigator().showSong(r.idSong, SongsTab::Keep, r.idDate);
     QApplication::restoreOverrideCursor();
 }
 
 void PerformancesTab::goToMp3() {
     const int row = currentRow(flxLive_);
-    if (rows_.empty() || row < 0 || !idDate_) return;
+    if (liveModel_->rows().empty() || row < 0 || !idDate_) return;
     Database* d = db();
     if (!d) return;
-    const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
-    int64_t idRec = -1;
-    try {
-        idRec = FindMp3Recording(*d, *idDate_, idSong);
-    } catch (const DbError& e) {
-        fail(Status::failure(e.what(), "Database error", e.code()));
+    const int64_t idSong = liveModel_->row(row).idSong;
+    auto found = FindMp3Recording(*d, *idDate_, idSong);
+    if (!found) {
+        fail(found.status());
         return;
     }
+    const int64_t idRec = *found;
     if (idRec < 0) {
         ctx_.dialogs().fail("MP3 file recording not found (and it should have been)!",
                             "Programming error!", MsgIcon::Warning);
         return;
     }
-    // The Recordings window shows a recording on a tab and the song's track
-    // there through its goToRecording slot.
-    if (QWidget* w = ctx_.ShowChildWindow("frmRecordings"))
-        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection,
-                                  Q_ARG(qlonglong, qlonglong(idRec)), Q_ARG(int, 5),
-                                  Q_ARG(qlonglong, idSong));
+    ctx_.navigator().showRecording(idRec, RecordingsTab::Mp3, idSong);
 }
 
 // --------------------------------------------------------------- clipboard
@@ -629,7 +620,12 @@ void PerformancesTab::copyList() {
     QClipboard* cb = QApplication::clipboard();
     cb->clear();
     cb->setText(qs(CopyLiveListText(
-        CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), rows_)));
+        CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), liveModel_->rows())));
+}
+
+void PerformancesTab::showSong(int64_t idSong) {
+    const int row = liveModel_->findRow([idSong](const LiveRow& r) { return r.idSong == idSong; });
+    if (row >= 0) selectLiveRow(row, true);
 }
 
 } // namespace gv

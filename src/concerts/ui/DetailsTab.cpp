@@ -1,19 +1,25 @@
 // The Details tab of the Dates window: panel 0 bound to the current date,
 // panel 1 for a new date, and the progress panel of the flag rebuild.
+#include "concerts/ui/DetailsTab.h"
+
 #include "app/AppContext.h"
-#include "app/Widgets.h"
 #include "app/BoundPanel.h"
-#include "app/Grid.h"
 #include "app/NoteFont.h"
+#include "app/Session.h"
 #include "app/StatusPanel.h"
-#include "concerts/DateChecks.h"
+#include "app/Widgets.h"
+#include "concerts/DateClipboard.h"
 #include "concerts/DateRecords.h"
 #include "concerts/ui/DateListModel.h"
 #include "concerts/ui/DatesWindow.h"
-#include "store/Database.h"
+#include "concerts/ui/ToursTab.h"
+#include "store/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,13 +34,19 @@
 
 namespace gv {
 
-QWidget* DatesWindow::buildDetailsTab() {
-    auto* tab = new QWidget;
+namespace {
+
+const char* kNewDateLock = "Entering New Date details ...";
+
+} // namespace
+
+DetailsTab::DetailsTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
+    QWidget* tab = this;
     tab->setObjectName("tabDetails");
     auto* layout = new QHBoxLayout(tab);
     auto* panels = new QVBoxLayout;
-    buildDatePanel(panel0_, 0);
-    buildDatePanel(panel1_, 1);
+    buildPanel(panel0_, 0);
+    buildPanel(panel1_, 1);
     panels->addWidget(panel0_.frame);
     panels->addWidget(panel1_.frame);
     panel1_.frame->hide();
@@ -46,8 +58,8 @@ QWidget* DatesWindow::buildDetailsTab() {
     prgBuild_ = new QProgressBar(fraBuild_);
     prgBuild_->setObjectName("prgBuild");
     build->addWidget(prgBuild_, 1);
-    cmdBstop_ = namedButton(fraBuild_, "cmdBstop", "&Stop", {});
-    build->addWidget(cmdBstop_);
+    auto* stop = namedButton(fraBuild_, "cmdBstop", "&Stop", {});
+    build->addWidget(stop);
     fraBuild_->hide();
     panels->addWidget(fraBuild_);
     layout->addLayout(panels, 1);
@@ -67,16 +79,72 @@ QWidget* DatesWindow::buildDetailsTab() {
     cmdCancel_->hide();
     cmdApply_->setEnabled(false);
 
-    connect(cmdNew_, &QPushButton::clicked, this, &DatesWindow::newDate);
-    connect(cmdAdd_, &QPushButton::clicked, this, &DatesWindow::addDate);
-    connect(cmdClear_, &QPushButton::clicked, this, &DatesWindow::ClearNewDate);
-    connect(cmdCancel_, &QPushButton::clicked, this, &DatesWindow::EndNewDate);
-    connect(cmdApply_, &QPushButton::clicked, this, &DatesWindow::applyDate);
-    connect(cmdBstop_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
-    return tab;
+    connect(cmdNew_, &QPushButton::clicked, this, &DetailsTab::newDate);
+    connect(cmdAdd_, &QPushButton::clicked, this, &DetailsTab::addDate);
+    connect(cmdClear_, &QPushButton::clicked, this, &DetailsTab::ClearNewDate);
+    connect(cmdCancel_, &QPushButton::clicked, this, &DetailsTab::EndNewDate);
+    connect(cmdApply_, &QPushButton::clicked, this, &DetailsTab::applyDate);
+    connect(stop, &QPushButton::clicked, this, &DetailsTab::buildStopRequested);
+
+    BoundPanel& bound = dates_.datePanel();
+    bound.setShow([this](int row) { showDate(row); });
+    bound.setCheck([this](int) { return CheckDatePanel(0); });
+    bound.setWrite([this](int row) { return writeDate(row); });
+    for (QLineEdit* box :
+         {panel0_.day, panel0_.month, panel0_.year, panel0_.details, panel0_.user1, panel0_.user2})
+        bound.watch(box);
+    bound.watch(panel0_.notes);
+    bound.watch(panel0_.studio);
+    bound.watch(panel0_.interview);
+    // A refusal already shown when a box was left keeps the list on the date.
+    bound.addLeaveCheck([this] { return !std::exchange(leaveRefused_, false); });
+    connect(&bound, &BoundPanel::rowShown, this, [this] { cmdApply_->setEnabled(false); });
+    loadUserCaptions();
 }
 
-void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
+DetailsTab::~DetailsTab() = default;
+
+DateTabHooks DetailsTab::hooks() {
+    DateTabHooks h;
+    h.copyDetails = [this] { copyDetails(); };
+    return h;
+}
+
+void DetailsTab::loadUserCaptions() {
+    if (!ctx_.hasLibrary()) return;
+    if (auto vars = ReadLibraryVariables(ctx_.libraryPath())) {
+        if (!vars->datesUser1.empty()) user1Caption_ = qs(vars->datesUser1);
+        if (!vars->datesUser2.empty()) user2Caption_ = qs(vars->datesUser2);
+    }
+    for (Panel* p : {&panel0_, &panel1_}) {
+        p->user1Label->setText(user1Caption_);
+        p->user2Label->setText(user2Caption_);
+    }
+}
+
+void DetailsTab::copyDetails() {
+    const Panel& p = newDateShowing() ? panel1_ : panel0_;
+    DatePanel t = panelTexts(newDateShowing() ? 1 : 0);
+    const std::string text =
+        DateDetailsCopy(t.parts, t.details, p.tour->currentText().toStdString(), t.notes);
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(QString::fromStdString(text));
+}
+
+void DetailsTab::showBuildPanel(bool building) {
+    panel0_.frame->setVisible(!building && !newDateShowing());
+    cmdNew_->setVisible(!building && !newDateShowing());
+    cmdApply_->setVisible(!building && !newDateShowing());
+    fraBuild_->setVisible(building);
+}
+
+void DetailsTab::setBuildProgress(int64_t done, int64_t total) {
+    prgBuild_->setMaximum(int(std::max<int64_t>(total, 1)));
+    prgBuild_->setValue(int(done));
+}
+
+void DetailsTab::buildPanel(Panel& p, int index) {
     const QString n = QString("_%1").arg(index);
     auto named = [&](QWidget* w, const char* base) {
         w->setObjectName(base + n);
@@ -160,12 +228,12 @@ void DatesWindow::buildDatePanel(DatePanelWidgets& p, int index) {
     for (QLineEdit* box : {p.day, p.month, p.year, p.details}) {
         connect(box, &QLineEdit::textEdited, this, [this] { cmdApply_->setEnabled(true); });
     }
-    connect(p.tour, &QComboBox::activated, this, [this] { datePanel_->markDirty(); });
-    connect(p.wanted, &QCheckBox::clicked, this, &DatesWindow::wantedClicked);
+    connect(p.tour, &QComboBox::activated, this, [this] { dates_.datePanel().markDirty(); });
+    connect(p.wanted, &QCheckBox::clicked, this, &DetailsTab::wantedClicked);
 }
 
-DatePanel DatesWindow::panelTexts(int index) const {
-    const DatePanelWidgets& p = index == 0 ? panel0_ : panel1_;
+DatePanel DetailsTab::panelTexts(int index) const {
+    const Panel& p = index == 0 ? panel0_ : panel1_;
     DatePanel t;
     t.parts = {ss(p.day->text()), ss(p.month->text()), ss(p.year->text())};
     t.details = ss(p.details->text());
@@ -175,20 +243,17 @@ DatePanel DatesWindow::panelTexts(int index) const {
     return t;
 }
 
-bool DatesWindow::newDateShowing() const {
+bool DetailsTab::newDateShowing() const {
     return panel1_.frame && !panel1_.frame->isHidden();
 }
 
-void DatesWindow::showDate(int row) {
-    DatePanelWidgets& p = panel0_;
+void DetailsTab::showDate(int row) {
+    Panel& p = panel0_;
     std::optional<DateRecord> rec;
     if (row >= 0) {
-        if (auto db = openDb()) {
-            try {
-                rec = LoadDate(*db, dates_->value(row, kDateKeyColumn).toLongLong());
-            } catch (const DbError& e) {
-                showStatus(Status::failure(e.what(), "Database error"));
-            }
+        if (Database* db = ctx_.session().db()) {
+            auto read = LoadDate(*db, dates_.dateList().row(row).idDate);
+            if (ctx_.session().report(read)) rec = *read;
         }
     }
     p.frame->setEnabled(rec.has_value());
@@ -209,29 +274,16 @@ void DatesWindow::showDate(int row) {
     cmdApply_->setEnabled(false);
 }
 
-bool DatesWindow::refusesDate(int) {
-    if (leaveRefused_) {
-        // The reason was shown when the box was left, or by the tab in front.
-        leaveRefused_ = false;
-        if (forcedDirty_) {
-            forcedDirty_ = false;
-            datePanel_->clearDirty();
-        }
-        return true;
-    }
-    return CheckDatePanel(0);
-}
-
-bool DatesWindow::CheckDatePanel(int index) {
-    DatePanelWidgets& p = panel(index);
+bool DetailsTab::CheckDatePanel(int index) {
+    Panel& p = panel(index);
     DatePanel t = panelTexts(index);
-    auto db = openDb();
+    Database* db = ctx_.session().db();
     if (!db) return true;
     DatePanelCheck check = gv::CheckDatePanel(*db, t, ss(user1Caption_), ss(user2Caption_));
     if (qs(t.parts.month) != p.month->text()) p.month->setText(qs(t.parts.month));
     if (!check.refused()) return false;
     ctx_.dialogs().fail(qs(check.status.message), qs(check.status.title), MsgIcon::Warning);
-    sstDates_->setCurrentIndex(TabDetails);
+    dates_.tabs()->setCurrentIndex(DatesWindow::TabDetails);
     QWidget* focus = nullptr;
     switch (check.box) {
     case DateBox::Day:
@@ -250,11 +302,11 @@ bool DatesWindow::CheckDatePanel(int index) {
     return true;
 }
 
-bool DatesWindow::writeDate(int row) {
-    auto db = openDb();
+bool DetailsTab::writeDate(int row) {
+    Database* db = ctx_.session().db();
     if (!db) return false;
     DateRecord d;
-    d.idDate = dates_->value(row, kDateKeyColumn).toLongLong();
+    d.idDate = dates_.dateList().row(row).idDate;
     d.panel = panelTexts(0);
     // The key follows the boxes as they are written, whichever way the user
     // left them.
@@ -265,53 +317,41 @@ bool DatesWindow::writeDate(int row) {
     d.wanted = ss(panel0_.wanted->property("stored").toString());
     d.studio = panel0_.studio->isChecked();
     d.interview = panel0_.interview->isChecked();
-    try {
-        SaveDate(*db, d);
-    } catch (const DbError& e) {
-        showStatus(Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) +
-                                       " " + e.what(),
-                                   "Database error"));
-        return false;
-    }
-    DateListRow listed = dates_->row(row);
+    if (!ctx_.session().report(SaveDate(*db, d))) return false;
+    DateListRow listed = dates_.dateList().row(row);
     listed.parts = d.panel.parts;
     listed.details = d.panel.details;
     listed.dateId = d.dateId;
-    dates_->setRow(row, std::move(listed));
+    dates_.dateList().setRow(row, std::move(listed));
     return true;
 }
 
-void DatesWindow::applyDate() {
+void DetailsTab::applyDate() {
     leaveRefused_ = false;
-    if (!RefreshDateList(-1)) return;
-    RefreshOtherDateLists(ctx_);
+    if (!dates_.RefreshDateList(-1)) return;
+    dates_.datesChanged();
     cmdApply_->setEnabled(false);
 }
 
-void DatesWindow::wantedClicked(bool checked) {
-    const int row = datePanel_->row();
+void DetailsTab::wantedClicked(bool checked) {
+    const int row = dates_.datePanel().row();
     if (row < 0) return;
     const QString wanted = checked ? "*" : " ";
-    auto db = openDb();
+    Database* db = ctx_.session().db();
     if (!db) return;
-    try {
-        db->exec("UPDATE Dates SET Wanted = ? WHERE [ID date] = ?", ss(wanted),
-                 dates_->value(row, kDateKeyColumn).toLongLong());
-    } catch (const DbError& e) {
-        showStatus(Status::failure(e.what(), "Database error"));
+    if (!ctx_.session().report(SetDateWanted(*db, dates_.dateList().row(row).idDate, ss(wanted))))
         return;
-    }
     panel0_.wanted->setProperty("stored", wanted);
-    DateListRow listed = dates_->row(row);
+    DateListRow listed = dates_.dateList().row(row);
     listed.wanted = ss(wanted);
-    dates_->setRow(row, std::move(listed));
+    dates_.dateList().setRow(row, std::move(listed));
     cmdApply_->setEnabled(true);
 }
 
 // --- New date -------------------------------------------------------------------
 
-void DatesWindow::newDate() {
-    if (!lock_->enter("Entering New Date details ...")) return;
+void DetailsTab::newDate() {
+    if (!dates_.editLock().enter(kNewDateLock)) return;
     panel0_.frame->hide();
     panel1_.frame->show();
     cmdNew_->hide();
@@ -322,8 +362,8 @@ void DatesWindow::newDate() {
     panel1_.day->setFocus();
 }
 
-void DatesWindow::ClearNewDate() {
-    DatePanelWidgets& p = panel1_;
+void DetailsTab::ClearNewDate() {
+    Panel& p = panel1_;
     for (QLineEdit* box : {p.day, p.month, p.year, p.dateId, p.details})
         box->clear();
     p.notes->clear();
@@ -332,7 +372,7 @@ void DatesWindow::ClearNewDate() {
     if (p.day->isVisible()) p.day->setFocus();
 }
 
-void DatesWindow::EndNewDate() {
+void DetailsTab::EndNewDate() {
     panel0_.frame->show();
     panel1_.frame->hide();
     cmdNew_->show();
@@ -341,15 +381,15 @@ void DatesWindow::EndNewDate() {
     cmdClear_->hide();
     cmdCancel_->hide();
     // A new tour begun while the date was typed keeps its entry mode.
-    if (tour1_.frame && !tour1_.frame->isHidden())
-        stsDates_->setPanelText(1, "Entering New Tour data ...");
+    if (dates_.tours().newTourShowing())
+        dates_.statusBar()->setPanelText(1, ToursTab::kNewTourLock);
     else
-        lock_->release();
+        dates_.editLock().release();
 }
 
-void DatesWindow::addDate() {
+void DetailsTab::addDate() {
     auto& d = ctx_.dialogs();
-    DatePanelWidgets& p = panel1_;
+    Panel& p = panel1_;
     if (p.tour->currentText().isEmpty() &&
         d.ask("No Tour information entered - do you wish to continue?", "No Tour!",
               MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question, true) != MsgAnswer::Yes)
@@ -372,37 +412,29 @@ void DatesWindow::addDate() {
     nd.studio = p.studio->isChecked();
     nd.interview = p.interview->isChecked();
     nd.wanted = p.wanted->isChecked();
-    auto db = openDb();
+    Database* db = ctx_.session().db();
     if (!db) return;
-    int64_t id = 0;
-    try {
-        id = AddDate(*db, nd);
-    } catch (const DbError& e) {
-        showStatus(Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) +
-                                       " " + e.what(),
-                                   "Database error"));
-        return;
-    }
-    db.reset();
-    RefreshDateList(id);
+    auto added = AddDate(*db, nd);
+    if (!ctx_.session().report(added)) return;
+    dates_.RefreshDateList(*added);
     p.day->setFocus();
     EndNewDate();
-    RefreshOtherDateLists(ctx_);
-    flxDates_->setFocus();
+    dates_.datesChanged();
+    dates_.dateGrid()->setFocus();
 }
 
 // --- Leaving the day, month and year boxes ----------------------------------------
 
-void DatesWindow::refuseLeave(QLineEdit* box) {
-    sstDates_->setCurrentIndex(TabDetails);
+void DetailsTab::refuseLeave(QLineEdit* box) {
+    dates_.tabs()->setCurrentIndex(DatesWindow::TabDetails);
     box->setFocus();
     // When the user left the box by clicking another date, the list stays on
     // the date being edited.
     if (box->parentWidget() && panel0_.frame->isAncestorOf(box)) leaveRefused_ = true;
 }
 
-bool DatesWindow::leaveDay(int index) {
-    DatePanelWidgets& p = panel(index);
+bool DetailsTab::leaveDay(int index) {
+    Panel& p = panel(index);
     const bool changed = p.day->isModified();
     if (changed && !CheckDay(ss(p.day->text()))) {
         Status m = dayEntryError();
@@ -413,8 +445,8 @@ bool DatesWindow::leaveDay(int index) {
     if (index == 0) leaveRefused_ = false;
     if (p.day->text().isEmpty()) {
         p.day->setText("0");
-        if (index == 0 && datePanel_->row() >= 0) {
-            datePanel_->markDirty();
+        if (index == 0 && dates_.datePanel().row() >= 0) {
+            dates_.datePanel().markDirty();
             cmdApply_->setEnabled(true);
         }
     }
@@ -423,8 +455,8 @@ bool DatesWindow::leaveDay(int index) {
     return true;
 }
 
-bool DatesWindow::leaveMonth(int index) {
-    DatePanelWidgets& p = panel(index);
+bool DetailsTab::leaveMonth(int index) {
+    Panel& p = panel(index);
     if (!p.month->isModified()) return true;
     std::string month = ss(p.month->text());
     const bool ok = CheckMonth(month);
@@ -444,8 +476,8 @@ bool DatesWindow::leaveMonth(int index) {
     return true;
 }
 
-bool DatesWindow::leaveYear(int index) {
-    DatePanelWidgets& p = panel(index);
+bool DetailsTab::leaveYear(int index) {
+    Panel& p = panel(index);
     if (!p.year->isModified()) return true;
     if (!CheckYear(ss(p.year->text()))) {
         Status m = yearEntryError();
@@ -462,8 +494,8 @@ bool DatesWindow::leaveYear(int index) {
     return true;
 }
 
-void DatesWindow::MakeDateID(int index) {
-    DatePanelWidgets& p = panel(index);
+void DetailsTab::MakeDateID(int index) {
+    Panel& p = panel(index);
     Status convert;
     auto key = gv::MakeDateID(panelTexts(index).parts, &convert);
     if (!convert.ok)
@@ -472,7 +504,91 @@ void DatesWindow::MakeDateID(int index) {
     const QString text = QString::number(*key);
     if (text == p.dateId->text()) return;
     p.dateId->setText(text);
-    if (index == 0 && datePanel_->row() >= 0) datePanel_->markDirty();
+    if (index == 0 && dates_.datePanel().row() >= 0) dates_.datePanel().markDirty();
+}
+
+bool DetailsTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        // A message box or another window taking the focus is not the user
+        // leaving the box.
+        if (focus->reason() != Qt::ActiveWindowFocusReason &&
+            focus->reason() != Qt::PopupFocusReason) {
+            for (int p = 0; p < 2; ++p) {
+                Panel& w = panel(p);
+                if (watched == w.day)
+                    leaveDay(p);
+                else if (watched == w.month)
+                    leaveMonth(p);
+                else if (watched == w.year)
+                    leaveYear(p);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Tour combos and the automatic choice ----------------------------------------------------
+
+void DetailsTab::fillTourCombo(QComboBox* combo, const std::vector<TourListEntry>& list) {
+    const QVariant keep = combo->currentData();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItem(QString());
+    for (const auto& e : list)
+        combo->addItem(qs(e.text), QVariant::fromValue<qlonglong>(e.idTour));
+    int i = keep.isValid() ? combo->findData(keep) : 0;
+    combo->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void DetailsTab::setComboTour(QComboBox* combo, std::optional<int64_t> idTour) {
+    int i = idTour ? combo->findData(QVariant::fromValue<qlonglong>(*idTour)) : 0;
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+std::optional<int64_t> DetailsTab::comboTour(const QComboBox* combo) const {
+    QVariant v = combo->currentData();
+    if (!v.isValid()) return std::nullopt;
+    return v.toLongLong();
+}
+
+void DetailsTab::FillTourLists() {
+    std::vector<TourListEntry> list;
+    if (ctx_.hasLibrary()) {
+        Database* db = ctx_.session().db();
+        if (!db) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto read = LoadTourList(*db);
+        QApplication::restoreOverrideCursor();
+        if (!ctx_.session().report(read)) return;
+        list = std::move(*read);
+    }
+    fillTourCombo(panel0_.tour, list);
+    fillTourCombo(panel1_.tour, list);
+}
+
+void DetailsTab::afterTourChange() {
+    FillTourLists();
+    if (newDateShowing()) {
+        setComboTour(panel1_.tour, std::nullopt);
+        if (panel1_.day->text() != "0" && !panel1_.month->text().isEmpty() &&
+            !panel1_.year->text().isEmpty())
+            AutoSelectTour();
+    }
+}
+
+void DetailsTab::AutoSelectTour() {
+    DatePanel t = panelTexts(1);
+    if (!calendarDate(t.parts)) return;
+    Database* db = ctx_.session().db();
+    if (!db) return;
+    TourChoice choice = TourForDate(*db, t.parts);
+    if (!choice.status.ok) {
+        ctx_.dialogs().fail(qs(choice.status.message), qs(choice.status.title), MsgIcon::Warning);
+        return;
+    }
+    if (choice.tourId) setComboTour(panel1_.tour, choice.tourId);
 }
 
 } // namespace gv
