@@ -132,6 +132,11 @@ TEST(DateRecords, FailuresComeBackAsStatus) {
     EXPECT_FALSE(LoadDateListRows(*lib.db));
     EXPECT_FALSE(LoadStandardDateList(*lib.db));
     EXPECT_FALSE(SetDateWanted(*lib.db, id, "*").ok);
+    lib.db->exec("DROP TABLE Live"); // the first table the delete check reads
+    for (const Status& s : {CheckDateDelete(*lib.db, id), DeleteDateRow(*lib.db, id)}) {
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.message.rfind("Unknown error:  ", 0), 0u) << s.message;
+    }
 }
 
 TEST(DateRecords, ListsAreInKeyOrderWithSameDayDatesTogether) {

@@ -405,8 +405,7 @@ void DetailsTab::addDate() {
     if (CheckDatePanel(1)) return;
     NewDate nd;
     nd.panel = panelTexts(1);
-    Status convert;
-    nd.dateId = gv::MakeDateID(nd.panel.parts, &convert);
+    nd.dateId = gv::MakeDateID(nd.panel.parts);
     p.dateId->setText(QString::number(*nd.dateId));
     nd.tourId = comboTour(p.tour);
     nd.studio = p.studio->isChecked();
@@ -496,8 +495,9 @@ bool DetailsTab::leaveYear(int index) {
 
 void DetailsTab::MakeDateID(int index) {
     Panel& p = panel(index);
-    Status convert;
-    auto key = gv::MakeDateID(panelTexts(index).parts, &convert);
+    const DateParts parts = panelTexts(index).parts;
+    const Status convert = DateIDMonthWarning(parts);
+    auto key = gv::MakeDateID(parts);
     if (!convert.ok)
         ctx_.dialogs().inform(qs(convert.message), qs(convert.title), MsgIcon::Warning, true);
     if (!key) return;
