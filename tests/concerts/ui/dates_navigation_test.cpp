@@ -5,6 +5,7 @@
 #include "app/Navigator.h"
 #include "store/Database.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTabWidget>
 
@@ -36,6 +37,18 @@ Library seed(AppFixture& f) {
     }
     return lib;
 }
+
+// Stands in for the Recordings window: notes what it was asked to show.
+class RecordingsStandIn : public QWidget, public RecordingView {
+public:
+    static inline QList<QList<qlonglong>> calls;
+    void showRecording(qint64 idRec, int tab, qint64 idSong) override {
+        calls.append({idRec, tab, idSong});
+    }
+    void showRecordingSongs(qint64 idRec, qint64 idDate) override {
+        calls.append({idRec, -1, idDate});
+    }
+};
 
 DatesWindow* openedDates(AppFixture& f) {
     return qobject_cast<DatesWindow*>(f.ctx->windows().find(kDatesWindow));
@@ -80,6 +93,33 @@ private slots:
             QCOMPARE(currentRow(live), liveRow);
         }
         QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    void relatedMenuLeadsToTheRecording() {
+        AppFixture f;
+        Library lib = seed(f);
+        qlonglong rec = 0;
+        {
+            auto db = f.openLibrary();
+            db->exec("INSERT INTO Recordings (Title) VALUES ('Tape')");
+            rec = db->lastInsertId();
+            db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", rec,
+                     lib.dates[2]);
+        }
+        registerChildWindow(kRecordingsWindow,
+                            [](AppContext&) -> QWidget* { return new RecordingsStandIn; });
+        RecordingsStandIn::calls.clear();
+        QVERIFY(f.ctx->navigator().showConcert(lib.dates[2], DatesTab::Related));
+        DatesWindow* w = openedDates(f);
+        QVERIFY(w);
+        for (const char* action : {"mnuRelatedGoToCD", "mnuRelatedShowSongs", "mnuRelatedGoToMp3"})
+            child<QAction>(w, action)->trigger();
+        unregisterChildWindow(kRecordingsWindow);
+        const qlonglong date = lib.dates[2];
+        QCOMPARE(RecordingsStandIn::calls,
+                 (QList<QList<qlonglong>>{{rec, RecordingsTab::Details, 0},
+                                          {rec, -1, date},
+                                          {rec, RecordingsTab::Mp3, 0}}));
     }
 
     void songsChangedElsewhereReachTheSetListChoice() {
