@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
         insert.runs.push_back(ms(Clock::now() - t0));
         if (!r.status) return std::fprintf(stderr, "%s\n", r.status.message.c_str()), 1;
 
-        auto rows = ReadSetList(*db, date);
+        auto read = ReadSetList(*db, date);
+        if (!read) return std::fprintf(stderr, "%s\n", read.status().message.c_str()), 1;
+        const auto& rows = *read;
         t0 = Clock::now();
         s = LiveDelete(*db, date, {rows[5].idLive, rows[6].idLive});
         remove.runs.push_back(ms(Clock::now() - t0));

@@ -89,17 +89,20 @@ Status yearEntryError() {
                            "Year entry error!");
 }
 
-int ConvtMonth(std::string_view text, Status* message) {
+Result<int> ConvtMonth(std::string_view text) {
     for (int i = 0; i < 12; ++i)
         if (text == kMonthAbbrevs[i]) return i + 1;
-    if (message)
-        *message = Status::failure("Could not convert month " + std::string(text), "ConvtMonth");
-    return 0;
+    return Status::failure("Could not convert month " + std::string(text), "ConvtMonth");
 }
 
-std::optional<int64_t> MakeDateID(const DateParts& parts, Status* message) {
+Status DateIDMonthWarning(const DateParts& parts) {
+    if (parts.day.empty() || parts.year.empty() || parts.month.empty()) return Status::success();
+    return ConvtMonth(parts.month).status();
+}
+
+std::optional<int64_t> MakeDateID(const DateParts& parts) {
     if (parts.day.empty() || parts.year.empty()) return std::nullopt;
-    int month = parts.month.empty() ? 0 : ConvtMonth(parts.month, message);
+    int month = parts.month.empty() ? 0 : ConvtMonth(parts.month).valueOr(0);
     std::string_view year = parts.year;
     auto yy = wholeNumber(year.size() > 2 ? year.substr(year.size() - 2) : year);
     auto fullYear = wholeNumber(year);

@@ -50,16 +50,20 @@ Status dayEntryError();
 Status monthEntryError();
 Status yearEntryError();
 
-// Month number 1 to 12 for "Jan" to "Dec" (exact case); 0 otherwise, in
-// which case *message (when given) receives "Could not convert month ...".
-int ConvtMonth(std::string_view text, Status* message = nullptr);
+// Month number 1 to 12 for "Jan" to "Dec" (exact case); otherwise a
+// failure "Could not convert month ...".
+Result<int> ConvtMonth(std::string_view text);
 
 // The DateID key of a panel's parts: (last two digits of the year) * 10000 +
 // month * 100 + day, plus 1000000 for years after 1999. No key (nullopt)
 // when the day or the year text is empty: the panel's key box then keeps
-// what it had. A month that cannot be converted counts as 0 and fills
-// *message.
-std::optional<int64_t> MakeDateID(const DateParts& parts, Status* message = nullptr);
+// what it had. A month that cannot be converted counts as 0 (see
+// DateIDMonthWarning).
+std::optional<int64_t> MakeDateID(const DateParts& parts);
+// What the user is told when MakeDateID makes a key without the month:
+// ConvtMonth's failure; success when the key has its month, has no month
+// or is not made.
+Status DateIDMonthWarning(const DateParts& parts);
 
 // --- Calendar dates. -------------------------------------------------------
 

@@ -35,7 +35,11 @@ DatePanelCheck CheckDatePanel(DatePanel& panel, int detailsSize, std::string_vie
 
 DatePanelCheck CheckDatePanel(Database& db, DatePanel& panel, std::string_view user1Caption,
                               std::string_view user2Caption) {
-    return CheckDatePanel(panel, db.columnSize("Dates", "Details"), user1Caption, user2Caption);
+    try {
+        return CheckDatePanel(panel, db.columnSize("Dates", "Details"), user1Caption, user2Caption);
+    } catch (const DbError& e) {
+        return DatePanelCheck{Status::failure(e.what(), "Database error", e.code()), DateBox::None};
+    }
 }
 
 } // namespace gv

@@ -18,87 +18,117 @@ Value textOrNull(const std::string& text) {
     return text.empty() ? Value() : Value(text);
 }
 
+// A write that failed: the code and text of the engine's error.
+template <typename Fn> auto unknownOnError(Fn&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const DbError& e) {
+        return Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
+                               "Database error", e.code());
+    }
+}
+
 } // namespace
 
-std::vector<DateListRow> LoadDateListRows(Database& db) {
-    std::vector<DateListRow> rows;
-    auto q = db.query("SELECT Day, Month, Year, Details, MP3, Rec, Own, Wanted, DateID, [ID date]"
-                      " FROM Dates ORDER BY DateID, [ID date]");
-    while (q.step()) {
-        DateListRow r;
-        r.parts = dateParts(q.value(0), q.value(1), q.value(2));
-        r.details = q.getText(3);
-        r.mp3 = q.getText(4);
-        r.rec = q.getText(5);
-        r.own = q.getText(6);
-        r.wanted = q.getText(7);
-        r.dateId = q.value(8).toOptInt();
-        r.idDate = q.getInt(9);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
+    return guarded("Database error", [&]() -> Result<std::vector<DateListRow>> {
+        std::vector<DateListRow> rows;
+        auto q =
+            db.query("SELECT Day, Month, Year, Details, MP3, Rec, Own, Wanted, DateID, [ID date]"
+                     " FROM Dates ORDER BY DateID, [ID date]");
+        while (q.step()) {
+            DateListRow r;
+            r.parts = dateParts(q.value(0), q.value(1), q.value(2));
+            r.details = q.getText(3);
+            r.mp3 = q.getText(4);
+            r.rec = q.getText(5);
+            r.own = q.getText(6);
+            r.wanted = q.getText(7);
+            r.dateId = q.value(8).toOptInt();
+            r.idDate = q.getInt(9);
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    });
 }
 
-std::optional<DateRecord> LoadDate(Database& db, int64_t idDate) {
-    auto q =
-        db.query("SELECT d.Day, d.Month, d.Year, d.DateID, d.[ID date], d.[Tour id], d.Details,"
-                 " d.Notes, d.Wanted, d.Studio, d.Interview, d.User1, d.User2, t.[Tour name],"
-                 " d.Rec, d.Own, d.MP3"
-                 " FROM Dates d LEFT JOIN Tours t ON d.[Tour id] = t.[ID Tour]"
-                 " WHERE d.[ID date] = ?",
-                 idDate);
-    if (!q.step()) return std::nullopt;
-    DateRecord r;
-    r.panel.parts = dateParts(q.value(0), q.value(1), q.value(2));
-    r.dateId = q.value(3).toOptInt();
-    r.idDate = q.getInt(4);
-    r.tourId = q.value(5).toOptInt();
-    r.panel.details = q.getText(6);
-    r.panel.notes = q.getText(7);
-    r.wanted = q.getText(8);
-    r.studio = q.getBool(9);
-    r.interview = q.getBool(10);
-    r.panel.user1 = q.getText(11);
-    r.panel.user2 = q.getText(12);
-    r.tourName = q.getText(13);
-    r.rec = q.getText(14);
-    r.own = q.getText(15);
-    r.mp3 = q.getText(16);
-    return r;
+Result<std::optional<DateRecord>> LoadDate(Database& db, int64_t idDate) {
+    return guarded("Database error", [&]() -> Result<std::optional<DateRecord>> {
+        auto q =
+            db.query("SELECT d.Day, d.Month, d.Year, d.DateID, d.[ID date], d.[Tour id], d.Details,"
+                     " d.Notes, d.Wanted, d.Studio, d.Interview, d.User1, d.User2, t.[Tour name],"
+                     " d.Rec, d.Own, d.MP3"
+                     " FROM Dates d LEFT JOIN Tours t ON d.[Tour id] = t.[ID Tour]"
+                     " WHERE d.[ID date] = ?",
+                     idDate);
+        if (!q.step()) return std::optional<DateRecord>();
+        DateRecord r;
+        r.panel.parts = dateParts(q.value(0), q.value(1), q.value(2));
+        r.dateId = q.value(3).toOptInt();
+        r.idDate = q.getInt(4);
+        r.tourId = q.value(5).toOptInt();
+        r.panel.details = q.getText(6);
+        r.panel.notes = q.getText(7);
+        r.wanted = q.getText(8);
+        r.studio = q.getBool(9);
+        r.interview = q.getBool(10);
+        r.panel.user1 = q.getText(11);
+        r.panel.user2 = q.getText(12);
+        r.tourName = q.getText(13);
+        r.rec = q.getText(14);
+        r.own = q.getText(15);
+        r.mp3 = q.getText(16);
+        return std::optional<DateRecord>(std::move(r));
+    });
 }
 
-void SaveDate(Database& db, const DateRecord& d) {
-    db.exec("UPDATE Dates SET Day = ?, Month = ?, Year = ?, DateID = ?, [Tour id] = ?, Details = ?,"
+Status SaveDate(Database& db, const DateRecord& d) {
+    return unknownOnError([&] {
+        db.exec(
+            "UPDATE Dates SET Day = ?, Month = ?, Year = ?, DateID = ?, [Tour id] = ?, Details = ?,"
             " Notes = ?, Wanted = ?, Studio = ?, Interview = ?, User1 = ?, User2 = ?"
             " WHERE [ID date] = ?",
             numberOrNull(d.panel.parts.day), textOrNull(d.panel.parts.month),
             numberOrNull(d.panel.parts.year), d.dateId, d.tourId, textOrNull(d.panel.details),
             textOrNull(d.panel.notes), d.wanted, d.studio, d.interview, textOrNull(d.panel.user1),
             textOrNull(d.panel.user2), d.idDate);
+        return Status::success();
+    });
 }
 
-int64_t AddDate(Database& db, const NewDate& d) {
-    db.exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id], Studio,"
-            " Interview, Wanted, User1, User2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            d.dateId, numberOrNull(d.panel.parts.year), textOrNull(d.panel.parts.month),
-            numberOrNull(d.panel.parts.day), textOrNull(d.panel.details), textOrNull(d.panel.notes),
-            d.tourId, d.studio, d.interview, d.wanted ? "*" : "", textOrNull(d.panel.user1),
-            textOrNull(d.panel.user2));
-    return db.lastInsertId();
+Status SetDateWanted(Database& db, int64_t idDate, const std::string& wanted) {
+    return guarded("Database error", [&] {
+        db.exec("UPDATE Dates SET Wanted = ? WHERE [ID date] = ?", wanted, idDate);
+        return Status::success();
+    });
 }
 
-std::vector<DateListEntry> LoadStandardDateList(Database& db) {
-    std::vector<DateListEntry> list;
-    auto q = db.query("SELECT Day, Month, Year, Details, DateID, [ID date] FROM Dates ORDER BY "
-                      "DateID, [ID date]");
-    while (q.step()) {
-        DateListEntry e;
-        e.text = ListText(dateParts(q.value(0), q.value(1), q.value(2)), q.getText(3));
-        e.dateId = q.value(4).toOptInt();
-        e.idDate = q.getInt(5);
-        list.push_back(std::move(e));
-    }
-    return list;
+Result<int64_t> AddDate(Database& db, const NewDate& d) {
+    return unknownOnError([&]() -> Result<int64_t> {
+        db.exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id], Studio,"
+                " Interview, Wanted, User1, User2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                d.dateId, numberOrNull(d.panel.parts.year), textOrNull(d.panel.parts.month),
+                numberOrNull(d.panel.parts.day), textOrNull(d.panel.details),
+                textOrNull(d.panel.notes), d.tourId, d.studio, d.interview, d.wanted ? "*" : "",
+                textOrNull(d.panel.user1), textOrNull(d.panel.user2));
+        return db.lastInsertId();
+    });
+}
+
+Result<std::vector<DateListEntry>> LoadStandardDateList(Database& db) {
+    return guarded("Database error", [&]() -> Result<std::vector<DateListEntry>> {
+        std::vector<DateListEntry> list;
+        auto q = db.query("SELECT Day, Month, Year, Details, DateID, [ID date] FROM Dates ORDER BY "
+                          "DateID, [ID date]");
+        while (q.step()) {
+            DateListEntry e;
+            e.text = ListText(dateParts(q.value(0), q.value(1), q.value(2)), q.getText(3));
+            e.dateId = q.value(4).toOptInt();
+            e.idDate = q.getInt(5);
+            list.push_back(std::move(e));
+        }
+        return list;
+    });
 }
 
 } // namespace gv

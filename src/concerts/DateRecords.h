@@ -4,6 +4,7 @@
 
 #include "concerts/ConcertDate.h"
 #include "concerts/DateChecks.h"
+#include "store/Status.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,7 @@ struct DateListRow {
     std::optional<int64_t> dateId;
     int64_t idDate = 0;
 };
-std::vector<DateListRow> LoadDateListRows(Database& db);
+Result<std::vector<DateListRow>> LoadDateListRows(Database& db);
 
 // Every field of one date, as the Details tab shows and edits it.
 struct DateRecord {
@@ -36,11 +37,16 @@ struct DateRecord {
     bool interview = false;
     std::string rec, own, mp3;
 };
-std::optional<DateRecord> LoadDate(Database& db, int64_t idDate);
+// None when the date is gone.
+Result<std::optional<DateRecord>> LoadDate(Database& db, int64_t idDate);
 
 // Writes the editable fields of a date (parts, key, tour, details, notes,
-// flags chosen by the user, user fields) back to its row.
-void SaveDate(Database& db, const DateRecord& date);
+// flags chosen by the user, user fields) back to its row. A failure reads
+// "Unknown error:  <code> <text>".
+Status SaveDate(Database& db, const DateRecord& date);
+
+// Stores the Wanted mark of a date ("*" or " ") on its own.
+Status SetDateWanted(Database& db, int64_t idDate, const std::string& wanted);
 
 // A date entered on the new-date panel.
 struct NewDate {
@@ -52,8 +58,9 @@ struct NewDate {
     bool wanted = false;
 };
 // Appends a Dates row and returns its ID date. Wanted is "*" when ticked,
-// else an empty text; the user fields are written only when not empty.
-int64_t AddDate(Database& db, const NewDate& date);
+// else an empty text; the user fields are written only when not empty. A
+// failure reads as SaveDate's.
+Result<int64_t> AddDate(Database& db, const NewDate& date);
 
 // The standard date list: list text, DateID and ID date, in DateID order.
 struct DateListEntry {
@@ -61,6 +68,6 @@ struct DateListEntry {
     std::optional<int64_t> dateId;
     int64_t idDate = 0;
 };
-std::vector<DateListEntry> LoadStandardDateList(Database& db);
+Result<std::vector<DateListEntry>> LoadStandardDateList(Database& db);
 
 } // namespace gv

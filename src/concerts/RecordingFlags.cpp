@@ -92,7 +92,8 @@ FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress) {
             const char* rec = mark(o != owned.end());
             const char* own = mark(o != owned.end() && o->second);
             const char* mp3 = mark(withMp3.count(d.id) > 0);
-            if (d.rec != rec || d.own != own || d.mp3 != mp3) pending.push_back({d.id, rec, own, mp3});
+            if (d.rec != rec || d.own != own || d.mp3 != mp3)
+                pending.push_back({d.id, rec, own, mp3});
             ++result.done;
             if (int64_t(pending.size()) >= kFlagChunk) write();
             if (progress && !progress(result.done, result.total)) {
@@ -109,50 +110,56 @@ FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress) {
     return result;
 }
 
-int64_t FindMp3Recording(Database& db, int64_t idDate, int64_t idSong) {
-    Value id = db.scalar("SELECT rs.[ID rec] FROM [Rec-Date-Song] rds"
-                         " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
-                         " WHERE rds.[ID date] = ? AND rs.[ID song] = ?"
-                         " AND rs.[ID mp3] IS NOT NULL AND rs.MP3name IS NOT NULL"
-                         " ORDER BY rs.[ID rs] LIMIT 1",
-                         idDate, idSong);
-    return id.isNull() ? -1 : id.toInt();
+Result<int64_t> FindMp3Recording(Database& db, int64_t idDate, int64_t idSong) {
+    return guarded("Database error", [&]() -> Result<int64_t> {
+        Value id = db.scalar("SELECT rs.[ID rec] FROM [Rec-Date-Song] rds"
+                             " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+                             " WHERE rds.[ID date] = ? AND rs.[ID song] = ?"
+                             " AND rs.[ID mp3] IS NOT NULL AND rs.MP3name IS NOT NULL"
+                             " ORDER BY rs.[ID rs] LIMIT 1",
+                             idDate, idSong);
+        return id.isNull() ? int64_t(-1) : id.toInt();
+    });
 }
 
-std::vector<RelatedRecording> LoadRelatedRecordings(Database& db, int64_t idDate, bool accurate) {
-    // One row per recording: a recording with several MP3 sources is still
-    // listed once.
-    const char* normalMark = "EXISTS (SELECT 1 FROM [MP3 src] m WHERE m.[ID rec] = r.[ID rec])";
-    const char* accurateMark =
-        "EXISTS (SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
-        " WHERE rds.[ID date] = rd.[ID date] AND rs.[ID rec] = r.[ID rec] AND rs.[ID mp3] IS NOT "
-        "NULL)";
-    std::string sql =
-        std::string("SELECT DISTINCT r.Vol, r.[of vols], ") +
-        (accurate ? accurateMark : normalMark) +
-        ", r.Title, r.[CD no], r.Maker, r.Type, r.MyType, r.Status, r.Issue, r.[ID rec],"
-        " rd.[ID date]"
-        " FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
-        " WHERE rd.[ID date] = ? ORDER BY r.Title, r.Vol";
-    std::vector<RelatedRecording> rows;
-    auto q = db.query(sql, idDate);
-    while (q.step()) {
-        RelatedRecording r;
-        r.vol = q.getText(0);
-        r.ofVols = q.getText(1);
-        r.mp3 = q.getInt(2) ? "*" : " ";
-        r.title = q.getText(3);
-        r.cdNo = q.getText(4);
-        r.maker = q.getText(5);
-        r.type = q.getText(6);
-        r.myType = q.getText(7);
-        r.status = q.getText(8);
-        r.issue = q.getText(9);
-        r.idRec = q.getInt(10);
-        r.idDate = q.getInt(11);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+Result<std::vector<RelatedRecording>> LoadRelatedRecordings(Database& db, int64_t idDate,
+                                                            bool accurate) {
+    return guarded("Database error", [&]() -> Result<std::vector<RelatedRecording>> {
+        // One row per recording: a recording with several MP3 sources is still
+        // listed once.
+        const char* normalMark = "EXISTS (SELECT 1 FROM [MP3 src] m WHERE m.[ID rec] = r.[ID rec])";
+        const char* accurateMark = "EXISTS (SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs "
+                                   "ON rds.[ID rds] = rs.[ID rs]"
+                                   " WHERE rds.[ID date] = rd.[ID date] AND rs.[ID rec] = r.[ID "
+                                   "rec] AND rs.[ID mp3] IS NOT "
+                                   "NULL)";
+        std::string sql =
+            std::string("SELECT DISTINCT r.Vol, r.[of vols], ") +
+            (accurate ? accurateMark : normalMark) +
+            ", r.Title, r.[CD no], r.Maker, r.Type, r.MyType, r.Status, r.Issue, r.[ID rec],"
+            " rd.[ID date]"
+            " FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
+            " WHERE rd.[ID date] = ? ORDER BY r.Title, r.Vol";
+        std::vector<RelatedRecording> rows;
+        auto q = db.query(sql, idDate);
+        while (q.step()) {
+            RelatedRecording r;
+            r.vol = q.getText(0);
+            r.ofVols = q.getText(1);
+            r.mp3 = q.getInt(2) ? "*" : " ";
+            r.title = q.getText(3);
+            r.cdNo = q.getText(4);
+            r.maker = q.getText(5);
+            r.type = q.getText(6);
+            r.myType = q.getText(7);
+            r.status = q.getText(8);
+            r.issue = q.getText(9);
+            r.idRec = q.getInt(10);
+            r.idDate = q.getInt(11);
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    });
 }
 
 } // namespace gv

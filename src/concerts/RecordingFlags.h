@@ -37,7 +37,7 @@ Status rebuildStoppedMessage();
 
 // The first recording with an MP3 file of the song as performed at the
 // date; -1 when there is none.
-int64_t FindMp3Recording(Database& db, int64_t idDate, int64_t idSong);
+Result<int64_t> FindMp3Recording(Database& db, int64_t idDate, int64_t idSong);
 
 // One recording containing a date, as the Related tab lists it.
 struct RelatedRecording {
@@ -51,6 +51,7 @@ struct RelatedRecording {
 // The recordings linked to a date, ordered by title and volume. Normally a
 // recording is marked when it has any MP3 source; with accurate set, only
 // when a track of it linked to this date has an MP3 source.
-std::vector<RelatedRecording> LoadRelatedRecordings(Database& db, int64_t idDate, bool accurate);
+Result<std::vector<RelatedRecording>> LoadRelatedRecordings(Database& db, int64_t idDate,
+                                                            bool accurate);
 
 } // namespace gv

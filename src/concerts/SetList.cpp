@@ -153,12 +153,11 @@ void renumber(Database& db, int64_t idDate) {
 
 } // namespace
 
-std::vector<LiveRow> ReadSetList(Database& db, int64_t idDate, Status* error) {
+Result<std::vector<LiveRow>> ReadSetList(Database& db, int64_t idDate) {
     try {
         return readSetList(db, idDate);
     } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
-        return {};
+        return dbFailure(e);
     }
 }
 
@@ -242,7 +241,7 @@ Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t id
     return Status::success();
 }
 
-std::vector<SongChoice> ReadSongChoices(Database& db, Status* error) {
+Result<std::vector<SongChoice>> ReadSongChoices(Database& db) {
     std::vector<SongChoice> out;
     try {
         auto s =
@@ -250,8 +249,7 @@ std::vector<SongChoice> ReadSongChoices(Database& db, Status* error) {
         while (s.step())
             out.push_back({s.getText(0), s.getInt(1)});
     } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
-        out.clear();
+        return dbFailure(e);
     }
     return out;
 }

@@ -44,7 +44,7 @@ struct LiveRow {
 // The set list of a concert, ordered by number then medley letter (ties by
 // the order the rows were added). Performances of songs that are no longer
 // in the library are not listed.
-std::vector<LiveRow> ReadSetList(Database& db, int64_t idDate, Status* error = nullptr);
+Result<std::vector<LiveRow>> ReadSetList(Database& db, int64_t idDate);
 
 // The boxes of a performance panel (number, medley letter, notes).
 struct LivePanel {
@@ -93,7 +93,7 @@ struct SongChoice {
     std::string title;
     int64_t idSong = 0;
 };
-std::vector<SongChoice> ReadSongChoices(Database& db, Status* error = nullptr);
+Result<std::vector<SongChoice>> ReadSongChoices(Database& db);
 
 // Moves the performances after the new one (given by ID live) down by one
 // number, or, inside a medley, on by one letter. One transaction.

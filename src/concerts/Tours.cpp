@@ -1,9 +1,9 @@
 #include "concerts/Tours.h"
 
 #include "concerts/DateChecks.h"
-#include "store/Utf8.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Utf8.h"
 
 namespace gv {
 
@@ -204,6 +204,8 @@ Value dateValue(const std::optional<CalendarDate>& d) {
     return d ? Value(d->iso()) : Value();
 }
 
+const char* const kDbError = "Database error";
+
 Status cancelled(const char* message) {
     return Status::failure(message, "Operation cancelled!");
 }
@@ -220,21 +222,27 @@ TourRecord readTour(Statement& q) {
 
 } // namespace
 
-std::vector<TourRecord> LoadTours(Database& db) {
-    std::vector<TourRecord> tours;
-    auto q = db.query("SELECT [ID Tour], [Tour name], [Start date], [End date], Notes FROM Tours"
-                      " ORDER BY [Start date], [Tour name], [ID Tour]");
-    while (q.step())
-        tours.push_back(readTour(q));
-    return tours;
+Result<std::vector<TourRecord>> LoadTours(Database& db) {
+    return guarded(kDbError, [&]() -> Result<std::vector<TourRecord>> {
+        std::vector<TourRecord> tours;
+        auto q =
+            db.query("SELECT [ID Tour], [Tour name], [Start date], [End date], Notes FROM Tours"
+                     " ORDER BY [Start date], [Tour name], [ID Tour]");
+        while (q.step())
+            tours.push_back(readTour(q));
+        return tours;
+    });
 }
 
-std::optional<TourRecord> LoadTour(Database& db, int64_t idTour) {
-    auto q = db.query("SELECT [ID Tour], [Tour name], [Start date], [End date], Notes FROM Tours"
-                      " WHERE [ID Tour] = ?",
-                      idTour);
-    if (!q.step()) return std::nullopt;
-    return readTour(q);
+Result<std::optional<TourRecord>> LoadTour(Database& db, int64_t idTour) {
+    return guarded(kDbError, [&]() -> Result<std::optional<TourRecord>> {
+        auto q =
+            db.query("SELECT [ID Tour], [Tour name], [Start date], [End date], Notes FROM Tours"
+                     " WHERE [ID Tour] = ?",
+                     idTour);
+        if (!q.step()) return std::optional<TourRecord>();
+        return std::optional<TourRecord>(readTour(q));
+    });
 }
 
 std::string TourListText(const TourRecord& t) {
@@ -242,15 +250,18 @@ std::string TourListText(const TourRecord& t) {
            (t.end ? formatShortDate(*t.end) : "") + "  " + t.name;
 }
 
-std::vector<TourListEntry> LoadTourList(Database& db) {
-    std::vector<TourListEntry> list;
-    auto q = db.query("SELECT [ID Tour], [Tour name], [Start date], [End date], Notes FROM Tours"
-                      " ORDER BY [Start date], [ID Tour]");
-    while (q.step()) {
-        TourRecord t = readTour(q);
-        list.push_back({TourListText(t), t.idTour});
-    }
-    return list;
+Result<std::vector<TourListEntry>> LoadTourList(Database& db) {
+    return guarded(kDbError, [&]() -> Result<std::vector<TourListEntry>> {
+        std::vector<TourListEntry> list;
+        auto q =
+            db.query("SELECT [ID Tour], [Tour name], [Start date], [End date], Notes FROM Tours"
+                     " ORDER BY [Start date], [ID Tour]");
+        while (q.step()) {
+            TourRecord t = readTour(q);
+            list.push_back({TourListText(t), t.idTour});
+        }
+        return list;
+    });
 }
 
 Status CheckTourPanel(const TourPanel& p, int nameSize) {
@@ -264,34 +275,43 @@ Status CheckTourPanel(const TourPanel& p, int nameSize) {
 }
 
 Status CheckTourPanel(Database& db, const TourPanel& p) {
-    return CheckTourPanel(p, db.columnSize("Tours", "Tour name"));
+    return guarded(kDbError,
+                   [&] { return CheckTourPanel(p, db.columnSize("Tours", "Tour name")); });
 }
 
 Status tourNameMissingMessage() {
     return Status::failure("Please enter Tour name!", "Cannot add tour!");
 }
 
-int64_t AddTour(Database& db, const TourPanel& p) {
-    db.exec("INSERT INTO Tours ([Tour name], [Start date], [End date], Notes) VALUES (?, ?, ?, ?)",
+Result<int64_t> AddTour(Database& db, const TourPanel& p) {
+    return guarded(kDbError, [&]() -> Result<int64_t> {
+        db.exec(
+            "INSERT INTO Tours ([Tour name], [Start date], [End date], Notes) VALUES (?, ?, ?, ?)",
             p.name, dateValue(p.start.value()), dateValue(p.end.value()),
             p.notes.empty() ? Value() : Value(p.notes));
-    return db.lastInsertId();
+        return db.lastInsertId();
+    });
 }
 
-void SaveTour(Database& db, int64_t idTour, const TourPanel& p) {
-    db.exec("UPDATE Tours SET [Tour name] = ?, [Start date] = ?, [End date] = ?, Notes = ?"
-            " WHERE [ID Tour] = ?",
-            p.name.empty() ? Value() : Value(p.name), dateValue(p.start.value()),
-            dateValue(p.end.value()), p.notes.empty() ? Value() : Value(p.notes), idTour);
+Status SaveTour(Database& db, int64_t idTour, const TourPanel& p) {
+    return guarded(kDbError, [&] {
+        db.exec("UPDATE Tours SET [Tour name] = ?, [Start date] = ?, [End date] = ?, Notes = ?"
+                " WHERE [ID Tour] = ?",
+                p.name.empty() ? Value() : Value(p.name), dateValue(p.start.value()),
+                dateValue(p.end.value()), p.notes.empty() ? Value() : Value(p.notes), idTour);
+        return Status::success();
+    });
 }
 
 Status CheckTourDelete(Database& db, int64_t idTour) {
-    if (db.scalar("SELECT COUNT(*) FROM Dates WHERE [Tour id] = ?", idTour).toInt() > 0)
-        return Status::failure(
-            "There are Date entries for this Tour entry.  These must be changed to "
-            "another Tour before this Tour entry can be deleted!",
-            "Cannot delete!");
-    return Status::success();
+    return guarded(kDbError, [&] {
+        if (db.scalar("SELECT COUNT(*) FROM Dates WHERE [Tour id] = ?", idTour).toInt() > 0)
+            return Status::failure(
+                "There are Date entries for this Tour entry.  These must be changed to "
+                "another Tour before this Tour entry can be deleted!",
+                "Cannot delete!");
+        return Status::success();
+    });
 }
 
 Status tourDeleteQuestion() {
@@ -299,8 +319,11 @@ Status tourDeleteQuestion() {
                            "Delete Tour Entry?");
 }
 
-void DeleteTourRow(Database& db, int64_t idTour) {
-    db.exec("DELETE FROM Tours WHERE [ID Tour] = ?", idTour);
+Status DeleteTourRow(Database& db, int64_t idTour) {
+    return guarded(kDbError, [&] {
+        db.exec("DELETE FROM Tours WHERE [ID Tour] = ?", idTour);
+        return Status::success();
+    });
 }
 
 } // namespace gv

@@ -79,8 +79,8 @@ struct TourRecord {
 };
 
 // Every tour, ordered by start date then name (tours without a start first).
-std::vector<TourRecord> LoadTours(Database& db);
-std::optional<TourRecord> LoadTour(Database& db, int64_t idTour);
+Result<std::vector<TourRecord>> LoadTours(Database& db);
+Result<std::optional<TourRecord>> LoadTour(Database& db, int64_t idTour);
 
 // The tour list the two tour combos of the Dates window offer: start and end
 // as "dd-mmm-yy" joined by " - ", two blanks and the name, ordered by start.
@@ -89,7 +89,7 @@ struct TourListEntry {
     int64_t idTour = 0;
 };
 std::string TourListText(const TourRecord& tour);
-std::vector<TourListEntry> LoadTourList(Database& db);
+Result<std::vector<TourListEntry>> LoadTourList(Database& db);
 
 // The boxes of a tour panel (panel 0: the current tour; panel 1: a new one).
 struct TourPanel {
@@ -108,13 +108,13 @@ Status tourNameMissingMessage();
 
 // Appends a tour from a checked panel (dates only when not empty); returns
 // its ID Tour.
-int64_t AddTour(Database& db, const TourPanel& panel);
+Result<int64_t> AddTour(Database& db, const TourPanel& panel);
 // Writes a checked panel back to the tour's row.
-void SaveTour(Database& db, int64_t idTour, const TourPanel& panel);
+Status SaveTour(Database& db, int64_t idTour, const TourPanel& panel);
 
 // Refuses while dates belong to the tour.
 Status CheckTourDelete(Database& db, int64_t idTour);
 Status tourDeleteQuestion();
-void DeleteTourRow(Database& db, int64_t idTour);
+Status DeleteTourRow(Database& db, int64_t idTour);
 
 } // namespace gv

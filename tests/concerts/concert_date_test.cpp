@@ -37,24 +37,29 @@ TEST(DateID, NoKeyWithoutDayOrYear) {
 }
 
 TEST(DateID, UnconvertibleMonthCountsAsZeroWithMessage) {
-    Status message;
-    auto key = MakeDateID({"5", "MAR", "1972"}, &message);
+    const DateParts parts{"5", "MAR", "1972"};
+    auto key = MakeDateID(parts);
     EXPECT_EQ(*key, 720005);
+    Status message = DateIDMonthWarning(parts);
     EXPECT_FALSE(message.ok);
     EXPECT_EQ(message.message, "Could not convert month MAR");
     EXPECT_EQ(message.title, "ConvtMonth");
+    // No warning when the month converts, is blank, or no key is made.
+    for (const DateParts& quiet : {DateParts{"5", "Mar", "1972"}, DateParts{"5", "", "1972"},
+                                   DateParts{"", "MAR", "1972"}, DateParts{"5", "MAR", ""}})
+        EXPECT_TRUE(DateIDMonthWarning(quiet).ok) << quiet.day << quiet.month << quiet.year;
 }
 
 TEST(ConvtMonth, ExactAbbreviationsOnly) {
     for (int i = 0; i < 12; ++i) {
-        Status m;
-        EXPECT_EQ(ConvtMonth(kMonthAbbrevs[i], &m), i + 1);
-        EXPECT_TRUE(m.ok);
+        auto m = ConvtMonth(kMonthAbbrevs[i]);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(*m, i + 1);
     }
     for (const char* bad : {"jan", "January", "Ja", ""}) {
-        Status m;
-        EXPECT_EQ(ConvtMonth(bad, &m), 0) << bad;
-        EXPECT_EQ(m.message, std::string("Could not convert month ") + bad);
+        auto m = ConvtMonth(bad);
+        EXPECT_FALSE(m) << bad;
+        EXPECT_EQ(m.status().message, std::string("Could not convert month ") + bad);
     }
 }
 

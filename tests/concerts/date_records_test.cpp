@@ -7,6 +7,17 @@
 
 using namespace gv;
 
+namespace {
+
+// The date as read back; a failed read fails the test.
+std::optional<DateRecord> load(Database& db, int64_t id) {
+    auto r = LoadDate(db, id);
+    EXPECT_TRUE(r.ok()) << r.status().message;
+    return r.ok() ? *r : std::nullopt;
+}
+
+} // namespace
+
 TEST(CheckDatePanel, StopsAtTheFirstFailureInOrder) {
     const std::string longDetails(101, 'x');
     struct Case {
@@ -71,9 +82,11 @@ TEST(DateRecords, AddLoadSaveRoundTrip) {
     nd.dateId = MakeDateID(nd.panel.parts);
     nd.tourId = tour;
     nd.studio = true;
-    int64_t id = AddDate(*lib.db, nd);
+    auto added = AddDate(*lib.db, nd);
+    ASSERT_TRUE(added);
+    const int64_t id = *added;
 
-    auto rec = LoadDate(*lib.db, id);
+    auto rec = load(*lib.db, id);
     ASSERT_TRUE(rec);
     EXPECT_EQ(ShortText(rec->panel.parts), "0  1972");
     EXPECT_EQ(rec->dateId, 720000);
@@ -90,12 +103,40 @@ TEST(DateRecords, AddLoadSaveRoundTrip) {
     rec->dateId = MakeDateID(rec->panel.parts);
     rec->tourId.reset();
     rec->wanted = "*";
-    SaveDate(*lib.db, *rec);
-    auto again = LoadDate(*lib.db, id);
+    EXPECT_TRUE(SaveDate(*lib.db, *rec).ok);
+    auto again = load(*lib.db, id);
     EXPECT_EQ(CopyText(again->panel.parts, again->panel.details), "15-Mar-1972  Studio A");
     EXPECT_EQ(again->dateId, 720315);
     EXPECT_FALSE(again->tourId);
     EXPECT_EQ(again->wanted, "*");
+
+    EXPECT_TRUE(SetDateWanted(*lib.db, id, " ").ok);
+    EXPECT_EQ(load(*lib.db, id)->wanted, " ");
+    EXPECT_EQ(load(*lib.db, id)->panel.details, "Studio A"); // only the mark changed
+}
+
+TEST(DateRecords, FailuresComeBackAsStatus) {
+    test::DatesLibrary lib;
+    int64_t id = lib.date(15, "Mar", 1972, "Hall", 720315);
+    auto rec = load(*lib.db, id);
+    ASSERT_TRUE(rec);
+    lib.db->exec("DROP TABLE Dates");
+    const Status saved = SaveDate(*lib.db, *rec);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message.rfind("Unknown error:  ", 0), 0u) << saved.message;
+    EXPECT_EQ(saved.title, "Database error");
+    const auto added = AddDate(*lib.db, NewDate{});
+    EXPECT_FALSE(added);
+    EXPECT_EQ(added.status().message.rfind("Unknown error:  ", 0), 0u);
+    EXPECT_FALSE(LoadDate(*lib.db, id));
+    EXPECT_FALSE(LoadDateListRows(*lib.db));
+    EXPECT_FALSE(LoadStandardDateList(*lib.db));
+    EXPECT_FALSE(SetDateWanted(*lib.db, id, "*").ok);
+    lib.db->exec("DROP TABLE Live"); // the first table the delete check reads
+    for (const Status& s : {CheckDateDelete(*lib.db, id), DeleteDateRow(*lib.db, id)}) {
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.message.rfind("Unknown error:  ", 0), 0u) << s.message;
+    }
 }
 
 TEST(DateRecords, ListsAreInKeyOrderWithSameDayDatesTogether) {
@@ -104,14 +145,18 @@ TEST(DateRecords, ListsAreInKeyOrderWithSameDayDatesTogether) {
     int64_t early = lib.date(15, "Mar", 1972, "Early show", 720315);
     lib.date(31, "Dec", 1999, "Eve", 991231);
     int64_t late = lib.date(15, "Mar", 1972, "Late show", 720315);
-    auto list = LoadStandardDateList(*lib.db);
+    auto listed = LoadStandardDateList(*lib.db);
+    ASSERT_TRUE(listed);
+    const auto& list = *listed;
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].text, "15 Mar 1972  Early show");
     EXPECT_EQ(list[0].idDate, early);
     EXPECT_EQ(list[1].idDate, late);
     EXPECT_EQ(list[2].text, "31 Dec 1999  Eve");
     EXPECT_EQ(list[3].text, "1 Jan 2000  Millennium");
-    auto rows = LoadDateListRows(*lib.db);
+    auto read = LoadDateListRows(*lib.db);
+    ASSERT_TRUE(read);
+    const auto& rows = *read;
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3].details, "Millennium");
     EXPECT_EQ(rows[3].dateId, 1000101);
@@ -166,8 +211,8 @@ TEST(DateDelete, FirstTableInOrderWinsAndPicturesDoNotBlock) {
     lib.db->exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?, 'Hello')", free);
     EXPECT_TRUE(CheckDateDelete(*lib.db, free).ok);
     EXPECT_TRUE(DeleteDateRow(*lib.db, free).ok);
-    EXPECT_TRUE(LoadDate(*lib.db, id));
-    EXPECT_FALSE(LoadDate(*lib.db, free));
+    EXPECT_TRUE(load(*lib.db, id));
+    EXPECT_FALSE(load(*lib.db, free));
     EXPECT_EQ(lib.db->scalar("SELECT COUNT(*) FROM DatePic").toInt(), 1); // left in place
     EXPECT_EQ(lib.db->scalar("SELECT COUNT(*) FROM Stagetalk").toInt(), 1);
 

@@ -87,9 +87,11 @@ TEST(FindMp3Recording, NeedsBothMp3SourceAndFileName) {
     int64_t withFile = lib.recording("With file");
     lib.track(noName, 5, d, lib.mp3(noName), nullptr);
     lib.track(withFile, 5, d, lib.mp3(withFile), "five.mp3");
-    EXPECT_EQ(FindMp3Recording(*lib.db, d, 5), withFile);
-    EXPECT_EQ(FindMp3Recording(*lib.db, d, 6), -1);
-    EXPECT_EQ(FindMp3Recording(*lib.db, d + 1, 5), -1);
+    EXPECT_EQ(FindMp3Recording(*lib.db, d, 5).valueOr(0), withFile);
+    EXPECT_EQ(FindMp3Recording(*lib.db, d, 6).valueOr(0), -1);
+    EXPECT_EQ(FindMp3Recording(*lib.db, d + 1, 5).valueOr(0), -1);
+    lib.db->exec("DROP TABLE [Rec-Song]");
+    EXPECT_EQ(FindMp3Recording(*lib.db, d, 5).status().title, "Database error");
 }
 
 TEST(RelatedRecordings, MarksAnyOrAccurateMp3AndListsEachRecordingOnce) {
@@ -108,7 +110,9 @@ TEST(RelatedRecordings, MarksAnyOrAccurateMp3AndListsEachRecordingOnce) {
     lib.track(b, 1, other, m1, "x.mp3");
     lib.track(a, 1, d, lib.mp3(a), "y.mp3");
 
-    auto plain = LoadRelatedRecordings(*lib.db, d, false);
+    auto readPlain = LoadRelatedRecordings(*lib.db, d, false);
+    ASSERT_TRUE(readPlain);
+    const auto& plain = *readPlain;
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(plain[0].title, "A set");
     EXPECT_EQ(plain[0].vol, "2");
@@ -118,8 +122,12 @@ TEST(RelatedRecordings, MarksAnyOrAccurateMp3AndListsEachRecordingOnce) {
     EXPECT_EQ(plain[1].idRec, b);
     EXPECT_EQ(plain[1].idDate, d);
 
-    auto accurate = LoadRelatedRecordings(*lib.db, d, true);
+    auto readAccurate = LoadRelatedRecordings(*lib.db, d, true);
+    ASSERT_TRUE(readAccurate);
+    const auto& accurate = *readAccurate;
     ASSERT_EQ(accurate.size(), 2u);
     EXPECT_EQ(accurate[0].mp3, "*");
     EXPECT_EQ(accurate[1].mp3, " ");
+    lib.db->exec("DROP TABLE [Rec-Dates]");
+    EXPECT_FALSE(LoadRelatedRecordings(*lib.db, d, false));
 }

@@ -59,10 +59,17 @@ protected:
         return ids;
     }
 
+    // The set list as read; a failed read fails the test.
+    std::vector<LiveRow> setList(int64_t d) {
+        auto rows = ReadSetList(*db, d);
+        EXPECT_TRUE(rows) << rows.status().message;
+        return rows.valueOr({});
+    }
+
     // The set list as "1,2a,[2b]", the performance `marked` in brackets.
     std::string listText(int64_t d, int64_t marked = -1) {
         std::string out;
-        for (const auto& r : ReadSetList(*db, d)) {
+        for (const auto& r : setList(d)) {
             if (!out.empty()) out += ",";
             std::string e = r.numberText() + r.medleyText();
             out += r.idLive == marked ? "[" + e + "]" : e;
@@ -239,7 +246,7 @@ TEST(SetListCheck, PanelChecksInOrder) {
 TEST_F(SetListTest, TypingASetListAtTypingSpeed) {
     int64_t a = addSong("A"), b = addSong("B"), c = addSong("C"), d = addSong("D"),
             e = addSong("E");
-    LiveProposal p = ProposeNewLive(ReadSetList(*db, date), -1);
+    LiveProposal p = ProposeNewLive(setList(date), -1);
     auto add = [&](int64_t song) {
         AddLiveResult r = AddLive(*db, date, {p.number, p.medley, ""}, song);
         EXPECT_TRUE(r.status) << r.status.message;
@@ -256,13 +263,13 @@ TEST_F(SetListTest, TypingASetListAtTypingSpeed) {
     EXPECT_EQ(listText(date), "1,2,3a,3b,4");
 
     // A forgotten song goes in before row 3; everything after moves down.
-    auto rows = ReadSetList(*db, date);
+    auto rows = setList(date);
     p = ProposeNewLive(rows, 2);
     EXPECT_EQ(p.number, "3");
     EXPECT_EQ(p.medley, "a");
     int64_t forgotten = add(addSong("Forgotten"));
     EXPECT_EQ(listText(date, forgotten), "1,2,[3a],3b,3c,4");
-    rows = ReadSetList(*db, date);
+    rows = setList(date);
     EXPECT_EQ(rows[2].songTitle, "Forgotten");
     EXPECT_EQ(rows[3].idSong, c);
 }
@@ -300,12 +307,12 @@ TEST_F(SetListTest, DeleteRemovesTheRowsAndRenumbers) {
     auto ids = writeList(date, "1,2,3,4");
     writeList(otherDate, "1,2");
     ASSERT_TRUE(LiveDelete(*db, date, {ids[1], ids[2]}));
-    auto rows = ReadSetList(*db, date);
+    auto rows = setList(date);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(listText(date, ids[3]), "1,[2]");
     EXPECT_EQ(listText(otherDate), "1,2");
     // an ID of another concert's performance is not deleted through this date
-    auto others = ReadSetList(*db, otherDate);
+    auto others = setList(otherDate);
     ASSERT_TRUE(LiveDelete(*db, date, {others[0].idLive}));
     EXPECT_EQ(listText(otherDate), "1,2");
 }
@@ -315,8 +322,8 @@ TEST_F(SetListTest, CopyTakesNumbersLettersAndSongsButNotNotes) {
     CopySetListResult r = CopySetList(*db, otherDate, date);
     ASSERT_TRUE(r.status);
     EXPECT_EQ(r.added, 4);
-    auto from = ReadSetList(*db, otherDate);
-    auto to = ReadSetList(*db, date);
+    auto from = setList(otherDate);
+    auto to = setList(date);
     ASSERT_EQ(to.size(), from.size());
     for (size_t i = 0; i < to.size(); ++i) {
         EXPECT_EQ(to[i].numberText() + to[i].medleyText(),
@@ -366,14 +373,26 @@ TEST_F(SetListTest, SaveWritesThePanelAndTheTextsOfTheTab) {
     EXPECT_EQ(s.getInt(2), other);
     EXPECT_EQ(s.getText(3), "late start");
 
-    auto choices = ReadSongChoices(*db);
+    auto read = ReadSongChoices(*db);
+    ASSERT_TRUE(read);
+    const auto& choices = *read;
     ASSERT_FALSE(choices.empty());
     EXPECT_EQ(choices.front().title, "1@1#1"); // titles in order
     EXPECT_EQ(choices.back().title, "Other");
 
-    auto rows = ReadSetList(*db, date);
+    auto rows = setList(date);
     EXPECT_EQ(CopyLiveListText("15-Mar-1972  City Hall", rows),
               "Songs performed at:  15-Mar-1972  City Hall\r\n\r\n2a  " + rows[0].songTitle +
                   "\r\n2b  " + rows[1].songTitle + "\r\n4   Other");
     EXPECT_EQ(CopyLiveDetailsText("2", "a", "Blue", "encore"), "2a  Blue\r\nencore");
+}
+
+TEST_F(SetListTest, ReadFailuresComeBackAsStatus) {
+    db->exec("DROP TABLE Live");
+    db->exec("DROP TABLE Songs");
+    for (const Status& s : {ReadSetList(*db, date).status(), ReadSongChoices(*db).status()}) {
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.message.rfind("Unknown error:  ", 0), 0u) << s.message;
+        EXPECT_EQ(s.title, "Database error");
+    }
 }

@@ -172,12 +172,25 @@ TEST(Tours, AddListSaveAndDelete) {
                      TourDateBox::of(parseIsoDate("2005-06-30")), "notes"};
     TourPanel radio{"Radio", {}, {}, ""};
     TourPanel usa{"USA", TourDateBox::of(parseIsoDate("1925-01-10")), {}, ""};
-    int64_t e = AddTour(*db, europe);
-    int64_t r = AddTour(*db, radio);
-    int64_t u = AddTour(*db, usa);
+    auto add = [&](const TourPanel& p) {
+        auto id = AddTour(*db, p);
+        EXPECT_TRUE(id) << id.status().message;
+        return id.valueOr(0);
+    };
+    // The tour as read back; a failed read fails the test.
+    auto load = [&](int64_t id) {
+        auto t = LoadTour(*db, id);
+        EXPECT_TRUE(t) << t.status().message;
+        return t.valueOr(std::nullopt);
+    };
+    int64_t e = add(europe);
+    int64_t r = add(radio);
+    int64_t u = add(usa);
     EXPECT_TRUE(db->scalar("SELECT [End date] FROM Tours WHERE [ID Tour] = ?", u).isNull());
 
-    auto list = LoadTourList(*db);
+    auto listed = LoadTourList(*db);
+    ASSERT_TRUE(listed);
+    const auto& list = *listed;
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].text, " -   Radio");
     EXPECT_EQ(list[0].idTour, r);
@@ -187,11 +200,11 @@ TEST(Tours, AddListSaveAndDelete) {
 
     // Saving an untouched panel keeps both centuries.
     europe.name = "Europe 2005";
-    SaveTour(*db, e, europe);
-    SaveTour(*db, u, usa);
-    EXPECT_EQ(LoadTour(*db, e)->start->iso(), "2005-05-01");
-    EXPECT_EQ(LoadTour(*db, u)->start->iso(), "1925-01-10");
-    EXPECT_EQ(LoadTour(*db, e)->name, "Europe 2005");
+    EXPECT_TRUE(SaveTour(*db, e, europe).ok);
+    EXPECT_TRUE(SaveTour(*db, u, usa).ok);
+    EXPECT_EQ(load(e)->start->iso(), "2005-05-01");
+    EXPECT_EQ(load(u)->start->iso(), "1925-01-10");
+    EXPECT_EQ(load(e)->name, "Europe 2005");
 
     db->exec("INSERT INTO Dates (Day, Month, Year, [Tour id]) VALUES (1, 'May', 2005, ?)", e);
     Status refused = CheckTourDelete(*db, e);
@@ -200,7 +213,16 @@ TEST(Tours, AddListSaveAndDelete) {
               "another Tour before this Tour entry can be deleted!");
     EXPECT_EQ(refused.title, "Cannot delete!");
     EXPECT_TRUE(CheckTourDelete(*db, r).ok);
-    DeleteTourRow(*db, r);
-    EXPECT_FALSE(LoadTour(*db, r));
-    EXPECT_EQ(LoadTours(*db).size(), 2u);
+    EXPECT_TRUE(DeleteTourRow(*db, r).ok);
+    EXPECT_FALSE(load(r));
+    EXPECT_EQ(LoadTours(*db).valueOr({}).size(), 2u);
+
+    // With the table gone every routine says so instead of throwing.
+    db->exec("DROP TABLE Tours");
+    EXPECT_FALSE(LoadTours(*db));
+    EXPECT_FALSE(LoadTour(*db, e));
+    EXPECT_FALSE(LoadTourList(*db));
+    EXPECT_FALSE(AddTour(*db, radio));
+    EXPECT_FALSE(SaveTour(*db, e, europe).ok);
+    EXPECT_FALSE(DeleteTourRow(*db, e).ok);
 }

@@ -2,9 +2,10 @@
 #include "app/Widgets.h"
 
 #include "app/AppContext.h"
+#include "app/Navigator.h"
+#include "app/Session.h"
 #include "concerts/DateRecords.h"
 #include "concerts/SetList.h"
-#include "store/Database.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace gv {
-
-namespace {
-} // namespace
 
 CopyPerformancesDialog::CopyPerformancesDialog(AppContext& ctx, int64_t target, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,24 +43,24 @@ CopyPerformancesDialog::CopyPerformancesDialog(AppContext& ctx, int64_t target, 
     layout->addLayout(buttons);
     connect(okButton, &QPushButton::clicked, this, &CopyPerformancesDialog::ok);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // Dates added or changed elsewhere show in the list.
+    connect(&ctx_.navigator(), &Navigator::datesChanged, this,
+            &CopyPerformancesDialog::refreshDateLists);
     refreshDateLists();
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
     centreOnScreen(this);
 }
 
 void CopyPerformancesDialog::refreshDateLists() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     dbcDatesList_->clear();
-    try {
-        auto db = Database::open(ctx_.libraryPath(), Database::Mode::ReadOnly);
-        for (const auto& e : LoadStandardDateList(*db))
-            dbcDatesList_->addItem(qs(e.text), qlonglong(e.idDate));
-    } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
-        ctx_.dialogs().fail(qs(e.what()), "Database error");
-        return;
-    }
+    Database* db = ctx_.session().db();
+    if (!db) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto list = LoadStandardDateList(*db);
     QApplication::restoreOverrideCursor();
+    if (!ctx_.session().report(list)) return;
+    for (const auto& e : *list)
+        dbcDatesList_->addItem(qs(e.text), qlonglong(e.idDate));
     dbcDatesList_->setCurrentIndex(dbcDatesList_->findData(qlonglong(target_)));
 }
 
@@ -79,18 +77,14 @@ void CopyPerformancesDialog::ok() {
         ctx_.dialogs().fail("Please select a Concert Date before proceeding!", "No date selected!");
         return;
     }
-    try {
-        auto db = Database::open(ctx_.libraryPath());
-        CopySetListResult r = CopySetList(*db, dbcDatesList_->itemData(i).toLongLong(), target_);
-        if (!r.status) {
-            ctx_.dialogs().fail(qs(r.status.message), qs(r.status.title));
-            return;
-        }
-        copied_ = r.added;
-    } catch (const DbError& e) {
-        ctx_.dialogs().fail(qs(e.what()), "Database error");
+    Database* db = ctx_.session().db();
+    if (!db) return;
+    CopySetListResult r = CopySetList(*db, dbcDatesList_->itemData(i).toLongLong(), target_);
+    if (!r.status) {
+        ctx_.dialogs().fail(qs(r.status.message), qs(r.status.title));
         return;
     }
+    copied_ = r.added;
     accept();
 }
 

@@ -21,8 +21,7 @@ public:
     // Number of performances copied by "&Ok" (0 until then).
     int copied() const { return copied_; }
 
-public slots:
-    // Reloads the date list (after dates changed elsewhere).
+    // Reloads the date list.
     void refreshDateLists();
 
 protected:

@@ -1,8 +1,6 @@
 #include "concerts/ui/DateListModel.h"
 #include "app/Widgets.h"
 
-#include "store/Database.h"
-
 namespace gv {
 
 namespace {
@@ -12,20 +10,10 @@ const char* kHeaders[DateListModel::kColumns] = {"Day", "Month", "Year",   "Deta
 
 } // namespace
 
-Status DateListModel::load(const std::string& libraryFile) {
-    std::vector<DateListRow> rows;
-    Status result;
-    try {
-        auto db = Database::open(libraryFile, Database::Mode::ReadOnly);
-        rows = LoadDateListRows(*db);
-    } catch (const DbError& e) {
-        rows.clear();
-        result = Status::failure(e.what(), "Database error", e.code());
-    }
+void DateListModel::setRows(std::vector<DateListRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
-    return result;
 }
 
 void DateListModel::setRow(int row, DateListRow values) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "concerts/DateRecords.h"
-#include "store/Status.h"
 
 #include <QAbstractTableModel>
 
@@ -20,8 +19,8 @@ public:
     static constexpr int kColumns = 10;
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Reads the list in DateID order; on failure the list is empty.
-    Status load(const std::string& libraryFile);
+    // The list as read (LoadDateListRows, in DateID order).
+    void setRows(std::vector<DateListRow> rows);
     // Replaces one row in place (after the current date was written).
     void setRow(int row, DateListRow values);
     const DateListRow& row(int r) const { return rows_[size_t(r)]; }

@@ -1,6 +1,4 @@
 #include "concerts/ui/DatesWindow.h"
-#include "app/Widgets.h"
-#include "app/ShellCommands.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
@@ -10,34 +8,28 @@
 #include "app/LongWork.h"
 #include "app/MainWindow.h"
 #include "app/OptionsWindow.h"
+#include "app/Session.h"
+#include "app/ShellCommands.h"
 #include "app/StatusPanel.h"
+#include "app/Widgets.h"
 #include "app/WindowGeometry.h"
 #include "concerts/DateClipboard.h"
 #include "concerts/DateDelete.h"
 #include "concerts/DateRecords.h"
 #include "concerts/RecordingFlags.h"
 #include "concerts/ui/DateListModel.h"
-#include "concerts/ui/DateLists.h"
-#include "concerts/ui/RelatedModel.h"
-#include "store/Database.h"
-#include "store/Settings.h"
+#include "concerts/ui/DetailsTab.h"
+#include "concerts/ui/PerformancesTab.h"
+#include "concerts/ui/RelatedTab.h"
+#include "concerts/ui/ToursTab.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
@@ -61,8 +53,14 @@ ChildWindowOptions datesWindowOptions() {
 }
 
 ChildWindowRegistrar registrar(
-    "frmDates", [](AppContext& ctx) -> QWidget* { return new DatesWindow(ctx); },
+    kDatesWindow, [](AppContext& ctx) -> QWidget* { return new DatesWindow(ctx); },
     datesWindowOptions());
+
+void putOnClipboard(const std::string& text) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(QString::fromStdString(text));
+}
 
 } // namespace
 
@@ -71,15 +69,15 @@ void DatesWindow::addPageInstaller(PageInstaller installer) {
 }
 
 DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
-    setObjectName("frmDates");
+    setObjectName(kDatesWindow);
     setWindowTitle("Dates");
     setMinimumSize(twipsToPixels(8610) - 12, twipsToPixels(6000) - 30);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(4);
-    menuBar_ = new QMenuBar(this);
-    layout->setMenuBar(menuBar_);
+    auto* menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
 
     flxDates_ = new QTableView(this);
     flxDates_->setObjectName("flxDates");
@@ -90,71 +88,54 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     flxDates_->setContextMenuPolicy(Qt::CustomContextMenu);
     flxDates_->installEventFilter(this);
     layout->addWidget(flxDates_, 1);
-
-    sstDates_ = new QTabWidget(this);
-    sstDates_->setObjectName("sstDates");
-    sstDates_->addTab(buildDetailsTab(), "Details");
-    performances_.page = new QWidget;
-    performances_.page->setObjectName("tabPerformances");
-    new QVBoxLayout(performances_.page);
-    sstDates_->addTab(performances_.page, "Performances");
-    sstDates_->addTab(buildToursTab(), "Tours");
-    sstDates_->addTab(buildRelatedTab(), "Related");
-    pictures_.page = new QWidget;
-    pictures_.page->setObjectName("tabPictures");
-    new QVBoxLayout(pictures_.page);
-    sstDates_->addTab(pictures_.page, "Pictures");
-    // The tab strip keeps its height; the list takes what the window has left.
-    sstDates_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(sstDates_, 0);
+    datePanel_ = new BoundPanel(flxDates_, this);
 
     stsDates_ = new PanelStatusBar(2, this);
     stsDates_->setObjectName("stsDates");
     stsDates_->setSizeGripEnabled(false);
-    layout->addWidget(stsDates_);
     lock_ = std::make_unique<EditLock>(stsDates_, &ctx_.dialogs());
 
-    buildMenus(menuBar_);
-    loadUserCaptions();
+    sstDates_ = new QTabWidget(this);
+    sstDates_->setObjectName("sstDates");
+    details_ = new DetailsTab(*this);
+    tours_ = new ToursTab(*this);
+    related_ = new RelatedTab(*this);
+    pages_ = {details_, emptyPage("tabPerformances"), tours_, related_, emptyPage("tabPictures")};
+    const char* captions[] = {"Details", "Performances", "Tours", "Related", "Pictures"};
+    for (int t = TabDetails; t <= TabPictures; ++t)
+        sstDates_->addTab(pages_[size_t(t)], captions[t]);
+    hooks_[TabDetails] = details_->hooks();
+    hooks_[TabDetails].copyList = [this] { copyWholeList(); };
+    hooks_[TabTours] = tours_->hooks();
+    hooks_[TabRelated] = related_->hooks();
+    performances_ = new PerformancesTab(*this);
+    installTabPage(TabPerformances, performances_, performances_->hooks());
+    // The tab strip keeps its height; the list takes what the window has left.
+    sstDates_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(sstDates_, 0);
+    layout->addWidget(stsDates_);
 
-    // A move of the list first asks the tab in front whether the date may be
-    // left; this runs before the bound panel sees the move.
-    connect(flxDates_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex&) {
-                if (!cur.isValid() || cur.row() == datePanel_->row()) return;
-                if (sstDates_->currentIndex() == TabPerformances &&
-                    performances_.hooks.refusesLeave && datePanel_->row() >= 0 &&
-                    performances_.hooks.refusesLeave()) {
-                    leaveRefused_ = true;
-                    if (!datePanel_->dirty()) {
-                        forcedDirty_ = true;
-                        datePanel_->markDirty();
-                    }
-                }
-            });
-    datePanel_ = new BoundPanel(flxDates_, this);
-    datePanel_->setShow([this](int row) { showDate(row); });
-    datePanel_->setCheck([this](int row) { return refusesDate(row); });
-    datePanel_->setWrite([this](int row) { return writeDate(row); });
-    for (QLineEdit* box :
-         {panel0_.day, panel0_.month, panel0_.year, panel0_.details, panel0_.user1, panel0_.user2})
-        datePanel_->watch(box);
-    datePanel_->watch(panel0_.notes);
-    datePanel_->watch(panel0_.studio);
-    datePanel_->watch(panel0_.interview);
+    buildMenus(menuBar);
+
+    // The tab in front may keep the list on the current date.
+    datePanel_->addLeaveCheck([this] {
+        const auto& refuses = hooks_[size_t(std::max(0, sstDates_->currentIndex()))].refusesLeave;
+        return !(refuses && refuses());
+    });
     connect(datePanel_, &BoundPanel::rowShown, this, &DatesWindow::onDateShown);
     connect(flxDates_, &QTableView::customContextMenuRequested, this,
             &DatesWindow::showDateListMenu);
     connect(sstDates_, &QTabWidget::currentChanged, this, &DatesWindow::onTabChanged);
+    connect(tours_, &ToursTab::toursChanged, details_, &DetailsTab::afterTourChange);
+    connect(details_, &DetailsTab::buildStopRequested, this, [this] { stopRequested_ = true; });
 
     // Opening.
     SetDateSources();
     LayoutDateGrid();
-    relatedSortColumn_ = 3;
     if (dates_->rowCount() > 0) selectDateRow(0);
     datePanel_->showCurrent();
-    FillTourLists();
-    ClearNewDate();
+    details_->FillTourLists();
+    details_->ClearNewDate();
     onTabChanged(sstDates_->currentIndex());
 
     for (const auto& install : installers())
@@ -165,6 +146,13 @@ DatesWindow::~DatesWindow() = default;
 
 QSize DatesWindow::sizeHint() const {
     return {twipsToPixels(8500), twipsToPixels(childHeightTwips())};
+}
+
+QWidget* DatesWindow::emptyPage(const char* name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    new QVBoxLayout(page);
+    return page;
 }
 
 void DatesWindow::buildMenus(QMenuBar* bar) {
@@ -214,71 +202,21 @@ void DatesWindow::buildMenus(QMenuBar* bar) {
     action(help, "mnuHelpAbout", "&About Gigvault", [this] {
         if (auto* main = qobject_cast<MainWindow*>(ctx_.mainWindow())) main->showAbout();
     });
-
-    // Pop-up menus (not on the menu bar).
-    mnuTour_ = new QMenu("&Tour", this);
-    mnuTour_->setObjectName("mnuTour");
-    action(mnuTour_, "mnuTourDelete", "&Delete tour", [this] { TourDelete(); });
-    action(mnuTour_, "mnuTourRefresh", "&Refresh", [this] { RefreshTourList(-1); });
-
-    mnuRelatedCD_ = new QMenu("mnuRelatedCD", this);
-    mnuRelatedCD_->setObjectName("mnuRelatedCD");
-    action(mnuRelatedCD_, "mnuRelatedGoToCD", "&GoTo CD", [this] { goToRecording(0); });
-    action(mnuRelatedCD_, "mnuRelatedShowSongs", "&Show songs", [this] {
-        // The song-list pop-up belongs to the Recordings window: it is asked
-        // for through that window when it offers it.
-        if (related_->rowCount() == 0) return;
-        QWidget* w = ctx_.windows().find("frmRecordings");
-        int row = currentRow(flxRelated_);
-        if (w && row >= 0 && w->metaObject()->indexOfMethod("showSongList(qint64,qint64)") >= 0)
-            QMetaObject::invokeMethod(
-                w, "showSongList",
-                Q_ARG(qint64, related_->value(row, kRelatedKeyColumn).toLongLong()),
-                Q_ARG(qint64, related_->value(row, 11).toLongLong()));
-    });
-    action(mnuRelatedCD_, "mnuRelatedAccurate", "&Accurate MP3 list",
-           [this] { FillRelatedCDsAccurate(); });
-    mnuRelatedMp3_ =
-        action(mnuRelatedCD_, "mnuRelatedGoToMp3", "GoTo &MP3", [this] { goToRecording(5); });
-}
-
-void DatesWindow::loadUserCaptions() {
-    if (!ctx_.hasLibrary()) return;
-    if (auto vars = ReadLibraryVariables(ctx_.libraryPath())) {
-        if (!vars->datesUser1.empty()) user1Caption_ = qs(vars->datesUser1);
-        if (!vars->datesUser2.empty()) user2Caption_ = qs(vars->datesUser2);
-    }
-    for (DatePanelWidgets* p : {&panel0_, &panel1_}) {
-        p->user1Label->setText(user1Caption_);
-        p->user2Label->setText(user2Caption_);
-    }
-}
-
-std::unique_ptr<Database> DatesWindow::openDb() {
-    try {
-        return Database::open(ctx_.libraryPath());
-    } catch (const DbError& e) {
-        ctx_.dialogs().fail(QString("Unknown error:  %1 %2").arg(e.code()).arg(e.what()),
-                            "Database error");
-        return nullptr;
-    }
-}
-
-void DatesWindow::showStatus(const Status& s) {
-    if (!s.ok) ctx_.dialogs().fail(qs(s.message), qs(s.title), MsgIcon::Critical);
-}
-
-void DatesWindow::beep() {
-    ctx_.dialogs().beep();
 }
 
 // --- The date list ----------------------------------------------------------
 
 void DatesWindow::SetDateSources() {
+    Database* db = ctx_.hasLibrary() ? ctx_.session().db() : nullptr;
+    if (!db) {
+        dates_->setRows({});
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Status s = ctx_.hasLibrary() ? dates_->load(ctx_.libraryPath()) : Status::success();
+    auto rows = LoadDateListRows(*db);
     QApplication::restoreOverrideCursor();
-    showStatus(s);
+    dates_->setRows(rows.valueOr({}));
+    ctx_.session().report(rows);
 }
 
 void DatesWindow::LayoutDateGrid() {
@@ -290,8 +228,7 @@ void DatesWindow::LayoutDateGrid() {
 
 void DatesWindow::selectDateRow(int row) {
     if (row < 0 || row >= dates_->rowCount()) return;
-    QModelIndex idx = dates_->index(row, 0);
-    flxDates_->setCurrentIndex(idx);
+    flxDates_->setCurrentIndex(dates_->index(row, 0));
     flxDates_->selectRow(row);
     // The row above the chosen one becomes the top row.
     flxDates_->scrollTo(dates_->index(std::max(0, row - 1), 0), QAbstractItemView::PositionAtTop);
@@ -300,20 +237,17 @@ void DatesWindow::selectDateRow(int row) {
 std::optional<int64_t> DatesWindow::currentDateId() const {
     int row = datePanel_ ? datePanel_->row() : -1;
     if (row < 0) return std::nullopt;
-    return dates_->value(row, kDateKeyColumn).toLongLong();
+    return dates_->row(row).idDate;
 }
 
 DateParts DatesWindow::currentDateParts() const {
     int row = datePanel_->row();
-    if (row < 0) return {};
-    return {dates_->value(row, 0).toString().toStdString(),
-            dates_->value(row, 1).toString().toStdString(),
-            dates_->value(row, 2).toString().toStdString()};
+    return row < 0 ? DateParts{} : dates_->row(row).parts;
 }
 
 QString DatesWindow::currentDateDetails() const {
     int row = datePanel_->row();
-    return row < 0 ? QString() : dates_->value(row, 3).toString();
+    return row < 0 ? QString() : QString::fromStdString(dates_->row(row).details);
 }
 
 bool DatesWindow::RefreshDateList(int64_t id) {
@@ -328,28 +262,14 @@ bool DatesWindow::RefreshDateList(int64_t id) {
     return true;
 }
 
+void DatesWindow::datesChanged() {
+    ctx_.navigator().notifyDatesChanged(this);
+}
+
 void DatesWindow::onDateShown(int row) {
-    cmdApply_->setEnabled(false);
-    std::optional<int64_t> id;
-    if (row >= 0) {
-        id = dates_->value(row, kDateKeyColumn).toLongLong();
-        flxDates_->selectRow(row);
-    }
-    switch (sstDates_->currentIndex()) {
-    case TabPerformances:
-        if (performances_.hooks.reload) performances_.hooks.reload(id);
-        break;
-    case TabRelated:
-        FillRelatedCDs();
-        RelDatesSort(relatedSortColumn_);
-        break;
-    case TabPictures:
-        if (pictures_.hooks.reload) pictures_.hooks.reload(id);
-        break;
-    default:
-        break;
-    }
-    emit dateShown(id);
+    if (row >= 0) flxDates_->selectRow(row);
+    const auto& reload = hooks_[size_t(std::max(0, sstDates_->currentIndex()))].reload;
+    if (reload) reload(currentDateId());
 }
 
 void DatesWindow::onTabChanged(int index) {
@@ -371,34 +291,25 @@ void DatesWindow::onTabChanged(int index) {
     mnuEditCopyDetails_->setEnabled(labels[index].detailsOn);
     mnuEditCopyList_->setText(labels[index].list);
     mnuEditCopyList_->setEnabled(labels[index].listOn);
-    switch (index) {
-    case TabPerformances:
-        if (performances_.hooks.reload) performances_.hooks.reload(currentDateId());
-        break;
-    case TabTours:
-        ensureToursLoaded();
-        if (flxTour_->isEnabled()) flxTour_->setFocus();
-        break;
-    case TabRelated:
-        FillRelatedCDs();
-        RelDatesSort(relatedSortColumn_);
-        flxRelated_->setFocus();
-        break;
-    case TabPictures:
-        if (pictures_.hooks.reload) pictures_.hooks.reload(currentDateId());
-        break;
-    default:
-        break;
-    }
+    const DateTabHooks& h = hooks_[size_t(index)];
+    if (h.reload) h.reload(currentDateId());
+    if (h.entered) h.entered();
 }
 
 void DatesWindow::installTabPage(Tab tab, QWidget* page, DateTabHooks hooks) {
-    TabPage* target = tab == TabPerformances ? &performances_
-                      : tab == TabPictures   ? &pictures_
-                                             : nullptr;
-    if (!target || !page) return;
-    target->page->layout()->addWidget(page);
-    target->hooks = std::move(hooks);
+    if ((tab != TabPerformances && tab != TabPictures) || !page) return;
+    pages_[size_t(tab)]->layout()->addWidget(page);
+    hooks_[size_t(tab)] = std::move(hooks);
+}
+
+void DatesWindow::showConcert(qint64 idDate, int tab, qint64 idSong) {
+    const int row = dates_->rowOfKey(idDate);
+    if (row >= 0 && row != datePanel_->row()) {
+        selectDateRow(row);
+        if (datePanel_->row() != row) return; // the date being edited was kept
+    }
+    if (tab >= TabDetails && tab <= TabPictures) sstDates_->setCurrentIndex(tab);
+    if (idSong > 0) performances_->showSong(idSong);
 }
 
 void DatesWindow::showDateListMenu(const QPoint& pos) {
@@ -413,45 +324,36 @@ void DatesWindow::showDateListMenu(const QPoint& pos) {
 bool DatesWindow::DeleteDate() {
     auto id = currentDateId();
     if (!id) {
-        beep();
+        ctx_.dialogs().beep();
         return false;
     }
     auto& d = ctx_.dialogs();
     if (d.ask("Do you wish to remove this Date?", "Delete Date?", MsgButtons::YesNo,
               MsgAnswer::No) != MsgAnswer::Yes)
         return false;
-    if (QWidget* copy = ctx_.windows().find("frmCpyCn")) frameOf(copy)->close();
     const int row = datePanel_->row();
-    const int64_t previous = row > 0 ? dates_->value(row - 1, kDateKeyColumn).toLongLong() : -2;
-
-    auto db = openDb();
+    const int64_t previous = row > 0 ? dates_->row(row - 1).idDate : -2;
+    Database* db = ctx_.session().db();
     if (!db) return false;
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Status refusal = CheckDateDelete(*db, *id);
-        QApplication::restoreOverrideCursor();
-        if (!refusal.ok) {
-            d.fail(qs(refusal.message), qs(refusal.title), MsgIcon::Critical);
-            return false;
-        }
-        if (d.ask("Please confirm you wish to remove this date?", "Confirm deletion?",
-                  MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
-            return false;
-        Status deleted = DeleteDateRow(*db, *id);
-        if (!deleted.ok) {
-            d.fail(qs(deleted.message), qs(deleted.title), MsgIcon::Critical);
-            return false;
-        }
-    } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
-        d.fail(QString("Unknown error:  %1 %2").arg(e.code()).arg(e.what()), "Database error");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Status refusal = CheckDateDelete(*db, *id);
+    QApplication::restoreOverrideCursor();
+    if (!refusal.ok) {
+        d.fail(qs(refusal.message), qs(refusal.title), MsgIcon::Critical);
         return false;
     }
-    db.reset();
+    if (d.ask("Please confirm you wish to remove this date?", "Confirm deletion?",
+              MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return false;
+    Status deleted = DeleteDateRow(*db, *id);
+    if (!deleted.ok) {
+        d.fail(qs(deleted.message), qs(deleted.title), MsgIcon::Critical);
+        return false;
+    }
     // The deleted row's pending edits are gone with it.
     datePanel_->clearDirty();
     RefreshDateList(previous);
-    RefreshOtherDateLists(ctx_);
+    datesChanged();
     return true;
 }
 
@@ -459,10 +361,7 @@ bool DatesWindow::DeleteDate() {
 
 void DatesWindow::showBuildPanel(bool building) {
     flxDates_->setEnabled(!building);
-    panel0_.frame->setVisible(!building && !newDateShowing());
-    cmdNew_->setVisible(!building && !newDateShowing());
-    cmdApply_->setVisible(!building && !newDateShowing());
-    fraBuild_->setVisible(building);
+    details_->showBuildPanel(building);
     for (int t = TabPerformances; t <= TabPictures; ++t)
         sstDates_->setTabEnabled(t, !building && (t == TabTours || dates_->rowCount() > 0));
 }
@@ -474,29 +373,27 @@ void DatesWindow::BuildRecordingFlags() {
         MsgAnswer::Yes)
         return;
     if (!datePanel_->apply()) return;
-    auto db = openDb();
+    Database* db = ctx_.session().db();
     if (!db) return;
     sstDates_->setCurrentIndex(TabDetails);
     building_ = true;
     stopRequested_ = false;
-    prgBuild_->setValue(0);
+    details_->setBuildProgress(0, 1);
     showBuildPanel(true);
     FlagBuildResult result;
     {
         LongOperation op(ctx_, this);
         result = gv::BuildRecordingFlags(*db, [&](int64_t done, int64_t total) {
-            prgBuild_->setMaximum(int(std::max<int64_t>(total, 1)));
-            prgBuild_->setValue(int(done));
+            details_->setBuildProgress(done, total);
             op.step();
             return !stopRequested_ && !op.stopRequested();
         });
     }
-    db.reset();
     building_ = false;
     showBuildPanel(false);
     RefreshDateList(-1);
     if (!result.status.ok)
-        showStatus(result.status);
+        ctx_.session().report(result.status);
     else if (result.stopped) {
         Status m = rebuildStoppedMessage();
         ctx_.dialogs().fail(qs(m.message), qs(m.title), MsgIcon::Information);
@@ -505,115 +402,59 @@ void DatesWindow::BuildRecordingFlags() {
 
 // --- Clipboard copies -------------------------------------------------------------
 
-namespace {
-
-void putOnClipboard(const std::string& text) {
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(QString::fromStdString(text));
-}
-
-} // namespace
-
 void DatesWindow::CopyDateDetails() {
-    const int tab = sstDates_->currentIndex();
-    if (tab == TabPerformances) {
-        if (performances_.hooks.copyDetails) performances_.hooks.copyDetails();
+    const auto& copy = hooks_[size_t(std::max(0, sstDates_->currentIndex()))].copyDetails;
+    if (copy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        copy();
+        QApplication::restoreOverrideCursor();
         return;
     }
-    if (tab == TabRelated || tab == TabPictures) {
-        beep();
-        QGuiApplication::clipboard()->clear();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::string text;
-    if (tab == TabDetails) {
-        const DatePanelWidgets& p = newDateShowing() ? panel1_ : panel0_;
-        DatePanel t = panelTexts(newDateShowing() ? 1 : 0);
-        text = DateDetailsCopy(t.parts, t.details, p.tour->currentText().toStdString(), t.notes);
-    } else {
-        const TourPanelWidgets& p = tour1_.frame->isVisible() ? tour1_ : tour0_;
-        text = TourDetailsCopy(p.name->text().toStdString(), p.start->text().toStdString(),
-                               p.end->text().toStdString(), p.notes->toPlainText().toStdString());
-    }
-    putOnClipboard(text);
-    QApplication::restoreOverrideCursor();
+    ctx_.dialogs().beep();
+    QGuiApplication::clipboard()->clear();
 }
 
 void DatesWindow::CopyDateList() {
     const int tab = sstDates_->currentIndex();
-    if (tab == TabPerformances) {
-        if (performances_.hooks.copyList) performances_.hooks.copyList();
-        return;
-    }
-    if (tab == TabPictures) {
-        beep();
+    const auto& copy = hooks_[size_t(std::max(0, tab))].copyList;
+    if (!copy || tab == TabPictures) {
+        ctx_.dialogs().beep();
         QGuiApplication::clipboard()->clear();
         return;
     }
-    if (copying_ || building_) return;
+    if (tab != TabPerformances && (copying_ || building_)) return;
+    copy();
+}
+
+void DatesWindow::copyWholeList() {
+    // Pending edits of the current date are written first, so the copy
+    // shows what the list shows.
+    if (!datePanel_->apply()) return;
+    Database* db = ctx_.session().db();
+    if (!db) return;
+    auto rows = LoadDateListRows(*db);
+    if (!ctx_.session().report(rows)) return;
+    copying_ = true;
+    cancelRequested_ = false;
+    // Esc anywhere in the window ends the copy.
+    qApp->installEventFilter(this);
     ListCopy copy;
-    if (tab == TabDetails) {
-        // Pending edits of the current date are written first, so the copy
-        // shows what the list shows.
-        if (!datePanel_->apply()) return;
-        std::vector<DateListRow> rows;
-        if (auto db = openDb()) {
-            try {
-                rows = LoadDateListRows(*db);
-            } catch (const DbError& e) {
-                showStatus(Status::failure(e.what(), "Database error"));
-                return;
-            }
-        } else {
-            return;
-        }
-        copying_ = true;
-        cancelRequested_ = false;
-        // Esc anywhere in the window ends the copy.
-        qApp->installEventFilter(this);
-        {
-            LongOperation op(ctx_, this);
-            copy = DateListCopy(
-                rows, [this](const std::string& s) { stsDates_->setStatus(qs(s)); },
-                [&] {
-                    op.step();
-                    return !cancelRequested_ && !op.stopRequested();
-                });
-        }
-        qApp->removeEventFilter(this);
-        copying_ = false;
-        if (copy.cancelled) beep();
-    } else if (tab == TabTours) {
-        ensureToursLoaded();
-        std::vector<TourRecord> tours;
-        for (int r = 0; r < tours_->rowCount(); ++r) {
-            TourRecord t;
-            t.name = tours_->value(r, 0).toString().toStdString();
-            t.start = parseIsoDate(tours_->value(r, 1).toString().toStdString());
-            t.end = parseIsoDate(tours_->value(r, 2).toString().toStdString());
-            tours.push_back(std::move(t));
-        }
-        copy = TourListCopy(tours);
-    } else if (tab == TabRelated) {
-        std::vector<RelatedRecording> rows;
-        for (int r = 0; r < related_->rowCount(); ++r) {
-            RelatedRecording rec;
-            auto text = [&](int c) { return related_->value(r, c).toString().toStdString(); };
-            rec.vol = text(0);
-            rec.ofVols = text(1);
-            rec.title = text(3);
-            rec.cdNo = text(4);
-            rec.maker = text(5);
-            rec.type = text(6);
-            rec.myType = text(7);
-            rec.status = text(8);
-            rec.issue = text(9);
-            rows.push_back(std::move(rec));
-        }
-        copy = RelatedListCopy(currentDateParts(), currentDateDetails().toStdString(), rows);
+    {
+        LongOperation op(ctx_, this);
+        copy = DateListCopy(
+            *rows, [this](const std::string& s) { stsDates_->setStatus(qs(s)); },
+            [&] {
+                op.step();
+                return !cancelRequested_ && !op.stopRequested();
+            });
     }
+    qApp->removeEventFilter(this);
+    copying_ = false;
+    if (copy.cancelled) ctx_.dialogs().beep();
+    putListCopy(copy);
+}
+
+void DatesWindow::putListCopy(const ListCopy& copy) {
     if (copy.truncated) {
         Status m = clipboardLimitMessage();
         ctx_.dialogs().fail(qs(m.message), qs(m.title), MsgIcon::Warning);
@@ -642,30 +483,6 @@ bool DatesWindow::eventFilter(QObject* watched, QEvent* event) {
                 RefreshDateList(currentDateId().value_or(-2));
                 return true;
             }
-        }
-        if (watched == flxTour_ && key->key() == Qt::Key_Delete &&
-            sstDates_->currentIndex() == TabTours) {
-            TourDelete();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        auto* focus = static_cast<QFocusEvent*>(event);
-        // A message box or another window taking the focus is not the user
-        // leaving the box.
-        if (focus->reason() != Qt::ActiveWindowFocusReason &&
-            focus->reason() != Qt::PopupFocusReason) {
-            for (int p = 0; p < 2; ++p) {
-                DatePanelWidgets& w = panel(p);
-                if (watched == w.day)
-                    leaveDay(p);
-                else if (watched == w.month)
-                    leaveMonth(p);
-                else if (watched == w.year)
-                    leaveYear(p);
-            }
-            for (QLineEdit* box : {tour0_.start, tour0_.end, tour1_.start, tour1_.end})
-                if (watched == box && box->isModified()) VerifyDate(box);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -696,12 +513,11 @@ void DatesWindow::showEvent(QShowEvent* event) {
 void DatesWindow::closeEvent(QCloseEvent* event) {
     // Unsaved edits of the current date or tour are written; a refused one
     // keeps the window open.
-    if (!datePanel_->apply() || (tourPanel_ && !tourPanel_->apply())) {
+    if (!datePanel_->apply() || !tours_->apply()) {
         event->ignore();
         return;
     }
-    for (const char* tag : {"frmFind", "frmCpyCn"})
-        if (QWidget* w = ctx_.windows().find(tag)) frameOf(w)->close();
+    if (QWidget* w = ctx_.windows().find(kFindWindow)) frameOf(w)->close();
     event->accept();
 }
 

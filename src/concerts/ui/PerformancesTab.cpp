@@ -4,15 +4,15 @@
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
+#include "app/Navigator.h"
 #include "app/NoteFont.h"
+#include "app/Session.h"
 #include "app/StatusPanel.h"
 #include "app/WindowGeometry.h"
 #include "concerts/ConcertDate.h"
 #include "concerts/RecordingFlags.h"
 #include "concerts/ui/CopyPerformances.h"
 #include "concerts/ui/DatesWindow.h"
-#include "songs/ui/SongsWindow.h"
-#include "store/Database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,25 +36,37 @@ namespace gv {
 
 namespace {
 
-// Every Dates window gets the set-list tab.
-const bool installed = (DatesWindow::addPageInstaller([](DatesWindow& w) {
-                            auto* tab = new PerformancesTab(w);
-                            w.installTabPage(DatesWindow::TabPerformances, tab, tab->hooks());
-                        }),
-                        true);
+QVariant liveCell(const LiveRow& r, int column) {
+    switch (column) {
+    case 0:
+        return r.concertNo ? QVariant(*r.concertNo) : QVariant();
+    case 1:
+        return qs(r.medleyText());
+    case 2:
+        return qs(r.songTitle);
+    case 3:
+        return qs(r.notes);
+    case PerformancesTab::kSongColumn:
+        return qlonglong(r.idSong);
+    case PerformancesTab::kLiveKeyColumn:
+        return qlonglong(r.idLive);
+    default:
+        return qlonglong(r.idDate);
+    }
+}
 
 } // namespace
 
 PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     : QWidget(parent), dates_(dates), ctx_(dates.context()) {
-    (void)installed;
     setObjectName("picLive");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
     flxLive_ = new QTableView(this);
     flxLive_->setObjectName("flxLive");
-    liveModel_ = new QueryTableModel(this);
+    liveModel_ = new RowModel<LiveRow>(
+        {"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, liveCell, this);
     setupGrid(flxLive_, liveModel_);
     flxLive_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     flxLive_->verticalHeader()->hide();
@@ -133,6 +144,9 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     // Ctrl+Z while typing a new performance.
     qApp->installEventFilter(this);
 
+    // Songs added, renamed or deleted elsewhere show in the song combos.
+    connect(&ctx_.navigator(), &Navigator::songsChanged, this, [this] { refreshSongList(); });
+
     refreshSongList();
     LayoutLiveGrid();
     setButtons();
@@ -186,15 +200,7 @@ void PerformancesTab::buildPanel(Panel& p, int index) {
 }
 
 Database* PerformancesTab::db() {
-    if (db_) return db_.get();
-    if (!ctx_.hasLibrary()) return nullptr;
-    try {
-        db_ = Database::open(ctx_.libraryPath());
-    } catch (const DbError& e) {
-        fail(Status::failure(e.what(), "Database error", e.code()));
-        return nullptr;
-    }
-    return db_.get();
+    return ctx_.hasLibrary() ? ctx_.session().db() : nullptr;
 }
 
 void PerformancesTab::fail(const Status& s) {
@@ -228,9 +234,9 @@ bool PerformancesTab::CheckLivePanel(int index) {
 void PerformancesTab::refreshSongList() {
     Database* d = db();
     if (!d) return;
-    Status err;
-    auto songs = ReadSongChoices(*d, &err);
-    if (!err) fail(err);
+    auto read = ReadSongChoices(*d);
+    if (!read) fail(read.status());
+    const std::vector<SongChoice> songs = read.valueOr({});
     for (Panel& p : panels_) {
         const QString text = p.song->currentText();
         const bool wasDirty = panel_ && panel_->dirty();
@@ -248,19 +254,16 @@ void PerformancesTab::refreshSongList() {
 // --------------------------------------------------------------- the list
 
 void PerformancesTab::loadRows() {
-    rows_.clear();
+    std::vector<LiveRow> rows;
     Database* d = db();
     if (d && idDate_) {
-        Status err;
-        rows_ = ReadSetList(*d, *idDate_, &err);
-        if (!err) fail(err);
+        auto read = ReadSetList(*d, *idDate_);
+        if (read)
+            rows = std::move(*read);
+        else
+            fail(read.status());
     }
-    QList<QVector<QVariant>> rows;
-    for (const auto& r : rows_)
-        rows.append({r.concertNo ? QVariant(*r.concertNo) : QVariant(), qs(r.medleyText()),
-                     qs(r.songTitle), qs(r.notes), qlonglong(r.idSong), qlonglong(r.idLive),
-                     qlonglong(r.idDate)});
-    liveModel_->setRows({"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, rows);
+    liveModel_->setRows(std::move(rows));
     panel_->rebind();
     songChangedRow_ = -1;
 }
@@ -275,7 +278,7 @@ void PerformancesTab::LayoutLiveGrid() {
 }
 
 void PerformancesTab::setButtons() {
-    const bool none = rows_.empty();
+    const bool none = liveModel_->rows().empty();
     cmdCopy_->setEnabled(none);
     cmdRenumber_->setEnabled(!none);
     panels_[0].frame->setVisible(!none && !newMode_);
@@ -296,7 +299,7 @@ void PerformancesTab::FillLiveList(std::optional<int64_t> idDate) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     loadRows();
     LayoutLiveGrid();
-    if (!rows_.empty()) selectLiveRow(0, false);
+    if (!liveModel_->rows().empty()) selectLiveRow(0, false);
     panel_->showCurrent();
     QApplication::restoreOverrideCursor();
     setButtons();
@@ -304,7 +307,7 @@ void PerformancesTab::FillLiveList(std::optional<int64_t> idDate) {
 }
 
 bool PerformancesTab::RefreshLiveList(qlonglong idLive) {
-    if (rows_.empty()) idLive = -2;
+    if (liveModel_->rows().empty()) idLive = -2;
     if (idLive == -1) {
         QVariant key = currentKey(flxLive_, kLiveKeyColumn);
         idLive = key.isValid() ? key.toLongLong() : -2;
@@ -312,10 +315,12 @@ bool PerformancesTab::RefreshLiveList(qlonglong idLive) {
     if (!panel_->apply()) return false; // the current performance was refused
     loadRows();
     LayoutLiveGrid();
-    int row = idLive == -2 ? -1 : liveModel_->rowOfKey(kLiveKeyColumn, idLive);
+    int row = idLive == -2
+                  ? -1
+                  : liveModel_->findRow([idLive](const LiveRow& r) { return r.idLive == idLive; });
     if (row >= 0)
         selectLiveRow(row, true);
-    else if (!rows_.empty())
+    else if (!liveModel_->rows().empty())
         selectLiveRow(0, false); // the grid stands on its first row after a reload
     panel_->showCurrent();
     setButtons();
@@ -328,7 +333,7 @@ void PerformancesTab::selectionChanged() {
     for (const QModelIndex& i : flxLive_->selectionModel()->selectedIndexes())
         rows.insert(i.row());
     const bool several = rows.size() > 1;
-    panels_[0].frame->setVisible(!several && !newMode_ && !rows_.empty());
+    panels_[0].frame->setVisible(!several && !newMode_ && !liveModel_->rows().empty());
     cmdNew_->setVisible(!several && !newMode_);
     cmdApply_->setVisible(!several && !newMode_);
     cmdCopy_->setVisible(!several);
@@ -358,278 +363,18 @@ bool PerformancesTab::writePerformance(int row) {
         fail(s);
         return false;
     }
-    QVector<QVariant> values;
-    for (int c = 0; c < liveModel_->columnCount(); ++c)
-        values << liveModel_->value(row, c);
+    LiveRow shown = liveModel_->row(row);
     QString number = QString::fromStdString(texts.number).trimmed();
-    values[0] = number.isEmpty() ? QVariant() : QVariant(number.toInt());
-    values[1] = qs(texts.medley);
-    values[3] = qs(texts.notes);
-    values[kSongColumn] = qlonglong(idSong);
+    shown.concertNo = number.isEmpty() ? std::nullopt : std::optional<int>(number.toInt());
+    shown.medley = texts.medley;
+    shown.notes = texts.notes;
+    shown.idSong = idSong;
     const QComboBox* c = panels_[0].song;
     int i = c->findData(qlonglong(idSong));
-    if (i >= 0) values[2] = c->itemText(i);
-    liveModel_->setRow(row, values);
+    if (i >= 0) shown.songTitle = ss(c->itemText(i));
+    liveModel_->setRow(row, std::move(shown));
     songChangedRow_ = -1;
     return true;
-}
-
-// --------------------------------------------------------------- new performances
-
-void PerformancesTab::newLive() {
-    if (dates_.editLock().refuseWhenLocked()) return;
-    if (!panel_->apply()) return;
-    if (!idDate_) return;
-    newMode_ = true;
-    panels_[0].frame->hide();
-    panels_[1].frame->show();
-    cmdNew_->hide();
-    cmdApply_->hide();
-    cmdAdd_->show();
-    cmdClose_->show();
-    cmdClear_->show();
-    dates_.editLock().enter(kLiveEntryStatus);
-    flxLive_->setEnabled(false);
-    dates_.dateGrid()->setEnabled(false);
-    LiveProposal p = ProposeNewLive(rows_, currentRow(flxLive_));
-    panels_[1].number->setText(qs(p.number));
-    panels_[1].medley->setText(qs(p.medley));
-    panels_[1].number->setFocus();
-    panels_[1].number->selectAll();
-}
-
-void PerformancesTab::AddLive() {
-    if (!idDate_) return;
-    Database* d = db();
-    if (!d) return;
-    LivePanel texts = panelTexts(1);
-    AddLiveResult r = gv::AddLive(*d, *idDate_, texts, songOf(1));
-    if (!r.status) {
-        fail(r.status);
-        return;
-    }
-    LiveProposal next = NextLiveEntry({texts.number, texts.medley});
-    panels_[1].number->setText(qs(next.number));
-    panels_[1].medley->setText(qs(next.medley));
-    RefreshLiveList(r.idLive);
-    panels_[1].notes->clear();
-    panels_[1].song->setCurrentIndex(-1);
-    panels_[1].song->setEditText(QString());
-    panels_[1].song->setFocus();
-}
-
-void PerformancesTab::ClearNewLive() {
-    Panel& p = panels_[1];
-    p.number->clear();
-    p.medley->clear();
-    p.song->setCurrentIndex(-1);
-    p.song->setEditText(QString());
-    p.notes->clear();
-    if (newMode_) p.number->setFocus();
-}
-
-void PerformancesTab::EndNewLive() {
-    newMode_ = false;
-    panels_[1].frame->hide();
-    cmdNew_->show();
-    cmdApply_->show();
-    cmdAdd_->hide();
-    cmdClose_->hide();
-    cmdClear_->hide();
-    dates_.editLock().release();
-    flxLive_->setEnabled(true);
-    dates_.dateGrid()->setEnabled(true);
-    setButtons();
-}
-
-void PerformancesTab::closeNewLive() {
-    EndNewLive();
-    RefreshLiveList(-1);
-}
-
-void PerformancesTab::endMedley() {
-    LiveProposal p = EndMedleyEntry({ss(panels_[1].number->text()), ss(panels_[1].medley->text())});
-    panels_[1].number->setText(qs(p.number));
-    panels_[1].medley->setText(qs(p.medley));
-}
-
-// --------------------------------------------------------------- renumber, delete, copy
-
-void PerformancesTab::LiveRenumber() {
-    if (!idDate_) return;
-    Database* d = db();
-    if (!d || !panel_->apply()) return;
-    QVariant key = currentKey(flxLive_, kLiveKeyColumn);
-    const qlonglong id = key.isValid() ? key.toLongLong() : -2;
-    Status s = gv::LiveRenumber(*d, *idDate_);
-    if (!s) fail(s);
-    RefreshLiveList(id);
-}
-
-void PerformancesTab::LiveDelete() {
-    const int cur = currentRow(flxLive_);
-    if (cur < 0 || !idDate_) return;
-    if (ctx_.dialogs().ask("Are you sure you want to delete the selected item(s)?",
-                           "Delete Live item(s)", MsgButtons::YesNo, MsgAnswer::No,
-                           MsgIcon::Question, true) != MsgAnswer::Yes)
-        return;
-    Database* d = db();
-    if (!d) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const qlonglong noted = cur > 0 ? liveModel_->value(cur - 1, kLiveKeyColumn).toLongLong() : -2;
-    int lo = cur, hi = cur;
-    for (const QModelIndex& i : flxLive_->selectionModel()->selectedRows()) {
-        lo = std::min(lo, i.row());
-        hi = std::max(hi, i.row());
-    }
-    std::vector<int64_t> ids;
-    for (int r = lo; r <= hi; ++r)
-        ids.push_back(liveModel_->value(r, kLiveKeyColumn).toLongLong());
-    panel_->clearDirty(); // the edits of a deleted performance go with it
-    Status s = gv::LiveDelete(*d, *idDate_, ids);
-    QApplication::restoreOverrideCursor();
-    if (!s) fail(s);
-    RefreshLiveList(noted);
-    cmdNew_->show();
-    cmdCopy_->show();
-    cmdApply_->show();
-}
-
-void PerformancesTab::copyPerformances() {
-    if (!rows_.empty() || !idDate_) return;
-    CopyPerformancesDialog dialog(ctx_, *idDate_, this);
-    ctx_.dialogs().execDialog(&dialog);
-    RefreshLiveList(-2);
-}
-
-// --------------------------------------------------------------- keys and menu
-
-bool PerformancesTab::pageKeysApply() const {
-    return dates_.tabs()->currentIndex() == DatesWindow::TabPerformances && !newMode_ && idDate_ &&
-           rows_.size() > 1;
-}
-
-void PerformancesTab::stepRow(int delta) {
-    const int cur = currentRow(flxLive_);
-    const int next = cur + delta;
-    if (cur < 0 || next < 0 || next >= liveModel_->rowCount()) {
-        ctx_.dialogs().beep();
-        return;
-    }
-    selectLiveRow(next, false);
-    flxLive_->scrollTo(liveModel_->index(next, 0), delta < 0 ? QAbstractItemView::PositionAtTop
-                                                             : QAbstractItemView::EnsureVisible);
-}
-
-bool PerformancesTab::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return QWidget::eventFilter(watched, event);
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !dates_.isAncestorOf(w)) return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool press = event->type() == QEvent::KeyPress;
-    const bool ctrlZ = key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier);
-    if (ctrlZ && newMode_ && isAncestorOf(w) &&
-        dates_.tabs()->currentIndex() == DatesWindow::TabPerformances) {
-        if (press) endMedley();
-        event->accept();
-        return true;
-    }
-    const bool page = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
-    if (page) {
-        // The song combo never takes these keys itself.
-        const bool inSongCombo = panels_[0].song->isAncestorOf(w) || w == panels_[0].song ||
-                                 panels_[1].song->isAncestorOf(w) || w == panels_[1].song;
-        if (pageKeysApply()) {
-            if (press) stepRow(key->key() == Qt::Key_PageUp ? -1 : 1);
-            event->accept();
-            return true;
-        }
-        if (inSongCombo) return true;
-    }
-    if (press && key->key() == Qt::Key_Delete && w == flxLive_) {
-        LiveDelete();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void PerformancesTab::showMenu(const QPoint& pos) {
-    QModelIndex idx = flxLive_->indexAt(pos);
-    if (!idx.isValid() || rows_.empty()) return;
-    const auto selected = flxLive_->selectionModel()->selectedRows();
-    const bool several = selected.size() > 1;
-    bool mp3 = false;
-    if (!several) {
-        selectLiveRow(idx.row(), false);
-        Database* d = db();
-        if (d && idDate_) {
-            try {
-                mp3 = FindMp3Recording(*d, *idDate_,
-                                       liveModel_->value(idx.row(), kSongColumn).toLongLong()) >= 0;
-            } catch (const DbError&) {
-                mp3 = false;
-            }
-        }
-    }
-    actGoToMp3_->setEnabled(mp3);
-    actGoToLyrics_->setEnabled(!several);
-    mnuLive_->popup(flxLive_->viewport()->mapToGlobal(pos));
-}
-
-void PerformancesTab::goToLyrics() {
-    const int row = currentRow(flxLive_);
-    if (rows_.empty() || row < 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
-    const qlonglong idDate = liveModel_->value(row, 6).toLongLong();
-    if (auto* songs = qobject_cast<SongsWindow*>(ctx_.ShowChildWindow("frmSongs")))
-        songs->goToSong(idSong, idDate);
-    QApplication::restoreOverrideCursor();
-}
-
-void PerformancesTab::goToMp3() {
-    const int row = currentRow(flxLive_);
-    if (rows_.empty() || row < 0 || !idDate_) return;
-    Database* d = db();
-    if (!d) return;
-    const qlonglong idSong = liveModel_->value(row, kSongColumn).toLongLong();
-    int64_t idRec = -1;
-    try {
-        idRec = FindMp3Recording(*d, *idDate_, idSong);
-    } catch (const DbError& e) {
-        fail(Status::failure(e.what(), "Database error", e.code()));
-        return;
-    }
-    if (idRec < 0) {
-        ctx_.dialogs().fail("MP3 file recording not found (and it should have been)!",
-                            "Programming error!", MsgIcon::Warning);
-        return;
-    }
-    // The Recordings window shows a recording on a tab and the song's track
-    // there through its goToRecording slot.
-    if (QWidget* w = ctx_.ShowChildWindow("frmRecordings"))
-        QMetaObject::invokeMethod(w, "goToRecording", Qt::DirectConnection,
-                                  Q_ARG(qlonglong, qlonglong(idRec)), Q_ARG(int, 5),
-                                  Q_ARG(qlonglong, idSong));
-}
-
-// --------------------------------------------------------------- clipboard
-
-void PerformancesTab::copyDetails() {
-    const int index = newMode_ ? 1 : 0;
-    const Panel& p = panels_[index];
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(CopyLiveDetailsText(ss(p.number->text()), ss(p.medley->text()),
-                                       ss(p.song->currentText()), ss(p.notes->toPlainText()))));
-}
-
-void PerformancesTab::copyList() {
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(CopyLiveListText(
-        CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), rows_)));
 }
 
 } // namespace gv

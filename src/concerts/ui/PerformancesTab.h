@@ -4,11 +4,10 @@
 // continues the medley above it. The list can be renumbered, rows deleted,
 // a whole set list copied from another date, and a performance followed to
 // the song's lyrics or to the recording that has it as an MP3 file.
-//
-// Every Dates window gets this tab through DatesWindow::addPageInstaller.
 #pragma once
 
 #include "concerts/SetList.h"
+#include "concerts/ui/RowModel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,7 +29,6 @@ class AppContext;
 class BoundPanel;
 class Database;
 class DatesWindow;
-class QueryTableModel;
 struct DateTabHooks;
 
 class PerformancesTab : public QWidget {
@@ -48,9 +46,11 @@ public:
     static constexpr int kLiveKeyColumn = 5;
 
     bool newPerformanceMode() const { return newMode_; }
+    // Makes the first performance of the song current (when it is listed).
+    void showSong(int64_t idSong);
 
 public slots:
-    // Reloads the song choices of both song combos (after songs changed).
+    // Reloads the song choices of both song combos (when songs changed).
     void refreshSongList();
 
     // Loads the set list of a date (nullopt: the library has no dates).
@@ -104,14 +104,12 @@ private:
 
     DatesWindow& dates_;
     AppContext& ctx_;
-    std::unique_ptr<Database> db_;
     std::optional<int64_t> idDate_;
-    std::vector<LiveRow> rows_;
     bool newMode_ = false;
     int songChangedRow_ = -1;
 
     QTableView* flxLive_ = nullptr;
-    QueryTableModel* liveModel_ = nullptr;
+    RowModel<LiveRow>* liveModel_ = nullptr;
     BoundPanel* panel_ = nullptr;
     Panel panels_[2];
     QPushButton* cmdCopy_ = nullptr;

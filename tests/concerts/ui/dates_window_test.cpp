@@ -2,7 +2,11 @@
 // Related tab, the flag rebuild and the list copy.
 #include "DatesWindowHelpers.h"
 #include "app/Grid.h"
+#include "app/Navigator.h"
+#include "app/Session.h"
 #include "app/StatusPanel.h"
+#include "concerts/ui/DateLists.h"
+#include "concerts/ui/RelatedTab.h"
 #include "store/Database.h"
 
 #include <QAbstractItemModelTester>
@@ -37,9 +41,10 @@ int64_t count(Database& db, const char* sql) {
 class DateListProbe : public QWidget {
     Q_OBJECT
 public:
+    explicit DateListProbe(AppContext& ctx) {
+        connect(&ctx.navigator(), &Navigator::datesChanged, this, [this] { ++refreshed; });
+    }
     int refreshed = 0;
-public slots:
-    void refreshDateLists() { ++refreshed; }
 };
 
 class DatesWindowTest : public QObject {
@@ -361,7 +366,7 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 0);
         QVERIFY(grid->model()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         // The chosen column stays for the next date shown.
-        w->RelDatesSort(42); // clamped to 9
+        w->related().RelDatesSort(42); // clamped to 9
         QVERIFY(grid->model()->headerData(9, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     }
 
@@ -452,7 +457,8 @@ private slots:
             auto db = f.openLibrary();
             addDate(*db, 2, "Mar", 1972, "Hall", 720302);
         }
-        registerChildWindow("frmSongs", [](AppContext&) -> QWidget* { return new DateListProbe; });
+        registerChildWindow("frmSongs",
+                            [](AppContext& ctx) -> QWidget* { return new DateListProbe(ctx); });
         auto* probe = static_cast<DateListProbe*>(f.ctx->ShowChildWindow("frmSongs"));
         DatesWindow* w = openDates(f);
         click(w, "cmdNew");
@@ -463,7 +469,7 @@ private slots:
         QCOMPARE(probe->refreshed, 1);
 
         QComboBox combo;
-        QVERIFY(FillDateList(&combo, f.ctx->libraryPath()));
+        QVERIFY(FillDateList(&combo, *f.ctx->session().db()));
         QCOMPARE(combo.count(), 2);
         QCOMPARE(combo.itemText(0), QString("1  1972  ")); // day 1, no month, no details
         QCOMPARE(combo.itemText(1), QString("2 Mar 1972  Hall"));

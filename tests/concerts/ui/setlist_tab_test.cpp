@@ -96,19 +96,35 @@ QString status(DatesWindow* w) {
 } // namespace
 
 // Stands in for the Recordings window: notes where it was asked to go.
-class RecordingsStandIn : public QWidget {
+class RecordingsStandIn : public QWidget, public RecordingView {
     Q_OBJECT
 public:
     static inline QList<QList<qlonglong>> calls;
-public slots:
-    void goToRecording(qlonglong idRec, int tab, qlonglong idSong) {
+    void showRecording(qint64 idRec, int tab, qint64 idSong) override {
         calls.append({idRec, tab, idSong});
     }
+    void showRecordingSongs(qint64, qint64) override {}
+};
+
+// The Songs window as the navigator reaches it: it shows a song through
+// the song view.
+class SongsViewWindow : public SongsWindow, public SongView {
+public:
+    using SongsWindow::SongsWindow;
+    void showSong(qint64 idSong, int, qint64 idDate) override { goToSong(idSong, idDate); }
 };
 
 class SetListTabTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        ChildWindowOptions o;
+        o.geometryKey = "Songs";
+        o.defaultHeightTwips = -1;
+        o.helpPage = "Songs.htm";
+        registerChildWindow(
+            kSongsWindow, [](AppContext& ctx) -> QWidget* { return new SongsViewWindow(ctx); }, o);
+    }
     void typingASetListWithAMedley();
     void insertingBeforeRowThree();
     void deletingTwoRows();

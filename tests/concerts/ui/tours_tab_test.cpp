@@ -2,6 +2,7 @@
 #include "DatesWindowHelpers.h"
 #include "app/Grid.h"
 #include "app/StatusPanel.h"
+#include "concerts/ui/ToursTab.h"
 #include "store/Database.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ QTableView* tourGrid(DatesWindow* w) {
 }
 
 void selectTour(DatesWindow* w, int64_t id) {
-    selectRowByKey(tourGrid(w), DatesWindow::kTourKeyColumn, QVariant::fromValue<qlonglong>(id));
+    selectRowByKey(tourGrid(w), ToursTab::kTourKeyColumn, QVariant::fromValue<qlonglong>(id));
 }
 
 } // namespace
@@ -167,7 +168,7 @@ private slots:
         DatesWindow* w = openDates(f);
         w->tabs()->setCurrentIndex(DatesWindow::TabTours);
         selectTour(w, used);
-        w->TourDelete();
+        w->tours().TourDelete();
         QCOMPARE(
             f.dialogs.lastMessage().text,
             QString("There are Date entries for this Tour entry.  These must be changed to another "
@@ -180,16 +181,16 @@ private slots:
         QTest::keyClick(tourGrid(w), Qt::Key_Delete);
         QCOMPARE(f.dialogs.lastMessage().title, QString("Delete Tour Entry?"));
         QCOMPARE(f.dialogs.lastMessage().defaultAnswer, MsgAnswer::Yes);
-        QCOMPARE(currentKey(tourGrid(w), DatesWindow::kTourKeyColumn).toLongLong(), used);
+        QCOMPARE(currentKey(tourGrid(w), ToursTab::kTourKeyColumn).toLongLong(), used);
         QCOMPARE(child<QComboBox>(w, "dbcTour_0")->count(), 3); // blank + two tours
 
         // Deleting the first leaves the grid at its reload position.
         selectTour(w, first);
         f.dialogs.queueAnswer(MsgAnswer::No);
-        w->TourDelete();
+        w->tours().TourDelete();
         QCOMPARE(tourGrid(w)->model()->rowCount(), 2);
         f.dialogs.queueAnswer(MsgAnswer::Yes);
-        w->TourDelete();
+        w->tours().TourDelete();
         QCOMPARE(tourGrid(w)->model()->rowCount(), 1);
         QCOMPARE(tourGrid(w)->currentIndex().row(), 0);
         QCOMPARE(tourDates(f, first), QString("missing"));

@@ -1,0 +1,96 @@
+// The Tours tab of the Dates window: the tour list, panel 0 bound to its
+// current tour, panel 1 for a new tour, and the Tour pop-up menu. The list
+// is read when the tab is first shown.
+#pragma once
+
+#include "concerts/Tours.h"
+#include "concerts/ui/RowModel.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace gv {
+
+class AppContext;
+class BoundPanel;
+class DatesWindow;
+struct DateTabHooks;
+
+class ToursTab : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kNewTourLock = "Entering New Tour data ...";
+    // Grid columns: 0 name, 1 start, 2 end (stored form), hidden 3 notes and
+    // 4 ID Tour.
+    static constexpr int kTourKeyColumn = 4;
+
+    explicit ToursTab(DatesWindow& dates);
+    ~ToursTab() override;
+
+    DateTabHooks hooks();
+    bool newTourShowing() const;
+    // Writes the current tour's edits; false when refused.
+    bool apply();
+
+    // Reloads the list and selects the tour `id` (-1: the current tour, -2:
+    // the first one).
+    void RefreshTourList(int64_t id);
+    void TourDelete();
+    // A tour date box left: an empty box or a date is accepted and shown as
+    // "dd-mmm-yy"; anything else is refused with a message.
+    bool VerifyDate(QLineEdit* box);
+
+signals:
+    // A tour was added, changed or deleted.
+    void toursChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Panel {
+        QGroupBox* frame = nullptr;
+        QLineEdit* name = nullptr;
+        QLineEdit* start = nullptr;
+        QLineEdit* end = nullptr;
+        QPlainTextEdit* notes = nullptr;
+        TourDateBox startBox, endBox;
+    };
+    void buildPanel(Panel& p, int index);
+    void ensureLoaded();
+    void LayoutTourGrid();
+    void showTour(int row);
+    bool writeTour(int row);
+    TourPanel panelTexts(int index) const;
+    bool CheckTourPanel(int index);
+    void newTour();
+    void addTour();
+    void ClearNewTour();
+    void EndNewTour();
+    void applyTour();
+    void dateEdited(QLineEdit* box, const QString& text);
+    TourDateBox* boxOf(QLineEdit* box);
+    void copyDetails();
+    void copyList();
+
+    DatesWindow& dates_;
+    AppContext& ctx_;
+    QTableView* flxTour_ = nullptr;
+    RowModel<TourRecord>* tours_ = nullptr;
+    BoundPanel* panel_ = nullptr;
+    Panel tour0_, tour1_;
+    QPushButton* cmdTourNew_ = nullptr;
+    QPushButton* cmdTourAdd_ = nullptr;
+    QPushButton* cmdTourApply_ = nullptr;
+    QPushButton* cmdTourCancel_ = nullptr;
+    QMenu* mnuTour_ = nullptr;
+    bool loaded_ = false;
+};
+
+} // namespace gv
