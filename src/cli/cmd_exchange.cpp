@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "store/LibraryFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -48,6 +49,7 @@ int exportCmd(Context& ctx) {
     LibraryTable table;
     std::string lib;
     if (!findLibrary(ctx, ctx.args[0], table, lib)) return kExitFailure;
+    if (Status out = CheckOutputFile(ctx.args[1], ctx.programDir); !out) return failOn(ctx, out);
     InterruptGuard guard;
     ExportHost host;
     host.cancelled = [] { return gInterrupted.load(); };
@@ -169,7 +171,9 @@ int importCmd(Context& ctx) {
 
     LibraryTable table;
     std::string lib;
-    if (!findLibrary(ctx, a[0], table, lib)) return kExitFailure;
+    WriteLock lock; // held until the import has ended
+    if (!findLibraryForWork(ctx, a[0], "import", table, lib, lock)) return kExitFailure;
+    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
     InterruptGuard guard;
     TerminalHost host(mode, ctx.err);
     ImportSession session;
