@@ -37,7 +37,8 @@ const std::vector<Command>& commands();
 
 // Scans the folder and finds LIB, a display name or a library file path.
 // A path to a library outside the folder is accepted as it is. Prints the
-// reason and returns false when there is no such library.
+// reason and returns false when there is no such library. Changes nothing,
+// so commands that only read use it as it is.
 bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std::string& file);
 
 // findLibrary for a command that writes the library: takes the write lock

@@ -54,10 +54,7 @@ int exportCmd(Context& ctx) {
     ExportHost host;
     host.cancelled = [] { return gInterrupted.load(); };
     ExportResult r = ExportLibrary(lib, ctx.args[1], host);
-    if (!r.status) {
-        ctx.err << r.status.message << "\n";
-        return kExitFailure;
-    }
+    if (!r.status) return failOn(ctx, r.status, lib);
     ctx.out << r.status.message << "\n";
     return r.cancelled ? kExitFailure : kExitOk;
 }
@@ -180,6 +177,7 @@ int importCmd(Context& ctx) {
     ImportResult r = ImportUpdateFile(lib, a[1], opt, host, session);
     if (!r.status) {
         ctx.err << r.status.title << " " << r.status.message << "\n";
+        if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
         return kExitFailure;
     }
     ctx.out << r.closing.text << "\n";

@@ -88,7 +88,8 @@ int compact(Context& ctx) {
     if (!lockFolder(ctx, ctx.programDir, "compact", lock)) return kExitFailure;
     LibraryTable table;
     table.programDir = ctx.programDir;
-    table.rescan();
+    // A library the scan could not read (locked, damaged) is left out.
+    if (table.rescan().errors) ctx.err << kScanErrorsMessage << "\n";
     for (const auto& lib : table.libraries)
         ResetReadOnly(lib.file);
     Status s = CompactAllLibraries(table, [&](const std::string& t) {

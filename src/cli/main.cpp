@@ -34,7 +34,7 @@ bool takeFlag(std::vector<std::string>& args, const std::string& name) {
 
 bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std::string& file) {
     table.programDir = ctx.programDir;
-    table.rescan();
+    ScanResult scanned = table.rescan();
     int i = table.resolve(lib);
     if (i >= 0) {
         table.current = i;
@@ -47,6 +47,8 @@ bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std:
         return true;
     }
     ctx.err << "No library named or found at '" << lib << "' in " << ctx.programDir << "\n";
+    // A library that is locked or damaged is not listed by its name.
+    if (scanned.errors) ctx.err << kScanErrorsMessage << "\n";
     return false;
 }
 

@@ -220,8 +220,11 @@ TEST(WritersCli, LockedLibrarySaysWhichProgramHoldsIt) {
     ASSERT_TRUE(holder.ok());
     const std::string before = test::readFile(f.lib);
     const std::string who = "(process " + std::to_string(holder.pid()) + ")";
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"rebuild-flags", f.lib}, {"upgrade", f.lib}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"rebuild-flags", f.lib},
+                                          {"upgrade", f.lib},
+                                          {"import", f.lib, f.d + "u.txt", "--add-all",
+                                           "--sections", "dates", "--log", f.d + "log.txt"},
+                                          {"export", f.lib, f.d + "out.txt"}}) {
         args.insert(args.begin(), {"--dir", f.d});
         auto r = runCli(args);
         EXPECT_EQ(r.exitCode, 1) << args[2];
@@ -229,6 +232,15 @@ TEST(WritersCli, LockedLibrarySaysWhichProgramHoldsIt) {
             << args[2] << r.err;
         EXPECT_NE(r.err.find(who + ".  Wait until it has finished, or close it, and try again."),
                   std::string::npos)
+            << args[2] << ": " << r.err;
+    }
+    // By name, or for the whole folder, the scan cannot list it and says so.
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"rebuild-flags", "Test Artist"}, {"compact"}}) {
+        args.insert(args.begin(), {"--dir", f.d});
+        auto r = runCli(args);
+        EXPECT_EQ(r.exitCode, args[2] == "compact" ? 0 : 1) << args[2];
+        EXPECT_NE(r.err.find("Errors occurred whilst examining database files."), std::string::npos)
             << args[2] << ": " << r.err;
     }
     EXPECT_EQ(test::readFile(f.lib), before);
