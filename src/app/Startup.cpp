@@ -2,9 +2,9 @@
 
 #include "app/Help.h"
 #include "store/LibraryFiles.h"
+#include "store/WriteLock.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <unistd.h>
 
@@ -22,15 +22,19 @@ QString programDirFromArguments(const QStringList& arguments) {
 }
 
 struct FolderLock::Impl {
-    explicit Impl(const QString& path) : lock(path) {}
-    QLockFile lock;
+    WriteLock lock;
+    QString holder; // who has the folder when it could not be taken
 };
 
-FolderLock::FolderLock(const QString& programDir)
-    : impl_(new Impl(programDir + ".gigvault.lock")), dir_(programDir) {
-    // A lock left by a program that is no longer running is taken over.
-    impl_->lock.setStaleLockTime(0);
-    if (!impl_->lock.tryLock(0)) acquired_ = impl_->lock.error() != QLockFile::LockFailedError;
+FolderLock::FolderLock(const QString& programDir) : impl_(new Impl), dir_(programDir) {
+    // The same lock the command-line tools take before they write; the
+    // kernel drops it when a program ends, so none is ever stale.
+    auto taken = AcquireWriteLock(programDir.toStdString(), "Gigvault");
+    if (taken)
+        impl_->lock = std::move(*taken);
+    else
+        impl_->holder = QString::fromStdString(WriteLockHolder(programDir.toStdString()));
+    acquired_ = impl_->holder.isEmpty();
 }
 
 FolderLock::~FolderLock() {
@@ -38,6 +42,9 @@ FolderLock::~FolderLock() {
 }
 
 QString FolderLock::message() const {
+    if (!impl_->holder.isEmpty() && !impl_->holder.startsWith("Gigvault"))
+        return "The library folder " + dir_ + " is in use by " + impl_->holder +
+               ".  Please wait until it has finished, and start Gigvault again.";
     return "Gigvault is already running on the library folder " + dir_ +
            ".  Please use that window, or close it first.";
 }

@@ -12,19 +12,23 @@ int rebuildFlagsCmd(Context& ctx) {
     if (ctx.args.size() != 1) return kExitUsage;
     LibraryTable table;
     std::string lib;
-    if (!findLibrary(ctx, ctx.args[0], table, lib)) return kExitFailure;
+    WriteLock lock;
+    if (!findLibraryForWork(ctx, ctx.args[0], "rebuild-flags", table, lib, lock))
+        return kExitFailure;
     FlagBuildResult r;
-    try {
+    Status s = guarded("Rebuild failed!", [&]() -> Status {
         auto db = Database::open(lib);
+        // A damaged library is not written to, even where the marks' own
+        // tables still read well.
+        std::string problems = db->quickCheck();
+        if (!problems.empty())
+            return Status::failure("The library " + lib + " is damaged; nothing was changed:\n" +
+                                       problems,
+                                   "Rebuild failed!", dberr::UnrecognisedFormat);
         r = BuildRecordingFlags(*db);
-    } catch (const DbError& e) {
-        ctx.err << e.what() << "\n";
-        return kExitFailure;
-    }
-    if (!r.status.ok) {
-        ctx.err << r.status.message << "\n";
-        return kExitFailure;
-    }
+        return r.status;
+    });
+    if (!s) return failOn(ctx, s, lib);
     ctx.out << "Recording marks rebuilt for " << r.done << " dates\n";
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "store/LibraryFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -48,14 +49,12 @@ int exportCmd(Context& ctx) {
     LibraryTable table;
     std::string lib;
     if (!findLibrary(ctx, ctx.args[0], table, lib)) return kExitFailure;
+    if (Status out = CheckOutputFile(ctx.args[1], ctx.programDir); !out) return failOn(ctx, out);
     InterruptGuard guard;
     ExportHost host;
     host.cancelled = [] { return gInterrupted.load(); };
     ExportResult r = ExportLibrary(lib, ctx.args[1], host);
-    if (!r.status) {
-        ctx.err << r.status.message << "\n";
-        return kExitFailure;
-    }
+    if (!r.status) return failOn(ctx, r.status, lib);
     ctx.out << r.status.message << "\n";
     return r.cancelled ? kExitFailure : kExitOk;
 }
@@ -169,13 +168,16 @@ int importCmd(Context& ctx) {
 
     LibraryTable table;
     std::string lib;
-    if (!findLibrary(ctx, a[0], table, lib)) return kExitFailure;
+    WriteLock lock; // held until the import has ended
+    if (!findLibraryForWork(ctx, a[0], "import", table, lib, lock)) return kExitFailure;
+    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
     InterruptGuard guard;
     TerminalHost host(mode, ctx.err);
     ImportSession session;
     ImportResult r = ImportUpdateFile(lib, a[1], opt, host, session);
     if (!r.status) {
         ctx.err << r.status.title << " " << r.status.message << "\n";
+        if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
         return kExitFailure;
     }
     ctx.out << r.closing.text << "\n";

@@ -18,9 +18,13 @@ int scan(Context& ctx) {
     if (!ctx.args.empty()) return kExitUsage;
     ScanResult r = ScanLibraries(ctx.programDir);
     for (size_t i = 0; i < r.libraries.size(); ++i)
-        ctx.out << (i + 1) << "\t" << r.libraries[i].name << "\t" << r.libraries[i].file << "\n";
-    if (!r.logWritten) ctx.err << "Could not write " << ctx.programDir << kScanLogName << "\n";
+        ctx.out << (i + 1) << "\t" << listingText(r.libraries[i].name) << "\t"
+                << listingText(r.libraries[i].file) << "\n";
     if (r.errors) ctx.err << kScanErrorsMessage << "\n";
+    if (!r.logWritten) {
+        ctx.err << "Could not write " << ctx.programDir << kScanLogName << "\n";
+        return kExitFailure;
+    }
     return kExitOk;
 }
 
@@ -30,6 +34,9 @@ int makeModel(Context& ctx) {
     if (ctx.args.empty()) {
         Status dir = PrepareProgramDir(ctx.programDir); // writes the model when missing
         if (!dir) return fail(ctx, dir);
+        // A model already there is kept, so it must be one.
+        Status model = CheckModelDatabase(path);
+        if (!model) return fail(ctx, model);
         ctx.out << path << "\n";
         return kExitOk;
     }
@@ -44,6 +51,8 @@ int create(Context& ctx) {
     const std::string& name = ctx.args[0];
     Status dir = PrepareProgramDir(ctx.programDir);
     if (!dir) return fail(ctx, dir);
+    WriteLock lock;
+    if (!lockFolder(ctx, ctx.programDir, "create", lock)) return kExitFailure;
     std::string file = NewLibraryFileName(name);
     if (LibraryFileExists(ctx.programDir, file)) {
         ctx.err << FileExistsPrompt(file) << "\n";
@@ -59,12 +68,14 @@ int upgrade(Context& ctx) {
     if (ctx.args.size() != 1) return kExitUsage;
     LibraryTable table;
     std::string file;
-    if (!findLibrary(ctx, ctx.args[0], table, file)) return kExitFailure;
+    WriteLock lock;
+    if (!findLibraryForWork(ctx, ctx.args[0], "upgrade", table, file, lock)) return kExitFailure;
     UpgradeResult r = UpgradeLibrary(file, ctx.programDir);
-    if (!r.status) return fail(ctx, r.status);
+    if (!r.status) return failOn(ctx, r.status, file);
     if (r.changed)
-        ctx.out << file << ": upgraded from " << (r.startVersion.empty() ? "no version" : r.startVersion) << " to "
-                << r.version << "\n";
+        ctx.out << file << ": upgraded from "
+                << (r.startVersion.empty() ? "no version" : r.startVersion) << " to " << r.version
+                << "\n";
     else
         ctx.out << file << ": at version " << r.version << ", unchanged\n";
     return kExitOk;
@@ -73,9 +84,14 @@ int upgrade(Context& ctx) {
 int compact(Context& ctx) {
     takeFlag(ctx.args, "--convert"); // one file format only: compaction is the same either way
     if (!ctx.args.empty()) return kExitUsage;
+    WriteLock lock;
+    if (!lockFolder(ctx, ctx.programDir, "compact", lock)) return kExitFailure;
     LibraryTable table;
     table.programDir = ctx.programDir;
-    table.rescan();
+    // A library the scan could not read (locked, damaged) is left out.
+    if (table.rescan().errors) ctx.err << kScanErrorsMessage << "\n";
+    for (const auto& lib : table.libraries)
+        ResetReadOnly(lib.file);
     Status s = CompactAllLibraries(table, [&](const std::string& t) {
         if (!t.empty()) ctx.out << t << "\n";
     });

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "store/Database.h"
 #include "store/LibraryFiles.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ bool takeFlag(std::vector<std::string>& args, const std::string& name) {
 
 bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std::string& file) {
     table.programDir = ctx.programDir;
-    table.rescan();
+    ScanResult scanned = table.rescan();
     int i = table.resolve(lib);
     if (i >= 0) {
         table.current = i;
@@ -46,7 +47,52 @@ bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std:
         return true;
     }
     ctx.err << "No library named or found at '" << lib << "' in " << ctx.programDir << "\n";
+    // A library that is locked or damaged is not listed by its name.
+    if (scanned.errors) ctx.err << kScanErrorsMessage << "\n";
     return false;
+}
+
+bool lockFolder(Context& ctx, const std::string& folder, const std::string& command, WriteLock& lock) {
+    auto taken = AcquireWriteLock(folder, "gigvault-cli " + command);
+    if (!taken) {
+        ctx.err << taken.status().message << "\n";
+        return false;
+    }
+    lock = std::move(*taken);
+    return true;
+}
+
+bool findLibraryForWork(Context& ctx, const std::string& lib, const std::string& command, LibraryTable& table,
+                        std::string& file, WriteLock& lock) {
+    if (!findLibrary(ctx, lib, table, file)) return false;
+    if (!lockFolder(ctx, FolderOfFile(file), command, lock)) return false;
+    ResetReadOnly(file);
+    return true;
+}
+
+int failOn(Context& ctx, const Status& s, const std::string& libraryFile) {
+    if (s.code == dberr::LockedElsewhere && !libraryFile.empty())
+        ctx.err << s.message << "\n" << LockedLibraryMessage(libraryFile) << "\n";
+    else
+        ctx.err << s.message << "\n";
+    return kExitFailure;
+}
+
+std::string listingText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
 }
 
 static void usage(std::ostream& os) {
@@ -67,7 +113,7 @@ int main(int argc, char** argv) {
     }
     std::string dir;
     if (!args.empty() && args[0] == "--dir") {
-        if (args.size() < 2) {
+        if (args.size() < 2 || args[1].empty()) {
             usage(std::cerr);
             return kExitUsage;
         }

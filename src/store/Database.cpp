@@ -379,10 +379,16 @@ void Database::vacuumInto(const std::string& targetPath) { exec("VACUUM INTO ?",
 
 std::string Database::quickCheck() {
     std::string out;
-    auto s = query("PRAGMA quick_check");
-    while (s.step()) {
-        std::string line = s.getText(0);
-        if (line != "ok") out += line + "\n";
+    try {
+        auto s = query("PRAGMA quick_check");
+        while (s.step()) {
+            std::string line = s.getText(0);
+            if (line != "ok") out += line + "\n";
+        }
+    } catch (const DbError& e) {
+        // Damage bad enough to stop the check is its finding too.
+        if (e.code() != dberr::UnrecognisedFormat) throw;
+        out += std::string(e.what()) + "\n";
     }
     return out;
 }

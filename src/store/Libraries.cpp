@@ -1,6 +1,7 @@
 #include "store/Libraries.h"
 
 #include "store/Database.h"
+#include "store/LibraryFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,18 +69,13 @@ std::string errorLine(int code, const std::string& text, const std::string& path
 ScanResult ScanLibraries(const std::string& programDir) {
     ScanResult r;
     for (const std::string& name : listMdbFiles(programDir)) {
+        if (IsCompactionWorkFile(name)) continue;
         if (static_cast<int>(r.libraries.size()) >= kMaxLibraries) break;
         const std::string path = programDir + name;
 
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) {
-            if (::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0)
-                r.log.push_back("Reset read-only attribute for " + path);
-        }
-
         std::unique_ptr<Database> db;
         try {
-            db = Database::open(path, Database::Mode::ReadWrite, 500);
+            db = Database::open(path, Database::Mode::ReadOnly, 500);
         } catch (const DbError& e) {
             r.log.push_back(errorLine(e.code(), e.what(), path));
             r.errors = true;
@@ -120,6 +116,12 @@ static std::string folderOf(const std::string& path) {
 // Whether the library and the folder that takes its journal can be written.
 static bool writable(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0 && ::access(folderOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
+bool ResetReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR)) return false;
+    return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
 int CheckFile(const std::string& path) {
@@ -181,6 +183,7 @@ OpenOutcome OpenLibrary(LibraryTable& table, int i) {
         return out;
     }
     const std::string& path = table.libraries[static_cast<size_t>(i)].file;
+    ResetReadOnly(path);
     int code = CheckFile(path);
     switch (code) {
     case 0:

@@ -31,8 +31,15 @@ struct ScanResult {
 };
 
 // Examines every *.mdb file of `programDir` (which ends in '/'), in file-name
-// order, and writes GIGVAULT.LOG afresh.
+// order, reading each without changing it, and writes GIGVAULT.LOG afresh.
+// Compaction's work files are not libraries and are passed over.
 ScanResult ScanLibraries(const std::string& programDir);
+
+// Gives a library file that is about to be worked on its owner's write
+// permission back (the read-only attribute of the catalogue). Only opening a
+// library for work does this; scanning and reading leave permissions alone.
+// True when the permission was changed.
+bool ResetReadOnly(const std::string& path);
 
 // 0 when the file exists and can be opened for reading and writing;
 // 53 when it does not exist; 70 when access is denied (the file, or the
@@ -67,7 +74,8 @@ struct OpenOutcome {
     Status status; // message and title when not opened
 };
 
-// Makes library i current, or reports why it cannot; on failure the library
+// Makes library i current (giving a read-only file its write permission
+// back first), or reports why it cannot; on failure the library
 // that was current stays current.
 OpenOutcome OpenLibrary(LibraryTable& table, int i);
 

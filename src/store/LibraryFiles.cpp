@@ -2,13 +2,16 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/WriteLock.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +163,10 @@ std::string CreatedMessage(const std::string& name) {
 }
 
 Status CreateLibraryFile(const std::string& programDir, const std::string& fileName, const std::string& name) {
+    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
+        return Status::failure("'" + fileName + "' cannot be a library's file name: it must not hold '/' or '\\'.  "
+                               "Please choose another name.",
+                               "Not created!", 52);
     const std::string model = programDir + kModelFileName;
     const std::string target = programDir + fileName;
     std::string err;
@@ -179,25 +186,48 @@ Status CreateLibraryFile(const std::string& programDir, const std::string& fileN
     return Status::success();
 }
 
+bool IsCompactionWorkFile(const std::string& fileName) {
+    return fileName == kCompactWorkFile || equalsNoCase(fileName, kOldCompactWorkFile);
+}
+
 Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status) {
     auto say = [&](const std::string& t) {
         if (status) status(t);
     };
     const std::string work = table.programDir + kCompactWorkFile;
+    bool workIsOurs = false; // only a file this run may have made is removed
     auto failed = [&](const std::string& error) {
+        if (workIsOurs) ::unlink(work.c_str());
         say("");
         return Status::failure(error + "\r\n occurred whilst compacting databases.  Please check files.  "
                                        "Temporary filename is " + work,
                                "Compact failed!");
     };
+    // A work file of an earlier version, left by a compaction that was cut off.
+    {
+        const std::string old = table.programDir + kOldCompactWorkFile;
+        struct stat st {};
+        if (::lstat(old.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(old.c_str());
+    }
     for (const auto& lib : table.libraries) {
         say("... repairing " + lib.name);
         say("... removing temporary database");
         if (::unlink(work.c_str()) != 0 && errno != ENOENT) return failed(std::strerror(errno));
+        workIsOurs = true;
         say("... compacting " + lib.name);
+        struct stat st {};
+        if (::stat(lib.file.c_str(), &st) != 0) return failed(lib.file + ": " + std::strerror(errno));
         try {
-            struct stat st {};
-            ::stat(lib.file.c_str(), &st);
+            // A write transaction kept open on the original shuts every other
+            // writer out until the copy has taken its place; reading stays
+            // possible, so the copy can be made from a second connection.
+            auto hold = Database::open(lib.file);
+            try {
+                hold->execScript("BEGIN IMMEDIATE");
+            } catch (const DbError& e) {
+                if (e.code() != dberr::LockedElsewhere) throw;
+                return failed(LockedLibraryMessage(lib.file));
+            }
             {
                 auto db = Database::open(lib.file);
                 db->vacuumInto(work);
@@ -209,15 +239,83 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
             }
             if (!fsyncPath(work)) return failed(std::string("Could not flush the compacted copy: ") + std::strerror(errno));
             ::chmod(work.c_str(), st.st_mode & 07777);
+            // The original goes only when its complete copy takes its place.
+            say("... renaming temporary database");
+            if (::rename(work.c_str(), lib.file.c_str()) != 0) return failed(std::strerror(errno));
+            workIsOurs = false;
         } catch (const DbError& e) {
             return failed(std::string(e.what()) + " (" + std::to_string(e.code()) + ")");
         }
-        // The original goes only when its complete copy takes its place.
-        say("... renaming temporary database");
-        if (::rename(work.c_str(), lib.file.c_str()) != 0) return failed(std::strerror(errno));
         fsyncPath(table.programDir, O_RDONLY | O_DIRECTORY);
     }
     say("");
+    return Status::success();
+}
+
+namespace {
+
+bool endsWithNoCase(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && equalsNoCase(std::string_view(s).substr(s.size() - end.size()), end);
+}
+
+bool isDatabaseFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[16] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
+}
+
+std::string realFolder(const std::string& dir) {
+    char buf[PATH_MAX];
+    return ::realpath(dir.c_str(), buf) ? withSlash(buf) : withSlash(dir);
+}
+
+} // namespace
+
+Status CheckOutputFile(const std::string& path, const std::string& programDir) {
+    const char* title = "Not written!";
+    if (path.empty()) return Status::failure("No file name given.", title);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.empty()) return Status::failure("'" + path + "' is a folder, not a file name.", title);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return Status::failure("'" + path + "' is a link.  Please give the file itself.", title);
+        if (S_ISREG(st.st_mode) && isDatabaseFile(path))
+            return Status::failure("'" + path + "' is a database (a library or the model).  Please choose another file.",
+                                   title);
+    }
+    for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+        if (!endsWithNoCase(name, suffix)) continue;
+        const std::string db = path.substr(0, path.size() - suffix.size());
+        if (endsWithNoCase(db, ".mdb") || isDatabaseFile(db))
+            return Status::failure("'" + path + "' belongs to the database " + db + ".  Please choose another file.",
+                                   title);
+    }
+    if (endsWithNoCase(name, ".mdb") && realFolder(FolderOfFile(path)) == realFolder(programDir))
+        return Status::failure("'" + name + "' in the library folder is a library's name.  Please choose another file.",
+                               title);
+    return Status::success();
+}
+
+Status CheckModelDatabase(const std::string& path) {
+    auto damaged = [&](const std::string& why) {
+        return Status::failure("The model database " + path + " is damaged (" + why +
+                                   ").  Remove it and write it afresh with make-model.",
+                               "Model damaged!", dberr::UnrecognisedFormat);
+    };
+    try {
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        std::string problems = db->quickCheck();
+        if (!problems.empty()) return damaged(problems.substr(0, problems.find('\n')));
+        for (const auto& t : libraryTables())
+            if (!db->hasTable(t.name, false)) return damaged("no table " + t.name);
+    } catch (const DbError& e) {
+        if (e.code() == dberr::FileNotFound || e.code() == dberr::PermissionDenied)
+            return Status::failure("The model database " + path + " cannot be read: " + e.what() + ".",
+                                   "Model missing!", e.code());
+        return damaged(e.what());
+    }
     return Status::success();
 }
 

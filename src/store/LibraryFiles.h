@@ -9,7 +9,13 @@
 
 namespace gv {
 
-inline constexpr const char* kCompactWorkFile = "TEMPCPCT.MDB";
+// Compaction's work file: hidden, and without the library ending, so that a
+// scan never takes it (whole or half written) for a library.
+inline constexpr const char* kCompactWorkFile = ".gigvault-compact.tmp";
+// The work file's name in earlier versions; a scan passes over it too, and
+// compaction removes one that was left behind.
+inline constexpr const char* kOldCompactWorkFile = "TEMPCPCT.MDB";
+bool IsCompactionWorkFile(const std::string& fileName);
 
 // The library folder: `--dir`, else $GIGVAULT_DIR, else
 // $XDG_DATA_HOME/gigvault, else ~/.local/share/gigvault. Ends in '/'.
@@ -38,13 +44,26 @@ bool LibraryFileExists(const std::string& programDir, const std::string& fileNam
 std::string FileExistsPrompt(const std::string& fileName);
 
 // Copies the model to programDir + fileName (never over an existing file)
-// and writes `name` as the library's Artist.
+// and writes `name` as the library's Artist. A file name that is not a bare
+// name in the folder is refused.
 Status CreateLibraryFile(const std::string& programDir, const std::string& fileName, const std::string& name);
 
 // Compacts every library of the table, one after the other, through the
 // work file; the original is replaced only by a complete, checked copy.
-// Status texts go to `status`.
+// From the copy to the rename the library is held against every other
+// writer; one that cannot be held fails the compaction, naming who has it.
+// The work file is removed on every failure. The caller holds the folder's
+// write lock (WriteLock.h). Status texts go to `status`.
 Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status = {});
+
+// Whether `path` may be written as a text file (an export, a log): never a
+// database (a library or the model, wherever it lies, or a link to one), a
+// database's journal or WAL file, a link, or a library name (*.mdb) in the
+// library folder `programDir`.
+Status CheckOutputFile(const std::string& path, const std::string& programDir);
+
+// Whether the model database of the folder is there and sound.
+Status CheckModelDatabase(const std::string& path);
 
 inline constexpr const char* kCreatePrompt = "Enter new library name (eg Pink Floyd)";
 inline constexpr const char* kCreateTitle = "Create new Library";

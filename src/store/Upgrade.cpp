@@ -53,14 +53,16 @@ namespace {
 // structure) and the indexes that cover it. A column already present,
 // whatever the case of its name, is kept as it is: the engine treats names
 // without regard to case, so it is the same column.
-void addColumnIfMissing(Database& db, const std::string& table, const std::string& column) {
-    if (db.hasColumn(table, column, /*caseSensitive=*/false)) return;
+// True when the column was added.
+bool addColumnIfMissing(Database& db, const std::string& table, const std::string& column) {
+    if (db.hasColumn(table, column, /*caseSensitive=*/false)) return false;
     ColumnDef def = columnDef(table, column);
     def.name = column;
     db.addColumn(table, def);
     if (const TableDef* t = findTableDef(table))
         for (const auto& ix : t->indexes)
             if (equalsNoCase(ix.columns.front(), column)) db.createIndex(table, ix);
+    return true;
 }
 
 void createTableIfMissing(Database& db, const std::string& table) {
@@ -73,13 +75,24 @@ std::string withoutTrailingSlash(std::string dir) {
     return dir;
 }
 
-// Values a step writes into the columns it has just added.
-void writeStepValues(Database& db, const UpgradeStep& step, const std::string& programDir) {
+// Values a step writes into the Variables columns it has just added
+// (`added`); a column the library already had keeps its value. The last
+// step empties MP3Base whether or not it was there before.
+void writeStepValues(Database& db, const UpgradeStep& step, const std::string& programDir,
+                     const std::vector<std::string>& added) {
+    auto set = [&](const std::string& column, const std::string& value) {
+        for (const auto& a : added)
+            if (equalsNoCase(a, column)) db.exec("UPDATE Variables SET " + quoteIdent(a) + " = ?", value);
+    };
     if (step.to == "2.1") {
         std::string dir = withoutTrailingSlash(programDir);
-        db.exec("UPDATE Variables SET PicturePath = ?, SoundPath = ?, RAProgramEXE = '', MP3ProgramEXE = ''",
-                dir + "/Pictures/", dir + "/Sounds/");
-    } else if (step.to == "2.2" || step.to == "2.4") {
+        set("PicturePath", dir + "/Pictures/");
+        set("SoundPath", dir + "/Sounds/");
+        set("RAProgramEXE", "");
+        set("MP3ProgramEXE", "");
+    } else if (step.to == "2.2") {
+        set("MP3Base", "");
+    } else if (step.to == "2.4") {
         db.exec("UPDATE Variables SET MP3Base = ''");
     }
 }
@@ -121,9 +134,11 @@ UpgradeResult UpgradeLibrary(const std::string& path, const std::string& program
             if (!stepStartsAt(step, r.version)) continue;
             say("Updating database structure ...");
             Transaction tx(*db);
-            for (const auto& [table, column] : step.addColumns) addColumnIfMissing(*db, table, column);
+            std::vector<std::string> added; // Variables columns new to this library
+            for (const auto& [table, column] : step.addColumns)
+                if (addColumnIfMissing(*db, table, column) && table == "Variables") added.push_back(column);
             for (const auto& table : step.createTables) createTableIfMissing(*db, table);
-            writeStepValues(*db, step, programDir);
+            writeStepValues(*db, step, programDir, added);
             db->exec("UPDATE Variables SET [Db version] = ?", step.to);
             tx.commit();
             r.version = step.to;

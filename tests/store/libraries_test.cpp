@@ -54,12 +54,11 @@ TEST(Scan, ListsLibrariesAndLogsEveryCaseAsWritten) {
     EXPECT_TRUE(r.errors); // the two files that are no databases
     struct stat st {};
     ::stat(abc.c_str(), &st);
-    EXPECT_TRUE(st.st_mode & S_IWUSR) << "read-only attribute reset";
+    EXPECT_EQ(st.st_mode & 07777, 0444u) << "a scan leaves permissions alone";
 
     std::string log = test::readFile(d + "GIGVAULT.LOG");
     EXPECT_EQ(lines(log), r.log);
     std::vector<std::string> expected = {
-        "Reset read-only attribute for " + abc,
         "Opened " + abc,
         "Opened " + floyd,
         "Error 3049 - Unrecognized database format '" + d + "empty.MDB'.  Note that 16-bit versions of Gigvault "
@@ -69,6 +68,23 @@ TEST(Scan, ListsLibrariesAndLogsEveryCaseAsWritten) {
         "Title field not present!  " + upperPath(d + "notitle.mdb") + " not valid library!",
     };
     EXPECT_EQ(r.log, expected);
+}
+
+TEST(OpenForWork, ReadOnlyLibraryGetsItsWritePermissionBack) {
+    test::TempDir dir;
+    LibraryTable t;
+    t.programDir = dir.path();
+    std::string lib = test::makeLibrary(dir.path(), "Shelf");
+    ::chmod(lib.c_str(), 0444);
+    t.rescan();
+    ASSERT_EQ(t.count(), 1);
+    OpenOutcome o = OpenLibrary(t, 0);
+    EXPECT_TRUE(o.opened) << o.status.message;
+    struct stat st {};
+    ::stat(lib.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_FALSE(ResetReadOnly(lib)); // nothing left to change
+    EXPECT_FALSE(ResetReadOnly(dir.file("missing.mdb")));
 }
 
 TEST(Scan, ForeignAndUnnamedDatabasesAreSkippedSilently) {

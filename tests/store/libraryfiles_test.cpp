@@ -193,3 +193,97 @@ TEST(Compaction, NoLibrariesIsStillSuccess) {
     t.programDir = dir.path();
     EXPECT_TRUE(CompactAllLibraries(t).ok);
 }
+
+TEST(Compaction, FailureRemovesItsWorkFileAndLaterScansStayClean) {
+    test::TempDir dir;
+    LibraryTable t = twoLibraries(dir);
+    {
+        // A damaged table: the library opens, but its copy cannot be made.
+        int64_t page = 0, size = 0;
+        {
+            auto db = Database::open(t.libraries[1].file);
+            page = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Songs'").toInt();
+            size = db->scalar("PRAGMA page_size").toInt();
+        }
+        std::string bytes = test::readFile(t.libraries[1].file);
+        bytes.replace(static_cast<size_t>((page - 1) * size), static_cast<size_t>(size), std::string(size, '\xA5'));
+        test::writeFile(t.libraries[1].file, bytes);
+    }
+    const std::string damaged = test::readFile(t.libraries[1].file);
+    Status s = CompactAllLibraries(t);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.title, "Compact failed!");
+    EXPECT_FALSE(LibraryFileExists(dir.path(), kCompactWorkFile));
+    EXPECT_EQ(test::readFile(t.libraries[1].file), damaged);
+    ScanResult r = ScanLibraries(dir.path());
+    EXPECT_FALSE(r.errors);
+    EXPECT_EQ(r.libraries.size(), 2u);
+}
+
+TEST(Compaction, LibraryHeldByAnotherWriterIsNotReplaced) {
+    test::TempDir dir;
+    LibraryTable t = twoLibraries(dir);
+    auto other = Database::open(t.libraries[0].file);
+    other->execScript("BEGIN IMMEDIATE");
+    other->exec("INSERT INTO Songs ([Song Title]) VALUES ('Pending')");
+    Status s = CompactAllLibraries(t);
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.message.find("The library " + t.libraries[0].file + " is locked by another program."),
+              std::string::npos)
+        << s.message;
+    EXPECT_FALSE(LibraryFileExists(dir.path(), kCompactWorkFile));
+    other->execScript("COMMIT");
+    auto db = Database::open(t.libraries[0].file);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Songs WHERE [Song Title] = 'Pending'").toInt(), 1);
+}
+
+TEST(OutputFiles, NeverADatabaseItsJournalALinkOrALibraryName) {
+    test::TempDir dir, other;
+    const std::string d = dir.path();
+    const std::string lib = test::makeLibrary(d, "Alpha");
+    const std::string foreign = other.file("data.sqlite");
+    { auto db = Database::open(foreign, Database::Mode::Create); db->execScript("CREATE TABLE t (x)"); }
+    test::writeFile(other.file("notes.txt"), "text");
+    ASSERT_EQ(::symlink(other.file("notes.txt").c_str(), other.file("link.txt").c_str()), 0);
+    struct Case {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {lib, false},
+        {d + kModelFileName, false},
+        {foreign, false},
+        {lib + "-journal", false},
+        {lib + "-WAL", false},
+        {lib + "-shm", false},
+        {foreign + "-journal", false},
+        {d + "NEW.mdb", false},
+        {other.file("link.txt"), false},
+        {"", false},
+        {d, false},
+        {d + "export.txt", true},
+        {other.file("notes.txt"), true},
+        {other.file("NEW.MDB"), true},
+        {other.file("notes.txt-journal"), true},
+    };
+    for (const auto& c : cases) {
+        Status s = CheckOutputFile(c.path, d);
+        EXPECT_EQ(s.ok, c.ok) << c.path << ": " << s.message;
+        EXPECT_EQ(s.message.empty(), c.ok) << c.path;
+    }
+}
+
+TEST(ModelDatabase, SoundDamagedOrMissing) {
+    test::TempDir dir;
+    ASSERT_TRUE(PrepareProgramDir(dir.path()).ok);
+    const std::string model = dir.file(kModelFileName);
+    EXPECT_TRUE(CheckModelDatabase(model).ok);
+    {
+        auto db = Database::open(model);
+        db->execScript("DROP TABLE Songs");
+    }
+    EXPECT_FALSE(CheckModelDatabase(model).ok);
+    test::writeFile(model, "text");
+    EXPECT_FALSE(CheckModelDatabase(model).ok);
+    ::unlink(model.c_str());
+    EXPECT_FALSE(CheckModelDatabase(model).ok);
+}

@@ -143,6 +143,9 @@ TEST(Upgrade, ColumnAlreadyPresentIsKeptAndOnlyTheVersionMoves) {
         {"1.00", "Variables", "DumpFile", "report.txt"},
         {"1.12", "Recordings", "NoRept", "-1"},
         {"2.0", "Variables", "PicturePath", "/my/pictures/"},
+        {"1.11", "Variables", "PicturePath", "/keep/"},
+        {"2.0", "Variables", "SoundPath", "/my/sounds/"},
+        {"1.14", "Variables", "RAProgramEXE", "ra.exe"},
         {"2.1", "Variables", "MP3Base", "/music"}, // exists as MP3Base; the step names it MP3base
     };
     for (const auto& c : cases) {
@@ -160,14 +163,12 @@ TEST(Upgrade, ColumnAlreadyPresentIsKeptAndOnlyTheVersionMoves) {
         auto db = Database::open(path);
         expectCurrentStructure(*db);
         std::string now = db->scalar("SELECT " + quoteIdent(c.column) + " FROM " + quoteIdent(c.table)).toText();
-        // The "2.0" step sets the picture path and the MP3 steps empty MP3Base,
-        // as they always have; every other value stays.
-        if (std::string(c.version) == "2.0")
-            EXPECT_EQ(now, dir.path() + "Pictures/");
-        else if (std::string(c.version) == "2.1")
+        // A step fills only the columns it adds; the last step empties
+        // MP3Base whatever it held. Every other value stays.
+        if (std::string(c.version) == "2.1")
             EXPECT_EQ(now, "");
         else
-            EXPECT_EQ(now, c.value) << c.version;
+            EXPECT_EQ(now, c.value) << c.version << " " << c.column;
         auto cols = db->columns(c.table);
         EXPECT_EQ(std::count_if(cols.begin(), cols.end(),
                                 [&](const ColumnInfo& i) { return equalsNoCase(i.name, c.column); }),

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/SplashWindow.h"
 #include "app/Startup.h"
+#include "store/WriteLock.h"
 #include "support/ui/AppFixture.h"
 
 #include <QFileInfo>
@@ -71,8 +72,16 @@ private slots:
             QVERIFY(second.message().contains("already running"));
             QVERIFY(second.message().contains(folder));
         }
-        FolderLock again(folder); // released when the first program ended
-        QVERIFY(again.acquired());
+        {
+            FolderLock again(folder); // released when the first program ended
+            QVERIFY(again.acquired());
+        }
+        // A command-line writer holds the same lock, and is named.
+        auto cli = AcquireWriteLock(dir.path(), "gigvault-cli import");
+        QVERIFY(cli.ok());
+        FolderLock during(folder);
+        QVERIFY(!during.acquired());
+        QVERIFY(during.message().contains("is in use by gigvault-cli import (process "));
     }
 
     void startupSplashAndItsPicture() {
