@@ -1,10 +1,7 @@
-// Grids: a table model over the rows of a query, and the helpers every grid
-// uses (hidden key columns at fixed column numbers, widths in twips,
-// selecting and scrolling a row by its key).
+// The helpers every grid uses (hidden key columns at fixed column numbers,
+// widths in twips, selecting and scrolling a row by its key). The grids'
+// model is app/RowModel.h.
 #pragma once
-
-#include "store/Database.h"
-#include "store/Status.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -18,46 +15,6 @@
 class QTableView;
 
 namespace gv {
-
-QVariant toVariant(const Value& v);
-
-// The rows of one query, read at once (a snapshot): the library file is open
-// only while it loads. Read-only; edits go to the library and the model is
-// loaded again.
-class QueryTableModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    // Runs the query with bound parameters. Column captions are the
-    // query's column names unless setHeaders() gave others. On failure the
-    // model is empty and the status says why.
-    Status load(const std::string& libraryFile, const std::string& sql,
-                const std::vector<Value>& args = {});
-    // Rows given directly (lists built from several queries).
-    void setRows(const QStringList& headers, QList<QVector<QVariant>> rows);
-    void setHeaders(const QStringList& headers) { headers_ = headers; }
-    void clear();
-    // Replaces one row in place (after the panel wrote it), keeping the
-    // selection.
-    void setRow(int row, const QVector<QVariant>& values);
-
-    QVariant value(int row, int column) const;
-    // First row whose column holds `key`; -1 when none.
-    int rowOfKey(int keyColumn, const QVariant& key) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-private:
-    QStringList headers_;
-    int columns_ = 0;
-    QList<QVector<QVariant>> rows_;
-};
 
 // Whole-row, single selection, read-only; hides the given columns and sets
 // the widths (twips, column by column; 0 leaves a width as it is).

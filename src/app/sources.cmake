@@ -1,8 +1,13 @@
-# Every .cpp of app/ (but main.cpp) belongs to gv_ui.
+# gv_app: every .cpp of app/ but main.cpp, with the help pages (Qt).
 file(GLOB _gv_app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
 list(FILTER _gv_app_sources EXCLUDE REGEX "/main\\.cpp$")
-target_sources(gv_ui PRIVATE ${_gv_app_sources})
+add_library(gv_app STATIC ${_gv_app_sources} ${CMAKE_CURRENT_LIST_DIR}/help.qrc)
+target_include_directories(gv_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(gv_app PUBLIC gv_store Qt6::Widgets)
+if(TARGET Qt6::Multimedia)
+    target_link_libraries(gv_app PUBLIC Qt6::Multimedia)
+    target_compile_definitions(gv_app PUBLIC GV_HAVE_MULTIMEDIA=1)
+endif()
 # The help pages travel inside the program and are written into the library
 # folder's Help/ on first start.
-target_sources(gv_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/help.qrc)
-target_compile_definitions(gv_ui PRIVATE GV_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+target_compile_definitions(gv_app PRIVATE GV_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")

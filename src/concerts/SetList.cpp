@@ -328,26 +328,4 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
     return out;
 }
 
-std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong,
-                                         Status* error) {
-    std::vector<std::string> lines;
-    try {
-        auto s = db.query(
-            "SELECT DISTINCT Dates.DateID, Dates.Day, Dates.Month, Dates.Year, Dates.Details, "
-            "Dates.[ID date] FROM [Rec-Song] "
-            "INNER JOIN [Rec-Date-Song] ON [Rec-Song].[ID rs] = [Rec-Date-Song].[ID rds] "
-            "INNER JOIN Dates ON [Rec-Date-Song].[ID date] = Dates.[ID date] "
-            "WHERE [Rec-Song].[ID rec] = ? AND [Rec-Song].[ID song] = ? "
-            "ORDER BY Dates.DateID, Dates.[ID date]",
-            idRec, idSong);
-        while (s.step())
-            lines.push_back(ColumnText(dateParts(s.value(1), s.value(2), s.value(3))) + "   " +
-                            s.getText(4));
-    } catch (const DbError& e) {
-        if (error) *error = dbFailure(e);
-        lines.clear();
-    }
-    return lines;
-}
-
 } // namespace gv

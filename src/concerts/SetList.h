@@ -123,9 +123,4 @@ std::string CopyLiveDetailsText(const std::string& number, const std::string& me
                                 const std::string& songTitle, const std::string& notes);
 std::string CopyLiveListText(const std::string& dateCopyText, const std::vector<LiveRow>& rows);
 
-// Lines of the Date listing pop-up: the concerts to which a recording's
-// tracks of a song are linked, in date order, as "05 Mar 1972   Details".
-std::vector<std::string> FillDateListing(Database& db, int64_t idRec, int64_t idSong,
-                                         Status* error = nullptr);
-
 } // namespace gv

@@ -340,27 +340,6 @@ TEST_F(SetListTest, CopyTakesNumbersLettersAndSongsButNotNotes) {
     EXPECT_EQ(listText(fresh), "");
 }
 
-TEST_F(SetListTest, DateListingShowsTheConcertsOfARecordingsTracksOfASong) {
-    int64_t song = addSong("Song"), other = addSong("Other");
-    int64_t later = addDate(2, "Apr", 1972, "Arena");
-    db->exec("INSERT INTO Recordings (Title) VALUES ('Tape')");
-    int64_t rec = db->lastInsertId();
-    auto track = [&](int64_t s, int64_t d) {
-        db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song]) VALUES (?, ?)", rec, s);
-        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
-                 db->lastInsertId(), d);
-    };
-    track(song, later);
-    track(song, date);
-    track(song, date); // two tracks from one concert: listed once
-    track(other, otherDate);
-    db->exec("UPDATE Dates SET DateID = 720402 WHERE [ID date] = ?", later);
-    auto lines = FillDateListing(*db, rec, song);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "15 Mar 1972   City Hall");
-    EXPECT_EQ(lines[1], "02 Apr 1972   Arena");
-}
-
 TEST_F(SetListTest, SaveWritesThePanelAndTheTextsOfTheTab) {
     auto ids = writeList(date, "1,2a,2b");
     int64_t other = addSong("Other");

@@ -114,7 +114,6 @@ public:
     // Puts a list copy on the clipboard, after saying when it was cut short.
     void putListCopy(const ListCopy& copy);
     // Sets the stop flag of a running date-list copy (Esc on the Details tab).
-    void requestCancel() { cancelRequested_ = true; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -106,7 +106,7 @@ DateTabHooks DetailsTab::hooks() {
 
 void DetailsTab::loadUserCaptions() {
     if (!ctx_.hasLibrary()) return;
-    if (auto vars = ReadLibraryVariables(ctx_.libraryPath())) {
+    if (auto vars = ctx_.session().variables()) {
         if (!vars->datesUser1.empty()) user1Caption_ = qs(vars->datesUser1);
         if (!vars->datesUser2.empty()) user2Caption_ = qs(vars->datesUser2);
     }

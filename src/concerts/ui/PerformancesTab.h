@@ -7,7 +7,7 @@
 #pragma once
 
 #include "concerts/SetList.h"
-#include "concerts/ui/RowModel.h"
+#include "app/RowModel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "concerts/RecordingFlags.h"
-#include "concerts/ui/RowModel.h"
+#include "app/RowModel.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "concerts/Tours.h"
-#include "concerts/ui/RowModel.h"
+#include "app/RowModel.h"
 
 #include <QWidget>
 

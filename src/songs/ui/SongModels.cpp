@@ -7,7 +7,7 @@
 namespace gv {
 
 SongListModel::SongListModel(QObject* parent)
-    : RowsModel({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1", "User2",
+    : RowModel({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1", "User2",
                  "ID song"},
                 parent) {}
 
@@ -41,7 +41,7 @@ QVariant SongListModel::cell(const SongListRow& r, int column) const {
 }
 
 LiveLinkModel::LiveLinkModel(QObject* parent)
-    : RowsModel({"LiveList", "Details", "ID song", "DateID", "ID date"}, parent) {}
+    : RowModel({"LiveList", "Details", "ID song", "DateID", "ID date"}, parent) {}
 
 QVariant LiveLinkModel::cell(const LiveLinkRow& r, int column) const {
     switch (column) {
@@ -67,7 +67,7 @@ const QStringList kSongCDHeaders = {"Vol",    "of vols", "MP3",    "Title",     
 } // namespace
 
 SongCDModel::SongCDModel(QObject* parent)
-    : RowsModel(kSongCDHeaders + QStringList{"Song Title"}, parent) {}
+    : RowModel(kSongCDHeaders + QStringList{"Song Title"}, parent) {}
 
 void SongCDModel::setRecordings(std::vector<SongRecordingRow> rows, int boldColumn) {
     beginResetModel();
@@ -89,7 +89,7 @@ QVariant SongCDModel::cell(const SongRecordingRow& r, int column) const {
 
 QVariant SongCDModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() <= 2) return int(Qt::AlignCenter);
-    return RowsModel::data(index, role);
+    return RowModel::data(index, role);
 }
 
 QVariant SongCDModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -98,7 +98,7 @@ QVariant SongCDModel::headerData(int section, Qt::Orientation o, int role) const
         f.setBold(true);
         return f;
     }
-    return RowsModel::headerData(section, o, role);
+    return RowModel::headerData(section, o, role);
 }
 
 } // namespace gv

@@ -143,7 +143,7 @@ void SongsSoundsTab::LoadSound() {
     }
     const std::string name = sounds_[static_cast<size_t>(i)].soundFile;
     std::string ra, mp3;
-    if (auto vars = ReadLibraryVariables(ctx_.libraryPath())) {
+    if (auto vars = ctx_.session().variables()) {
         ra = vars->raProgram;
         mp3 = vars->mp3Program;
     }

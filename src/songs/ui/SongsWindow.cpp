@@ -53,7 +53,7 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     setWindowTitle("Songs");
     setAttribute(Qt::WA_DeleteOnClose);
 
-    if (auto vars = ReadLibraryVariables(ctx_.libraryPath()))
+    if (auto vars = ctx_.session().variables())
         captions_ = songCaptions(vars->songsUser1, vars->songsUser2);
 
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
 #include "app/LongWork.h"
+#include "app/RowModel.h"
 #include "app/ShellCommands.h"
 #include "app/StatusPanel.h"
 #include "app/WindowGeometry.h"
@@ -26,6 +27,15 @@ using gv::test::AppFixture;
 namespace {
 
 // A child window that can refuse to close and records that it closed.
+// A title and its key, as the core gives grid rows.
+struct TitleRow {
+    QString title;
+    qlonglong id = 0;
+};
+QVariant titleCell(const TitleRow& r, int column) {
+    return column == 0 ? QVariant(r.title) : QVariant(r.id);
+}
+
 class ProbeWindow : public QWidget {
 public:
     explicit ProbeWindow(QStringList* closed) : closed_(closed) { resize(300, 200); }
@@ -171,20 +181,12 @@ private slots:
     }
 
     void gridHidesKeyColumnsAndSelectsByKey() {
-        AppFixture f;
-        {
-            auto db = f.openLibrary();
-            for (int i = 1; i <= 40; ++i)
-                db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)",
-                         "Song " + std::to_string(100 + i));
-        }
-        QueryTableModel model;
+        std::vector<TitleRow> rows;
+        for (int i = 1; i <= 40; ++i)
+            rows.push_back({QString("Song %1").arg(100 + i), 1000 + i});
+        RowModel<TitleRow> model({"Song Title", "ID song"}, &titleCell);
         QAbstractItemModelTester tester(&model);
-        Status s = model.load(f.ctx->libraryPath(),
-                              "SELECT [Song Title], [ID song] FROM Songs WHERE [Song Title] LIKE ? "
-                              "ORDER BY [Song Title]",
-                              {Value("Song%")});
-        QVERIFY(s.ok);
+        model.setRows(rows);
         QCOMPARE(model.rowCount(), 40);
         QTableView view;
         view.resize(300, 150);
@@ -204,14 +206,13 @@ private slots:
         // Sorting keeps the current record current.
         model.sort(0, Qt::DescendingOrder);
         QVERIFY(sameKey(currentKey(&view, 1), key));
-
-        QVERIFY(!model.load(f.ctx->libraryPath(), "SELECT Nothing FROM NoTable").ok);
-        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.value(0, 0).toString(), QString("Song 140"));
     }
 
     void gridSortsNumbersAsNumbersBeforeTexts() {
-        QueryTableModel model;
-        model.setRows({"CD no"}, {{"12"}, {"abc"}, {QVariant()}, {9}, {"2a"}, {"Abd"}, {"10"}});
+        RowModel<QVariant> model({"CD no"}, [](const QVariant& v, int) { return v; });
+        model.setRows({QVariant("12"), QVariant("abc"), QVariant(), QVariant(9), QVariant("2a"),
+                       QVariant("Abd"), QVariant("10")});
         model.sort(0, Qt::AscendingOrder);
         QStringList order;
         for (int r = 0; r < model.rowCount(); ++r)
@@ -222,8 +223,8 @@ private slots:
     }
 
     void boundPanelWritesOnMoveAndCheckCanRefuse() {
-        QueryTableModel model;
-        model.setRows({"Title", "ID"}, {{"Alpha", 1}, {"Beta", 2}, {"Gamma", 3}});
+        RowModel<TitleRow> model({"Title", "ID"}, &titleCell);
+        model.setRows({{"Alpha", 1}, {"Beta", 2}, {"Gamma", 3}});
         QTableView view;
         setupGrid(&view, &model, {1});
         QLineEdit title;
@@ -240,7 +241,7 @@ private slots:
         });
         panel.setWrite([&](int row) {
             written[model.value(row, 1).toLongLong()] = title.text();
-            model.setRow(row, {title.text(), model.value(row, 1)});
+            model.setRow(row, {title.text(), model.value(row, 1).toLongLong()});
             return true;
         });
         panel.watch(&title);

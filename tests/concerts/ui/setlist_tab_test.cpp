@@ -106,24 +106,12 @@ public:
     void showRecordingSongs(qint64, qint64) override {}
 };
 
-// The Songs window as the navigator reaches it: it shows a song through
-// the song view.
-class SongsViewWindow : public SongsWindow, public SongView {
-public:
-    using SongsWindow::SongsWindow;
-    void showSong(qint64 idSong, int, qint64 idDate) override { goToSong(idSong, idDate); }
-};
-
 class SetListTabTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        ChildWindowOptions o;
-        o.geometryKey = "Songs";
-        o.defaultHeightTwips = -1;
-        o.helpPage = "Songs.htm";
-        registerChildWindow(
-            kSongsWindow, [](AppContext& ctx) -> QWidget* { return new SongsViewWindow(ctx); }, o);
+        // The real Songs window, registered by its own source file.
+        QVERIFY(isChildWindowRegistered(kSongsWindow));
     }
     void typingASetListWithAMedley();
     void insertingBeforeRowThree();
