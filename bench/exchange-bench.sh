@@ -2,13 +2,21 @@
 # Times export, import into an empty library and re-import into the full
 # library on a generated library, next to sqlite3's own dump and rebuild of
 # the same library, and reports the ratios and peak memory.
-#   bench/exchange-bench.sh [BUILD_DIR] [GENLIB OPTIONS...]
+#   bench/exchange-bench.sh [BUILD_DIR] [--scale N] [GENLIB OPTIONS...]
+# --scale N multiplies every count of the standard library by N (songs too),
+# to see how time and memory grow with the library.
 # Build first (Release for real figures): cmake --build BUILD_DIR --target gv-genlib gigvault-cli
 set -euo pipefail
 BUILD=${1:-build}
 shift || true
+SCALE=1
+if [ "${1:-}" = "--scale" ]; then
+    SCALE=$2
+    shift 2
+fi
 OPTS=("$@")
-[ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts 10000 --songs 1500 --live 100000 --recordings 8000 --tracks 120000)
+[ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts $((10000 * SCALE)) --songs $((1500 * SCALE))
+    --live $((100000 * SCALE)) --recordings $((8000 * SCALE)) --tracks $((120000 * SCALE)))
 GENLIB=$BUILD/bench/gv-genlib
 CLI=$BUILD/src/cli/gigvault-cli
 WORK=$(mktemp -d)
