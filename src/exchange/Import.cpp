@@ -3,6 +3,7 @@
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -195,29 +196,69 @@ int64_t Importer::findInfo(const std::string& title) {
     return firstId(s);
 }
 
+// The library indexes recordings by title alone, and titles are shared by
+// the thousand ("Live in ..."): a look-up in the library reads every
+// recording of the title. The import therefore keeps its own key of the
+// recordings (title, Vol, CD no, Type) in a temporary table with a proper
+// index, filled once and kept up to date with what it adds. A hit is
+// checked against the library row; a miss is believed only while nobody
+// else has added a recording since, else the library is asked.
+void Importer::ensureRecordingKeys() {
+    if (recKeys_) return;
+    exec("CREATE TEMP TABLE IF NOT EXISTS gv_reckey (id INTEGER PRIMARY KEY, t TEXT COLLATE "
+         "NOCASE, v INTEGER, c TEXT COLLATE NOCASE, ty TEXT COLLATE NOCASE)");
+    exec("DELETE FROM temp.gv_reckey");
+    exec("INSERT INTO temp.gv_reckey SELECT [ID rec], Title, Vol, IFNULL([CD no], ''), "
+         "IFNULL(Type, '') FROM Recordings");
+    exec("CREATE INDEX IF NOT EXISTS temp.gv_reckey_k ON gv_reckey (t, v, c)");
+    recKeysMax_ = scalar("SELECT MAX(rowid) FROM Recordings").toInt(0);
+    recKeys_ = true;
+}
+
+void Importer::noteRecording(int64_t id, const Value& title, const Value& vol, const Value& cdNo,
+                             const Value& type) {
+    if (!recKeys_) return;
+    exec("INSERT INTO temp.gv_reckey (id, t, v, c, ty) VALUES (?,?,?,?,?)", id, title, vol,
+         cdNo.isNull() ? Value("") : cdNo, type.isNull() ? Value("") : type);
+    recKeysMax_ = std::max(recKeysMax_, id);
+}
+
 int64_t Importer::findRecording(const std::string& title, const Value& vol, const std::string& cdNo,
                                 const std::string* type) {
-    const char* base = "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
-                       "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) "
-                       "ORDER BY [ID rec] LIMIT 1";
-    const char* typed =
-        "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
-        "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) AND "
-        "(Type = ?4 OR (?4 = '' AND Type IS NULL)) ORDER BY [ID rec] LIMIT 1";
-    Statement& s = type ? cached(recTypeQ_, typed) : cached(recQ_, base);
-    auto bindAll = [&](const std::string& t) {
-        s.reset();
-        s.bind(1, t);
-        s.bind(2, vol);
-        s.bind(3, cdNo);
-        if (type) s.bind(4, *type);
+    ensureRecordingKeys();
+    const char* keyed = "SELECT id FROM temp.gv_reckey WHERE t = ?1 AND v IS ?2 AND c = ?3 "
+                        "ORDER BY id LIMIT 1";
+    const char* keyedTyped = "SELECT id FROM temp.gv_reckey WHERE t = ?1 AND v IS ?2 AND c = ?3 "
+                             "AND ty = ?4 ORDER BY id LIMIT 1";
+    // The library's conditions; ?5 names the row to check, or is Null.
+    const std::string match =
+        "Title = ?1 AND Vol IS ?2 AND (CASE WHEN ?3 = '' THEN "
+        "IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END)" +
+        std::string(type ? " AND (Type = ?4 OR (?4 = '' AND Type IS NULL))" : " AND ?4 IS NULL");
+    const std::string check = "SELECT [ID rec] FROM Recordings WHERE [ID rec] = ?5 AND " + match;
+    const std::string search = "SELECT [ID rec] FROM Recordings WHERE " + match +
+                               " AND ?5 IS NULL ORDER BY [ID rec] LIMIT 1";
+    bool othersAdded = scalar("SELECT MAX(rowid) FROM Recordings").toInt(0) != recKeysMax_;
+    Value typeV = type ? Value(*type) : Value();
+    auto find = [&](const std::string& t) -> int64_t {
+        Value hit;
+        {
+            Statement& k = type ? prep(keyedTyped, t, vol, cdNo, *type) : prep(keyed, t, vol, cdNo);
+            if (k.step()) hit = k.value(0);
+            k.reset();
+        }
+        if (!hit.isNull()) {
+            Statement& c = prep(check, t, vol, cdNo, typeV, hit);
+            int64_t id = firstId(c);
+            if (id >= 0) return id;
+        } else if (!othersAdded) {
+            return -1;
+        }
+        // The library itself: the keyed row was changed, or others added.
+        return firstId(prep(search, t, vol, cdNo, typeV, Value()));
     };
-    bindAll(title);
-    int64_t id = firstId(s);
-    if (id < 0 && title.find('\'') != std::string::npos) {
-        bindAll(EscapeApostrophes(title));
-        id = firstId(s);
-    }
+    int64_t id = find(title);
+    if (id < 0 && title.find('\'') != std::string::npos) id = find(EscapeApostrophes(title));
     return id;
 }
 
@@ -449,9 +490,10 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
                                    "Invalid log file!", errno);
         return r;
     }
-    // Look-ups jump all over the library: give them a cache that holds it.
+    // Look-ups jump all over the library: give them a cache that holds its
+    // indexes, but not one that grows with the library.
     try {
-        db->execScript("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
+        db->execScript("PRAGMA cache_size = -16384");
     } catch (const DbError&) {
     }
     importer::Importer imp(*db, reader, log, options, host, session);

@@ -103,6 +103,9 @@ public:
     int64_t findRecording(const std::string& title, const Value& vol, const std::string& cdNo,
                           const std::string* type = nullptr);
     bool libraryHasRows(const char* table);
+    // A recording this import added, for findRecording.
+    void noteRecording(int64_t id, const Value& title, const Value& vol, const Value& cdNo,
+                       const Value& type);
     // Whether section s adds records without asking: its table was empty.
     // Called with the record's batch open, so the answer holds the lock.
     bool empty(Section s);
@@ -223,6 +226,10 @@ private:
     void refreshEmpty();
     void noteCommitted();
 
+    void ensureRecordingKeys();
+    bool recKeys_ = false;
+    int64_t recKeysMax_ = 0;
+
     std::FILE* log_;
     bool logFailed_ = false;
     struct Pending {
@@ -238,7 +245,7 @@ private:
     bool stopped_ = false;
     bool inBatch_ = false;
     std::chrono::steady_clock::time_point batchStart_;
-    std::unique_ptr<Statement> songQ_, concertQ_, infoQ_, recQ_, recTypeQ_;
+    std::unique_ptr<Statement> songQ_, concertQ_, infoQ_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

@@ -156,6 +156,7 @@ private:
             {h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV,
              h.tdt.asStored(), h.notes.asStored(), h.quality.asStored(), h.type.asStored(),
              h.issue.asStored()}));
+        imp_.noteRecording(rec, h.title.asStored(), h.volV, h.cdNo.asStored(), h.type.asStored());
         lines_.clear();
         lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
                          ", Type = " + h.type.text + ", #" + h.cdNo.text);
