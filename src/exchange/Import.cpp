@@ -493,7 +493,7 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     // Look-ups jump all over the library: give them a cache that holds its
     // indexes, but not one that grows with the library.
     try {
-        db->execScript("PRAGMA cache_size = -16384");
+        db->execScript("PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY");
     } catch (const DbError&) {
     }
     importer::Importer imp(*db, reader, log, options, host, session);
