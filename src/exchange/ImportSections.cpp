@@ -177,7 +177,8 @@ void Importer::lyricsRecord(int n) {
         addedLine = num(n) + "  Lyrics added: " + title.text + " for " + where;
         refused = num(n) + "  No Lyrics added: " + title.text + " for " + where;
     }
-    if (exists("SELECT 1 FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", date, song))
+    // By the song's index: the original artist's sets all share one ID Date.
+    if (exists("SELECT 1 FROM Lyrics WHERE +[ID Date] = ? AND [ID Song] = ? LIMIT 1", date, song))
         return;
     if (!session.libraryHadNoSongs && !askAdd(question)) {
         log(refused);
