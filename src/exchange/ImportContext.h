@@ -171,7 +171,6 @@ public:
     static const SectionRun kRuns[kSectionCount - 1];
     void runSection(Section s, SectionOutcome& out);
     SectionOutcome* outcome = nullptr; // the running section's outcome
-    Section current = Section::Dates;
 
     int firstRecord(int count);
     int firstLive(int count);
@@ -224,7 +223,6 @@ private:
 
     void writeLog(const std::string& line);
     void refreshEmpty();
-    void noteCommitted();
 
     void ensureRecordingKeys();
     bool recKeys_ = false;

@@ -50,7 +50,6 @@ const SectionRun Importer::kRuns[kSectionCount - 1] = {
 
 void Importer::runSection(Section s, SectionOutcome& o) {
     outcome = &o;
-    current = s;
     if (s == Section::Recordings) return importRecordings(o);
     const SectionRun& run = kRuns[static_cast<int>(s)];
     in.seek(sectionHeader(s));
