@@ -4,9 +4,10 @@
 // stored value, CR LF line ends.
 //
 // Encoding: a file is written in Windows-1252 when every text fits, else in
-// UTF-8 behind a byte-order mark. The reader takes both (and plain UTF-8
-// without a mark), so files from other collectors and our own read back to
-// the same texts.
+// UTF-8 behind a byte-order mark. The reader takes both; without a mark it
+// reads each value as UTF-8 when it is valid UTF-8 and as Windows-1252
+// otherwise, so files from other collectors (also ones mixing the two) and
+// our own read back to the same texts. UTF-16 files are refused.
 #pragma once
 
 #include "store/Database.h"
