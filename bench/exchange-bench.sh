@@ -2,13 +2,21 @@
 # Times export, import into an empty library and re-import into the full
 # library on a generated library, next to sqlite3's own dump and rebuild of
 # the same library, and reports the ratios and peak memory.
-#   bench/exchange-bench.sh [BUILD_DIR] [GENLIB OPTIONS...]
+#   bench/exchange-bench.sh [BUILD_DIR] [--scale N] [GENLIB OPTIONS...]
+# --scale N multiplies every count of the standard library by N (songs too),
+# to see how time and memory grow with the library.
 # Build first (Release for real figures): cmake --build BUILD_DIR --target gv-genlib gigvault-cli
 set -euo pipefail
 BUILD=${1:-build}
 shift || true
+SCALE=1
+if [ "${1:-}" = "--scale" ]; then
+    SCALE=$2
+    shift 2
+fi
 OPTS=("$@")
-[ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts 10000 --songs 1500 --live 100000 --recordings 8000 --tracks 120000)
+[ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts $((10000 * SCALE)) --songs $((1500 * SCALE))
+    --live $((100000 * SCALE)) --recordings $((8000 * SCALE)) --tracks $((120000 * SCALE)))
 GENLIB=$BUILD/bench/gv-genlib
 CLI=$BUILD/src/cli/gigvault-cli
 WORK=$(mktemp -d)
@@ -19,14 +27,17 @@ trap 'rm -rf "$WORK"' EXIT
 LIB=$WORK/GV_BENCH.MDB
 EMPTY=$WORK/GV_EMPTY.MDB
 
-# run NAME CMD...: wall seconds and peak resident kB into $WORK/NAME.t
+# run NAME CMD...: wall seconds, peak resident kB and CPU seconds (user,
+# system) into $WORK/NAME.t; CPU time varies less than wall time on a
+# shared machine.
 run() {
     local name=$1
     shift
-    /usr/bin/time -f "%e %M" -o "$WORK/$name.t" "$@"
+    /usr/bin/time -f "%e %M %U %S" -o "$WORK/$name.t" "$@"
 }
 secs() { cut -d' ' -f1 "$WORK/$1.t"; }
 peak() { cut -d' ' -f2 "$WORK/$1.t"; }
+cpu() { awk '{ printf "%.2f", $3 + $4 }' "$WORK/$1.t"; }
 
 sync
 run dump sh -c "sqlite3 '$LIB' .dump > /dev/null"
@@ -41,9 +52,11 @@ echo "library: ${OPTS[*]}"
 echo "update file: $(wc -c <"$WORK/Updates.txt") bytes; dump: $(wc -c <"$WORK/dump.sql") bytes"
 printf "%-22s %8s s %8s MB\n" "sqlite3 .dump" "$(secs dump)" "$(( $(peak dump) / 1024 ))"
 printf "%-22s %8s s %8s MB\n" "sqlite3 rebuild" "$(secs rebuild)" "$(( $(peak rebuild) / 1024 ))"
-printf "%-22s %8s s %8s MB   %s x dump (limit 3)\n" "export" "$(secs export)" "$(( $(peak export) / 1024 ))" \
-    "$(ratio "$(secs export)" "$(secs dump)")"
-printf "%-22s %8s s %8s MB   %s x rebuild (limit 5)\n" "import into empty" "$(secs import)" \
-    "$(( $(peak import) / 1024 ))" "$(ratio "$(secs import)" "$(secs rebuild)")"
-printf "%-22s %8s s %8s MB   %s x rebuild (limit 5)\n" "re-import into full" "$(secs reimport)" \
-    "$(( $(peak reimport) / 1024 ))" "$(ratio "$(secs reimport)" "$(secs rebuild)")"
+printf "%-22s %8s s %8s MB %8s s cpu   %s x dump (limit 3)\n" "export" "$(secs export)" \
+    "$(( $(peak export) / 1024 ))" "$(cpu export)" "$(ratio "$(secs export)" "$(secs dump)")"
+printf "%-22s %8s s %8s MB %8s s cpu   %s x rebuild (limit 5)\n" "import into empty" \
+    "$(secs import)" "$(( $(peak import) / 1024 ))" "$(cpu import)" \
+    "$(ratio "$(secs import)" "$(secs rebuild)")"
+printf "%-22s %8s s %8s MB %8s s cpu   %s x rebuild (limit 5)\n" "re-import into full" \
+    "$(secs reimport)" "$(( $(peak reimport) / 1024 ))" "$(cpu reimport)" \
+    "$(ratio "$(secs reimport)" "$(secs rebuild)")"

@@ -25,9 +25,9 @@ case "$out" in
 "0 items added.  Import successfully completed!"*) ;;
 *) echo "re-import into the full library: $out" >&2; exit 1 ;;
 esac
-if grep -v -e '^$' -e '^Checking for new ' "$WORK/log2.txt" | head -5 | grep -q .; then
+if grep -v -e '^$' -e '^Checking for new ' -e '^Update file read as ' "$WORK/log2.txt" | head -5 | grep -q .; then
     echo "re-import logged decisions:" >&2
-    grep -v -e '^$' -e '^Checking for new ' "$WORK/log2.txt" | head -20 >&2
+    grep -v -e '^$' -e '^Checking for new ' -e '^Update file read as ' "$WORK/log2.txt" | head -20 >&2
     exit 1
 fi
 echo "round trip ok: $(wc -c <"$WORK/first.txt") bytes"

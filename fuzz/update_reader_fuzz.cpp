@@ -77,7 +77,8 @@ inline int runOne(const uint8_t* data, size_t size) {
     AddEverything host;
     for (int pass = 0; pass < 2; ++pass) {
         ImportResult r = ImportUpdateFile(ws.work, ws.input, opt, host, session);
-        if (!r.status.ok) std::abort();
+        // Only a UTF-16 file may be refused before it is read.
+        if (!r.status.ok && r.status.message != kUtf16Message) std::abort();
         if (r.total < 0) std::abort();
     }
     return 0;

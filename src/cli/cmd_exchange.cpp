@@ -4,6 +4,7 @@
 #include "exchange/Import.h"
 #include "store/LibraryFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -159,6 +160,11 @@ int importCmd(Context& ctx) {
             }
             opt.sections[static_cast<size_t>(*s)] = true;
         }
+        // An empty list names no section: nothing to do is a usage error.
+        if (std::find(opt.sections.begin(), opt.sections.end(), true) == opt.sections.end()) {
+            ctx.err << "--sections names no section\n";
+            return kExitUsage;
+        }
     }
     if (takeOption(a, "--live-start", value) && !parseInt(value, 1, 10000, opt.liveStart))
         return kExitUsage;
@@ -183,7 +189,8 @@ int importCmd(Context& ctx) {
     ctx.out << r.closing.text << "\n";
     if (r.logFailed)
         ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
-    return r.sectionFailed ? kExitFailure : kExitOk;
+    // Stopped with Ctrl-C: not all was imported, as with a cancelled export.
+    return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
 }
 
 Registrar r1({"export", "LIB FILE", exportCmd});

@@ -375,7 +375,7 @@ ExportResult ExportLibrary(const std::string& libraryPath, const std::string& fi
         return result;
     }
     try {
-        db->execScript("PRAGMA cache_size = -65536");
+        db->execScript("PRAGMA cache_size = -16384");
     } catch (const DbError&) {
     }
     UpdateWriter w;

@@ -3,6 +3,7 @@
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -58,15 +59,40 @@ namespace importer {
 // long enough that commits do not dominate a big import.
 constexpr int kBatchMs = 1000;
 
+// Most log text a batch holds before it is committed early.
+constexpr size_t kBatchLogBytes = 1 << 20;
+
 Importer::Importer(Database& d, UpdateReader& r, std::FILE* lg, const ImportOptions& o,
                    ImportHost& h, ImportSession& se)
-    : db(d), in(r), opt(o), host(h), session(se), log_(lg) {}
+    : db(d), concerts(d), songs(d), recordings(d), in(r), opt(o), host(h), session(se), log_(lg) {
+    for (int i = 0; i < kSectionCount - 1; ++i)
+        empty_[static_cast<size_t>(i)].table = kRuns[i].table;
+    empty_[static_cast<size_t>(Section::Recordings)].table = "Recordings";
+}
 
-void Importer::log(const std::string& line) {
+void Importer::writeLog(const std::string& line) {
     if (!log_ || logFailed_) return;
     if (std::fwrite(line.data(), 1, line.size(), log_) != line.size() ||
         std::fputc('\n', log_) == EOF)
         logFailed_ = true;
+}
+
+void Importer::log(const std::string& line, bool claim) {
+    if (!inBatch_) return writeLog(line);
+    pendingBytes_ += line.size() + 1;
+    pendingLog_.push_back({line, claim});
+}
+
+void Importer::added(SectionOutcome& o, int items) {
+    if (!inBatch_ || !outcomes_) {
+        o.items += items;
+        return;
+    }
+    pendingItems_[static_cast<size_t>(&o - outcomes_->data())] += items;
+}
+
+void Importer::fail(const Status& s) {
+    throw DbError(s.code ? s.code : dberr::Other, s.message);
 }
 
 void Importer::logHeading(const char* heading, bool emptyLineBefore) {
@@ -76,7 +102,8 @@ void Importer::logHeading(const char* heading, bool emptyLineBefore) {
 
 bool Importer::step(int n, int max) {
     if (inBatch_ &&
-        std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(kBatchMs))
+        (pendingBytes_ > kBatchLogBytes ||
+         std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(kBatchMs)))
         flush();
     host.progress(n, max > 0 ? max : 1);
     if (!stopped_ && host.stopRequested()) stopped_ = true;
@@ -169,29 +196,69 @@ int64_t Importer::findInfo(const std::string& title) {
     return firstId(s);
 }
 
+// The library indexes recordings by title alone, and titles are shared by
+// the thousand ("Live in ..."): a look-up in the library reads every
+// recording of the title. The import therefore keeps its own key of the
+// recordings (title, Vol, CD no, Type) in a temporary table with a proper
+// index, filled once and kept up to date with what it adds. A hit is
+// checked against the library row; a miss is believed only while nobody
+// else has added a recording since, else the library is asked.
+void Importer::ensureRecordingKeys() {
+    if (recKeys_) return;
+    exec("CREATE TEMP TABLE IF NOT EXISTS gv_reckey (id INTEGER PRIMARY KEY, t TEXT COLLATE "
+         "NOCASE, v INTEGER, c TEXT COLLATE NOCASE, ty TEXT COLLATE NOCASE)");
+    exec("DELETE FROM temp.gv_reckey");
+    exec("INSERT INTO temp.gv_reckey SELECT [ID rec], Title, Vol, IFNULL([CD no], ''), "
+         "IFNULL(Type, '') FROM Recordings");
+    exec("CREATE INDEX IF NOT EXISTS temp.gv_reckey_k ON gv_reckey (t, v, c)");
+    recKeysMax_ = scalar("SELECT MAX(rowid) FROM Recordings").toInt(0);
+    recKeys_ = true;
+}
+
+void Importer::noteRecording(int64_t id, const Value& title, const Value& vol, const Value& cdNo,
+                             const Value& type) {
+    if (!recKeys_) return;
+    exec("INSERT INTO temp.gv_reckey (id, t, v, c, ty) VALUES (?,?,?,?,?)", id, title, vol,
+         cdNo.isNull() ? Value("") : cdNo, type.isNull() ? Value("") : type);
+    recKeysMax_ = std::max(recKeysMax_, id);
+}
+
 int64_t Importer::findRecording(const std::string& title, const Value& vol, const std::string& cdNo,
                                 const std::string* type) {
-    const char* base = "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
-                       "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) "
-                       "ORDER BY [ID rec] LIMIT 1";
-    const char* typed =
-        "SELECT [ID rec] FROM Recordings WHERE Title = ?1 AND Vol IS ?2 AND "
-        "(CASE WHEN ?3 = '' THEN IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END) AND "
-        "(Type = ?4 OR (?4 = '' AND Type IS NULL)) ORDER BY [ID rec] LIMIT 1";
-    Statement& s = type ? cached(recTypeQ_, typed) : cached(recQ_, base);
-    auto bindAll = [&](const std::string& t) {
-        s.reset();
-        s.bind(1, t);
-        s.bind(2, vol);
-        s.bind(3, cdNo);
-        if (type) s.bind(4, *type);
+    ensureRecordingKeys();
+    const char* keyed = "SELECT id FROM temp.gv_reckey WHERE t = ?1 AND v IS ?2 AND c = ?3 "
+                        "ORDER BY id LIMIT 1";
+    const char* keyedTyped = "SELECT id FROM temp.gv_reckey WHERE t = ?1 AND v IS ?2 AND c = ?3 "
+                             "AND ty = ?4 ORDER BY id LIMIT 1";
+    // The library's conditions; ?5 names the row to check, or is Null.
+    const std::string match =
+        "Title = ?1 AND Vol IS ?2 AND (CASE WHEN ?3 = '' THEN "
+        "IFNULL([CD no], '') = '' ELSE [CD no] = ?3 END)" +
+        std::string(type ? " AND (Type = ?4 OR (?4 = '' AND Type IS NULL))" : " AND ?4 IS NULL");
+    const std::string check = "SELECT [ID rec] FROM Recordings WHERE [ID rec] = ?5 AND " + match;
+    const std::string search = "SELECT [ID rec] FROM Recordings WHERE " + match +
+                               " AND ?5 IS NULL ORDER BY [ID rec] LIMIT 1";
+    bool othersAdded = scalar("SELECT MAX(rowid) FROM Recordings").toInt(0) != recKeysMax_;
+    Value typeV = type ? Value(*type) : Value();
+    auto find = [&](const std::string& t) -> int64_t {
+        Value hit;
+        {
+            Statement& k = type ? prep(keyedTyped, t, vol, cdNo, *type) : prep(keyed, t, vol, cdNo);
+            if (k.step()) hit = k.value(0);
+            k.reset();
+        }
+        if (!hit.isNull()) {
+            Statement& c = prep(check, t, vol, cdNo, typeV, hit);
+            int64_t id = firstId(c);
+            if (id >= 0) return id;
+        } else if (!othersAdded) {
+            return -1;
+        }
+        // The library itself: the keyed row was changed, or others added.
+        return firstId(prep(search, t, vol, cdNo, typeV, Value()));
     };
-    bindAll(title);
-    int64_t id = firstId(s);
-    if (id < 0 && title.find('\'') != std::string::npos) {
-        bindAll(EscapeApostrophes(title));
-        id = firstId(s);
-    }
+    int64_t id = find(title);
+    if (id < 0 && title.find('\'') != std::string::npos) id = find(EscapeApostrophes(title));
     return id;
 }
 
@@ -199,11 +266,36 @@ bool Importer::libraryHasRows(const char* table) {
     return exists("SELECT 1 FROM " + quoteIdent(table) + " LIMIT 1");
 }
 
+namespace {
+int64_t maxRowid(Importer& imp, const char* table) {
+    return imp.scalar("SELECT MAX(rowid) FROM " + quoteIdent(table)).toInt(0);
+}
+} // namespace
+
+bool Importer::empty(Section s) {
+    EmptyState& st = empty_[static_cast<size_t>(s)];
+    if (!st.known) {
+        st.known = true;
+        st.empty = !libraryHasRows(st.table);
+        st.lastRowid = 0;
+        if (s == Section::Songs) session.libraryHadNoSongs = st.empty;
+    }
+    return st.empty;
+}
+
+// A new batch: a table that was empty stays so for this import only while
+// it holds nothing but what this import committed.
+void Importer::refreshEmpty() {
+    for (EmptyState& st : empty_)
+        if (st.known && st.empty && maxRowid(*this, st.table) != st.lastRowid) st.empty = false;
+}
+
 void Importer::ensureBatch() {
     if (inBatch_) return;
     exec("BEGIN IMMEDIATE");
     inBatch_ = true;
     batchStart_ = std::chrono::steady_clock::now();
+    refreshEmpty();
 }
 
 Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
@@ -225,10 +317,44 @@ void Importer::RecordWrite::commit() {
     done_ = true;
 }
 
+// Commits the batch; only then do its log lines and counts reach the user.
+// A commit that fails (another program reading, a full disk) rolls the
+// batch back and says so in the log, then ends the section.
 void Importer::flush() {
     if (!inBatch_) return;
+    try {
+        for (EmptyState& st : empty_)
+            if (st.known && st.empty) st.lastRowid = maxRowid(*this, st.table);
+        exec("COMMIT");
+    } catch (const DbError& e) {
+        try {
+            exec("ROLLBACK");
+        } catch (const DbError&) {
+        }
+        inBatch_ = false;
+        int lost = 0;
+        for (int& k : pendingItems_) {
+            lost += k;
+            k = 0;
+        }
+        rolledBack_ += lost;
+        for (const Pending& p : pendingLog_)
+            writeLog(p.claim ? "Rolled back - not saved: " + p.line : p.line);
+        pendingLog_.clear();
+        pendingBytes_ = 0;
+        throw DbError(e.code(), "The library could not be written (" + std::to_string(lost) +
+                                    " items rolled back): " + e.what());
+    }
     inBatch_ = false;
-    exec("COMMIT");
+    for (size_t i = 0; i < pendingItems_.size(); ++i) {
+        if (outcomes_) (*outcomes_)[i].items += pendingItems_[i];
+        pendingItems_[i] = 0;
+    }
+    for (const Pending& p : pendingLog_)
+        writeLog(p.line);
+    pendingLog_.clear();
+    pendingBytes_ = 0;
+    if (log_ && std::fflush(log_) != 0) logFailed_ = true;
 }
 
 Value Importer::tourFor(const std::string& day, const std::string& month, const std::string& year) {
@@ -237,37 +363,10 @@ Value Importer::tourFor(const std::string& day, const std::string& month, const 
     return t.tourId ? Value(static_cast<long long>(*t.tourId)) : Value();
 }
 
-void Importer::runSection(Section s, SectionOutcome& out) {
-    switch (s) {
-    case Section::Dates:
-        return importDates(out);
-    case Section::Songs:
-        return importSongs(out);
-    case Section::Lyrics:
-        return importLyrics(out);
-    case Section::Live:
-        return importLive(out);
-    case Section::Info:
-        return importInfo(out);
-    case Section::Stagetalks:
-        return importStagetalks(out);
-    case Section::Sounds:
-        return importSounds(out);
-    case Section::Covers:
-        return importCovers(out);
-    case Section::DatePic:
-        return importDatePics(out);
-    case Section::InfoPic:
-        return importInfoPics(out);
-    case Section::MP3src:
-        return importMP3(out);
-    case Section::Recordings:
-        return importRecordings(out);
-    }
-}
-
 ImportResult Importer::run() {
     ImportResult r;
+    outcomes_ = &r.sections;
+    log("Update file read as " + in.encoding() + ".");
     bool ranAny = false;
     for (int i = 0; i < kSectionCount; ++i) {
         if (!opt.sections[static_cast<size_t>(i)]) continue;
@@ -310,7 +409,8 @@ ImportResult Importer::run() {
     }
     // Covers and MP3 data put aside to wait for their recordings, when the
     // recordings never came (not ticked, stopped, or the section failed).
-    for (auto [list, what] : {std::pair{&deferredCovers, "Cover"}, std::pair{&deferredMP3, "MP3 data"}}) {
+    for (auto [list, what] :
+         {std::pair{&deferredCovers, "Cover"}, std::pair{&deferredMP3, "MP3 data"}}) {
         for (const Deferred& d : *list)
             log(std::to_string(d.n) + "  " + what + " not added: its recording was not imported!");
         list->clear();
@@ -319,22 +419,28 @@ ImportResult Importer::run() {
     for (const auto& s : r.sections)
         r.total += s.items;
     r.stopped = stopped_;
+    r.rolledBack = rolledBack_;
+    outcomes_ = nullptr;
+    if (log_ && std::fflush(log_) != 0) logFailed_ = true;
     r.logFailed = logFailed_;
 
-    std::string n = std::to_string(r.total);
+    std::string n = std::to_string(r.total) + " items added.";
+    if (rolledBack_ > 0)
+        n += "  " + std::to_string(rolledBack_) +
+             " items were rolled back - the library could not be written.";
     if (r.sectionFailed) {
         std::string names;
         for (int i = 0; i < kSectionCount; ++i)
             if (r.sections[static_cast<size_t>(i)].error)
                 names += std::string(names.empty() ? "" : ", ") + kSectionNames[i];
-        r.closing = {n + " items added.  Import not completed - the " + names +
+        r.closing = {n + "  Import not completed - the " + names +
                          " section ended with an error, see above!" + kRefresh,
                      "Not completed!", MessageIcon::Exclamation};
     } else if (stopped_) {
-        r.closing = {n + " items added.  Import terminated by user!" + kRefresh, "Not completed!",
+        r.closing = {n + "  Import terminated by user!" + kRefresh, "Not completed!",
                      MessageIcon::Information};
     } else {
-        r.closing = {n + " items added.  Import successfully completed!" + kRefresh, "Finished!",
+        r.closing = {n + "  Import successfully completed!" + kRefresh, "Finished!",
                      MessageIcon::Information};
     }
     return r;
@@ -371,7 +477,7 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     }
     std::unique_ptr<Database> db;
     try {
-        db = Database::open(libraryPath);
+        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
     } catch (const DbError& e) {
         r.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
                                    e.code());
@@ -384,9 +490,10 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
                                    "Invalid log file!", errno);
         return r;
     }
-    // Look-ups jump all over the library: give them a cache that holds it.
+    // Look-ups jump all over the library: give them a cache that holds its
+    // indexes, but not one that grows with the library.
     try {
-        db->execScript("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY");
+        db->execScript("PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY");
     } catch (const DbError&) {
     }
     importer::Importer imp(*db, reader, log, options, host, session);

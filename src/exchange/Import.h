@@ -55,6 +55,9 @@ struct ImportOptions {
     int liveStart = 1; // 1 to 10000
     int recStart = 1;  // 1 to 10000
     std::string logPath = kDefaultImportLog;
+    // How long a write waits for another program's lock on the library
+    // before it fails.
+    int busyTimeoutMs = 5000;
 };
 
 // State that lasts for the program run, not for one import.
@@ -74,7 +77,8 @@ struct ImportResult {
     // A failure when the import could not start (no update file, the log
     // cannot be written or is the update file itself); nothing was read.
     Status status;
-    int total = 0;        // items added in all sections
+    int total = 0;        // items added in all sections (committed)
+    int rolledBack = 0;   // items added but lost when a commit failed
     bool stopped = false; // the stop request ended it
     bool sectionFailed = false;
     std::array<SectionOutcome, kSectionCount> sections{};

@@ -2,9 +2,13 @@
 // by natural key, the log and the write batching. Not for use elsewhere.
 #pragma once
 
+#include "concerts/ConcertAdd.h"
 #include "exchange/Import.h"
+#include "recordings/RecordingAdd.h"
+#include "songs/SongAdd.h"
 #include "store/Database.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -28,6 +32,31 @@ struct Deferred {
     UpdateReader::Position at;
 };
 
+class Importer;
+
+// One row of the section table: how a section's records are read and
+// written. Every section but the recordings runs through the same loop.
+struct SectionRun {
+    const char* heading;
+    // The table whose emptiness lets records in without asking; null: none.
+    const char* table;
+    // The first record to read (1 usually; past the count leaves them unread).
+    int (Importer::*first)(int count);
+    void (Importer::*record)(int n);
+    // Whether a stop reports the last record processed.
+    bool reportsStop;
+};
+
+// Whether a section's table was empty when the import first wrote to it,
+// decided inside the write transaction and kept only while no other
+// program writes to the table.
+struct EmptyState {
+    const char* table = nullptr;
+    bool known = false;
+    bool empty = false;
+    int64_t lastRowid = 0; // the table's highest row when the last batch was committed
+};
+
 class Importer {
 public:
     Importer(Database& db, UpdateReader& in, std::FILE* log, const ImportOptions& opt,
@@ -37,12 +66,20 @@ public:
 
     // ---- shared by the section importers
     Database& db;
+    ConcertRows concerts;
+    SongRows songs;
+    RecordingRows recordings;
     UpdateReader& in;
     const ImportOptions& opt;
     ImportHost& host;
     ImportSession& session;
 
-    void log(const std::string& line);
+    // Log lines written while a batch is open wait for its commit: the log
+    // tells only what the library holds. A claim says something was added;
+    // when its batch is rolled back, the line says so instead.
+    void log(const std::string& line, bool claim = false);
+    // One item added to `out`, counted once its batch is committed.
+    void added(SectionOutcome& out, int items = 1);
     void logHeading(const char* heading, bool emptyLineBefore = true);
     // AskAddOrSkip: true for Add. A time-out of 0 never asks.
     bool askAdd(const std::string& question);
@@ -66,6 +103,23 @@ public:
     int64_t findRecording(const std::string& title, const Value& vol, const std::string& cdNo,
                           const std::string* type = nullptr);
     bool libraryHasRows(const char* table);
+    // A recording this import added, for findRecording.
+    void noteRecording(int64_t id, const Value& title, const Value& vol, const Value& cdNo,
+                       const Value& type);
+    // Whether section s adds records without asking: its table was empty.
+    // Called with the record's batch open, so the answer holds the lock.
+    bool empty(Section s);
+
+    // A core writer's result: the value, or its failure thrown as DbError so
+    // that it ends the section like any other database error.
+    template <typename T> T take(Result<T> r) {
+        if (!r) fail(r.status());
+        return std::move(*r);
+    }
+    void take(const Status& s) {
+        if (!s) fail(s);
+    }
+    [[noreturn]] static void fail(const Status& s);
 
     // Statements prepared once per import and reused: every look-up and
     // insert runs many thousand times.
@@ -112,28 +166,50 @@ public:
     // The tour of a concert date: by the calendar date of Day, Month, Year.
     Value tourFor(const std::string& day, const std::string& month, const std::string& year);
 
-    // ---- the section importers: each counts its items in out.items as it
-    // goes and throws EndOfFile, MalformedFile or DbError, which end it.
+    // ---- the sections: each counts its items through added() and throws
+    // EndOfFile, MalformedFile or DbError, which end it.
+    static const SectionRun kRuns[kSectionCount - 1];
     void runSection(Section s, SectionOutcome& out);
-    void importDates(SectionOutcome& out);
-    void importSongs(SectionOutcome& out);
-    void importLyrics(SectionOutcome& out);
-    void importLive(SectionOutcome& out);
-    void importInfo(SectionOutcome& out);
-    void importStagetalks(SectionOutcome& out);
-    void importSounds(SectionOutcome& out);
-    void importCovers(SectionOutcome& out);
-    void importDatePics(SectionOutcome& out);
-    void importInfoPics(SectionOutcome& out);
-    void importMP3(SectionOutcome& out);
+    SectionOutcome* outcome = nullptr; // the running section's outcome
+
+    int firstRecord(int count);
+    int firstLive(int count);
+    int firstCover(int count);
+    int firstInfoPic(int count);
+    void dateRecord(int n);
+    void songRecord(int n);
+    void lyricsRecord(int n);
+    void liveRecord(int n);
+    void infoRecord(int n);
+    void stagetalkRecord(int n);
+    void soundRecord(int n);
+    void coverRecordAt(int n);
+    void datePicRecord(int n);
+    void infoPicRecord(int n);
+    void mp3RecordAt(int n);
     void importRecordings(SectionOutcome& out);
+
+    // Live: reads "<d>" or, after a malformed record, searches for it.
+    void liveMarker();
+    // Steps over a record's set-list rows by their count; false when a row
+    // is malformed (the reader then stands after the next "<d>", or at the
+    // end of the section for the last record).
+    bool skipLiveRows(int n, int64_t rows, int count);
+    // After a malformed Live record: on to the next "<d>" (not past the last).
+    void resyncLive(int n, int count);
+    bool liveMarkRead_ = false;
+    int liveCount_ = 0;
+
+    // A record whose texts hold control characters (other than tab, CR and
+    // LF) is refused with a log line; true when refused.
+    bool refuseControl(int n, std::initializer_list<const Field*> fields);
+    static std::string controlLine(int64_t n, const Field& f);
 
     // Covers and MP3 records waiting for their recording.
     bool deferToRecordings() const {
         return opt.sections[static_cast<size_t>(Section::Recordings)];
     }
     std::vector<Deferred> deferredCovers, deferredMP3;
-    bool coversEmpty = false;
     // One record; false when it was put aside.
     bool coverRecord(int n, SectionOutcome& out, bool mayDefer);
     bool mp3Record(int n, SectionOutcome& out, bool mayDefer);
@@ -145,12 +221,29 @@ private:
     Statement& cached(std::unique_ptr<Statement>& s, const char* sql);
     int64_t firstId(Statement& s);
 
+    void writeLog(const std::string& line);
+    void refreshEmpty();
+
+    void ensureRecordingKeys();
+    bool recKeys_ = false;
+    int64_t recKeysMax_ = 0;
+
     std::FILE* log_;
     bool logFailed_ = false;
+    struct Pending {
+        std::string line;
+        bool claim;
+    };
+    std::vector<Pending> pendingLog_;
+    size_t pendingBytes_ = 0;
+    std::array<int, kSectionCount> pendingItems_{};
+    std::array<SectionOutcome, kSectionCount>* outcomes_ = nullptr;
+    std::array<EmptyState, kSectionCount> empty_{};
+    int rolledBack_ = 0;
     bool stopped_ = false;
     bool inBatch_ = false;
     std::chrono::steady_clock::time_point batchStart_;
-    std::unique_ptr<Statement> songQ_, concertQ_, infoQ_, recQ_, recTypeQ_;
+    std::unique_ptr<Statement> songQ_, concertQ_, infoQ_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

@@ -13,8 +13,6 @@ std::string num(int64_t n) {
     return std::to_string(n);
 }
 
-constexpr int64_t kMaxDateID = 1991231;
-
 // A record whose numbers cannot be read: logged, and the reader moves on to
 // the next recording.
 struct BadRecord {
@@ -34,14 +32,12 @@ struct FileTrack {
 
 class RecordingImport {
 public:
-    RecordingImport(Importer& imp, SectionOutcome& out)
-        : imp_(imp), db_(imp.db), in_(imp.in), out_(out) {}
+    RecordingImport(Importer& imp, SectionOutcome& out) : imp_(imp), in_(imp.in), out_(out) {}
 
     void run() {
         in_.seek(sectionHeader(Section::Recordings));
         imp_.logHeading("Checking for new Recordings ...");
         int count = imp_.readCount();
-        bool empty = !imp_.libraryHasRows("Recordings");
         int s = std::clamp(imp_.opt.recStart, 1, 10000);
         if (s > count) return;
         try {
@@ -66,7 +62,7 @@ public:
             markRead_ = false;
             n_ = n;
             try {
-                record(empty);
+                record(imp_.empty(Section::Recordings));
             } catch (const BadRecord& b) {
                 imp_.log(b.line);
                 markRead_ = false;
@@ -103,6 +99,12 @@ private:
         return *v;
     }
 
+    // A record whose texts hold control characters is refused whole.
+    void clean(std::initializer_list<const Field*> fields) {
+        for (const Field* f : fields)
+            if (f->control) throw BadRecord{Importer::controlLine(n_, *f)};
+    }
+
     int blockCount(const Field& f) {
         return static_cast<int>(checked(f, "Count", 0, 2147483647, false).toInt());
     }
@@ -119,6 +121,8 @@ private:
         h.issue = in_.next();
         h.quality = in_.next();
         h.notes = in_.next();
+        clean({&h.title, &h.vol, &h.ofVols, &h.cdNo, &h.maker, &h.tdt, &h.type, &h.issue,
+               &h.quality, &h.notes});
         h.volV = checked(h.vol, "Vol", 0, 255, true);
         h.ofVolsV = checked(h.ofVols, "of vols", 0, 255, true);
         return h;
@@ -148,15 +152,11 @@ private:
     void addRecording(const Head& h) {
         const std::string& title = h.title.text;
         Importer::RecordWrite w(imp_);
-        imp_.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, "
-                  "Quality, Type, Issue, "
-                  "GenNo, NoRept, Status, MyType) VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
-                  h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV,
-                  h.tdt.asStored(), h.notes.asStored(), h.quality.asStored(), h.type.asStored(),
-                  h.issue.asStored());
-        int64_t rec = db_.lastInsertId();
-        ensureLookup("Type", h.type.text);
-        ensureLookup("Issue", h.issue.text);
+        int64_t rec = imp_.take(imp_.recordings.addRecording(
+            {h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV,
+             h.tdt.asStored(), h.notes.asStored(), h.quality.asStored(), h.type.asStored(),
+             h.issue.asStored()}));
+        imp_.noteRecording(rec, h.title.asStored(), h.volV, h.cdNo.asStored(), h.type.asStored());
         lines_.clear();
         lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
                          ", Type = " + h.type.text + ", #" + h.cdNo.text);
@@ -171,14 +171,15 @@ private:
                 if (!cRead) in_.seek(kMarkConcert);
                 cRead = false;
                 Field dateF = in_.next(), details = in_.next();
-                Value dateId = checked(dateF, "DateID", 0, kMaxDateID, false);
+                clean({&dateF, &details});
+                Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
                 int64_t date = imp_.findConcert(dateId, details.text);
                 if (date < 0) {
                     lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text +
                                      ": not found in Date table!");
                     continue;
                 }
-                imp_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec, date);
+                imp_.take(imp_.recordings.linkConcert(rec, date));
                 lines_.push_back("  +" + dateF.text + "  " + details.text);
                 auto next = nextOrEnd();
                 if (is(next, kMarkTrack)) {
@@ -198,21 +199,13 @@ private:
         }
         w.commit();
         for (const auto& l : lines_)
-            imp_.log(l);
+            imp_.log(l, true);
         lines_.clear();
-        ++out_.items; // its concerts and tracks come with it
+        imp_.added(out_); // its concerts and tracks come with it
     }
 
     void after(const std::optional<Field>& v) {
         if (is(v, kMarkRecording)) markRead_ = true;
-    }
-
-    void ensureLookup(const char* table, const std::string& value) {
-        if (value.empty()) return;
-        std::string t = quoteIdent(table);
-        imp_.exec("INSERT INTO " + t + " (" + t + ") SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM " +
-                      t + " WHERE " + t + " = ?1)",
-                  value);
     }
 
     FileTrack readTrack() {
@@ -223,6 +216,7 @@ private:
         t.medley = in_.next();
         t.tt = in_.next();
         t.notes = in_.next();
+        clean({&t.song, &t.track, &t.medley, &t.tt, &t.notes});
         t.trackV = checked(t.track, "Track", 0, 255, true);
         return t;
     }
@@ -239,15 +233,10 @@ private:
                 lines_.push_back(t.song.text + ": not found in Song table!");
                 continue;
             }
-            imp_.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
-                      "VALUES (?,?,?,?,?,?)",
-                      rec, song, t.trackV, t.medley.asStored(), t.tt.asStored(),
-                      t.notes.asStored());
-            int64_t rs = db_.lastInsertId();
+            imp_.take(imp_.recordings.addTrack(
+                {rec, song, t.trackV, t.medley.asStored(), t.tt.asStored(), t.notes.asStored()},
+                link ? std::optional<int64_t>(date.toInt()) : std::nullopt));
             lines_.push_back("  +" + t.track.text + t.medley.text + "  " + t.song.text);
-            if (link)
-                imp_.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs,
-                          date);
         }
         return count;
     }
@@ -259,7 +248,7 @@ private:
         f();
         w.commit();
         for (const auto& l : lines_)
-            imp_.log(l);
+            imp_.log(l, true);
         lines_.clear();
     }
 
@@ -275,7 +264,7 @@ private:
             cur.reset();
         }
         struct FieldFill {
-            const char* column;
+            RecordingText column;
             const Field* file;
             std::string question, name;
             std::string current;
@@ -283,22 +272,22 @@ private:
         const std::string& title = h.title.text;
         std::string tail = " for " + title + " Vol " + h.vol.text + " source " + h.type.text + "?";
         FieldFill fills[4] = {
-            {"Maker", &h.maker, "Add Maker " + h.maker.text + tail, "Maker", current[0]},
-            {"TDT", &h.tdt, "Add TDT " + h.tdt.text + tail, "TDT", current[1]},
-            {"Quality", &h.quality, "Add Quality " + h.quality.text + tail, "Quality", current[2]},
-            {"Notes", &h.notes, "Add notes" + tail, "Notes", current[3]},
+            {RecordingText::Maker, &h.maker, "Add Maker " + h.maker.text + tail, "Maker",
+             current[0]},
+            {RecordingText::TDT, &h.tdt, "Add TDT " + h.tdt.text + tail, "TDT", current[1]},
+            {RecordingText::Quality, &h.quality, "Add Quality " + h.quality.text + tail, "Quality",
+             current[2]},
+            {RecordingText::Notes, &h.notes, "Add notes" + tail, "Notes", current[3]},
         };
         for (const auto& f : fills) {
             if (!f.current.empty() || f.file->text.empty()) continue;
             std::string forWhat = f.file->text + " for: " + title + ", Vol " + h.vol.text;
             if (imp_.askAdd(f.question)) {
                 write([&] {
-                    imp_.exec("UPDATE Recordings SET " + quoteIdent(f.column) +
-                                  " = ? WHERE [ID rec] = ?",
-                              f.file->text, rec);
+                    imp_.take(imp_.recordings.setRecordingText(rec, f.column, f.file->text));
                     lines_.push_back(num(n_) + "  " + f.name + " added: " + forWhat);
                 });
-                ++out_.items;
+                imp_.added(out_);
             } else {
                 imp_.log(num(n_) + "  " + f.name + " not added: " + forWhat);
             }
@@ -319,7 +308,7 @@ private:
                     imp_.log(num(n_) + "  " + title + ":  adding all track details -");
                     int k = 0;
                     write([&] { k = importTracks(rec, Value(), title, false); });
-                    out_.items += k;
+                    imp_.added(out_, k);
                     after(nextOrEnd());
                 } else {
                     imp_.log(num(n_) + "  " + title + ":  track details not added");
@@ -341,7 +330,8 @@ private:
             if (!cRead) in_.seek(kMarkConcert);
             cRead = false;
             Field dateF = in_.next(), details = in_.next();
-            Value dateId = checked(dateF, "DateID", 0, kMaxDateID, false);
+            clean({&dateF, &details});
+            Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
             std::string where = dateF.text + " " + details.text;
             int64_t date = imp_.findConcert(dateId, details.text);
             if (date < 0) {
@@ -357,8 +347,7 @@ private:
                 }
                 int k = 0;
                 write([&] {
-                    imp_.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", rec,
-                              date);
+                    imp_.take(imp_.recordings.linkConcert(rec, date));
                     lines_.push_back(num(n_) + "  " + title + ":  added " + dateF.text + "  " +
                                      details.text);
                     next = nextOrEnd();
@@ -375,7 +364,7 @@ private:
                     k = importTracks(rec, Value(date), title, true);
                     next = nextOrEnd();
                 });
-                out_.items += 1 + k;
+                imp_.added(out_, 1 + k);
             } else {
                 if (!imp_.exists(
                         "SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1",
@@ -398,7 +387,7 @@ private:
                                  " - ");
                         int k = 0;
                         write([&] { k = importTracks(rec, Value(date), title, true); });
-                        out_.items += k;
+                        imp_.added(out_, k);
                         next = nextOrEnd();
                     } else {
                         imp_.log(num(n_) + "  Tracks not added for: " + which + ", for date " +
@@ -450,11 +439,11 @@ private:
             if (libTT.empty() && !t.tt.text.empty()) {
                 if (imp_.askAdd("Add TT for track #" + label + onRec)) {
                     write([&] {
-                        imp_.exec("UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?", t.tt.text, rs);
+                        imp_.take(imp_.recordings.setTrackText(rs, TrackText::TT, t.tt.text));
                         lines_.push_back(num(n_) + "  " + title + " - added TT " + t.tt.text +
                                          " for track #" + label);
                     });
-                    ++out_.items;
+                    imp_.added(out_);
                 } else {
                     imp_.log(num(n_) + "  " + title + " - TT not added " + t.tt.text +
                              " for track #" + label);
@@ -463,11 +452,10 @@ private:
             if (libNotes.empty() && !t.notes.text.empty()) {
                 if (imp_.askAdd(notesQuestion + label + onRec)) {
                     write([&] {
-                        imp_.exec("UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?", t.notes.text,
-                                  rs);
+                        imp_.take(imp_.recordings.setTrackText(rs, TrackText::Notes, t.notes.text));
                         lines_.push_back(num(n_) + "  " + title + notesAdded + label);
                     });
-                    ++out_.items;
+                    imp_.added(out_);
                 } else {
                     imp_.log(num(n_) + "  " + title + " - notes not added for track #" + label);
                 }
@@ -476,7 +464,6 @@ private:
     }
 
     Importer& imp_;
-    Database& db_;
     UpdateReader& in_;
     SectionOutcome& out_;
     int n_ = 0;

@@ -1,4 +1,6 @@
-// The section importers of the update file, but for the recordings.
+// The section importers of the update file, but for the recordings: one
+// loop over a table of sections, one record function per section. Every
+// row goes into the library through the subsystems' own writers.
 #include "exchange/ImportContext.h"
 
 #include <algorithm>
@@ -11,341 +13,397 @@ std::string num(int n) {
     return std::to_string(n);
 }
 
-constexpr int64_t kMaxDateID = 1991231; // 31 Dec 2099
 constexpr int64_t kMaxRows = 2147483647;
 
-} // namespace
-
-// ---------------------------------------------------------------- Dates
-
-void Importer::importDates(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Dates));
-    logHeading("Checking for new Dates ...", false);
-    int count = readCount();
-    bool empty = !libraryHasRows("Dates");
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field idF = in.next(), dayF = in.next(), monthF = in.next(), yearF = in.next();
-        Field details = in.next(), notes = in.next();
-        auto dateId = number(idF, 0, kMaxDateID, false);
-        // A blank or Null day is a day not known, stored as 0.
-        bool blankDay = dayF.null || dayF.text.find_first_not_of(' ') == std::string::npos;
-        auto day = blankDay ? std::optional<Value>(Value(0)) : number(dayF, 0, 31, false);
-        auto year = number(yearF, 1900, 2099, false);
-        if (!dateId) {
-            logBadNumber(n, "DateID", idF);
-            continue;
-        }
-        if (!day) {
-            logBadNumber(n, "Day", dayF);
-            continue;
-        }
-        if (!year) {
-            logBadNumber(n, "Year", yearF);
-            continue;
-        }
-        std::string label = dayF.text + " " + monthF.text + " " + yearF.text + "  " + details.text;
-        if (!empty) {
-            if (findConcert(*dateId, details.text) >= 0) continue;
-            if (!askAdd(label + " ... not found.  Select Add or Skip.")) {
-                log(num(n) + "  No Date added: " + label);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        Value tour = tourFor(dayF.text, monthF.text, yearF.text);
-        exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id]) VALUES "
-             "(?,?,?,?,?,?,?)",
-             *dateId, *year, monthF.asStored(), *day, details.asStored(), notes.asStored(), tour);
-        w.commit();
-        log(num(n) + "  Date added: " + label);
-        ++out.items;
-    }
+bool isMark(const Field& f, const char* mark) {
+    return !f.null && f.text == mark;
 }
 
-// ---------------------------------------------------------------- Songs
-
-void Importer::importSongs(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Songs));
-    logHeading("Checking for new Songs ...");
-    int count = readCount();
-    bool empty = !libraryHasRows("Songs");
-    session.libraryHadNoSongs = empty;
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field title = in.next(), writers = in.next(), notes = in.next(), lyrics = in.next();
-        if (!empty) {
-            if (findSong(title.text) >= 0) continue;
-            if (!askAdd(title.text + " ... not found.  Select Add or Skip.")) {
-                log(num(n) + "  No Song added:  " + title.text);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)",
-             title.asStored(), writers.asStored(), notes.asStored(), lyrics.asStored());
-        w.commit();
-        log(num(n) + "  Song added:  " + title.text);
-        ++out.items;
-    }
-}
-
-// ---------------------------------------------------------------- Lyrics
-
-void Importer::importLyrics(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Lyrics));
-    logHeading("Checking for new Lyrics ...");
-    int count = readCount();
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field title = in.next(), numF = in.next(), details = in.next(), notes = in.next(),
-              lyrics = in.next();
-        auto which = number(numF, -2, kMaxDateID, false);
-        if (!which || which->toInt() == -1) {
-            logBadNumber(n, "DateID", numF);
-            continue;
-        }
-        int64_t song = -1, date = -2;
-        std::string added, refused, question;
-        if (which->toInt() == -2) {
-            song = findSong(title.text);
-            if (song < 0) {
-                log(num(n) + "  " + title.text + ": not found in Song table!");
-                continue;
-            }
-            question = "Additional Original Artist lyrics for Song " + title.text +
-                       ".  Select Add or Skip.";
-            added = num(n) + "  Lyrics added: Original Artist for " + title.text;
-            refused = num(n) + "  No Lyrics added: Original Artist for " + title.text;
-        } else {
-            date = findConcert(*which, details.text);
-            song = findSong(title.text);
-            std::string where = numF.text + " " + details.text;
-            if (date < 0) log(num(n) + "  " + where + ": not found in Date table!");
-            if (song < 0) log(num(n) + "  " + title.text + ": not found in Song table!");
-            if (date < 0 || song < 0) continue;
-            question = "Additional lyrics for Song " + title.text + ", on date " + where +
-                       ".  Select Add or Skip.";
-            added = num(n) + "  Lyrics added: " + title.text + " for " + where;
-            refused = num(n) + "  No Lyrics added: " + title.text + " for " + where;
-        }
-        if (exists("SELECT 1 FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ? LIMIT 1", date,
-                   song))
-            continue;
-        if (!session.libraryHadNoSongs && !askAdd(question)) {
-            log(refused);
-            continue;
-        }
-        RecordWrite w(*this);
-        exec("INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)", date,
-             song, notes.asStored(), lyrics.asStored());
-        w.commit();
-        log(added);
-        ++out.items;
-    }
-}
-
-// ---------------------------------------------------------------- Live
-
-void Importer::importLive(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Live));
-    logHeading("Checking for new Live Performances ...");
-    int count = readCount();
-    bool empty = !libraryHasRows("Live");
-    int s = std::clamp(opt.liveStart, 1, 10000);
-    if (s > count) return;
-    for (int k = 0; k < s; ++k)
-        in.seek(kMarkDate);
-    if (s > 1) log("Skipped forward to Live no. " + num(s));
-
-    int n = s;
-    for (; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field dateF = in.next(), details = in.next();
-        auto dateId = number(dateF, 0, kMaxDateID, false);
-        std::string where = dateF.text + "  " + details.text;
-        int64_t date = -1;
-        if (!dateId) {
-            logBadNumber(n, "DateID", dateF);
-        } else if ((date = findConcert(*dateId, details.text)) < 0) {
-            log(num(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
-        } else {
-            bool take = empty;
-            if (!empty && !exists("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date)) {
-                take = askAdd("Add songs performed at " + where + "?");
-                if (!take) log(num(n) + "  No live performances added:  " + where);
-            }
-            if (take) {
-                Field rowsF = in.next();
-                auto rows = number(rowsF, 0, kMaxRows, false);
-                if (!rows) {
-                    logBadNumber(n, "Set-list count", rowsF);
-                } else {
-                    RecordWrite w(*this);
-                    bool bad = false;
-                    for (int64_t r = 0; r < rows->toInt(); ++r) {
-                        Field noF = in.next(), medley = in.next(), notes = in.next(),
-                              title = in.next();
-                        auto concertNo = number(noF, 0, 255, true);
-                        if (!concertNo) {
-                            logBadNumber(n, "Concert no", noF);
-                            bad = true;
-                            break;
-                        }
-                        int64_t song = findSong(title.text);
-                        if (song < 0) {
-                            log(num(n) + "  " + title.text + ": not found in Song table!");
-                            continue;
-                        }
-                        exec("INSERT INTO Live ([Concert no], [Medley no], [ID date], [ID song], "
-                             "Notes) "
-                             "VALUES (?,?,?,?,?)",
-                             *concertNo, medley.asStored(), date, song, notes.asStored());
-                    }
-                    if (!bad) {
-                        w.commit();
-                        log(num(n) + "  Added live performances for:  " + where);
-                        ++out.items;
-                    }
-                }
-            }
-        }
-        if (n < count) in.seek(kMarkDate); // steps over rows that were not read
-    }
-    if (stopped() && n <= count)
-        host.report({"Last record number processed was " + num(n), "Import terminated!",
-                     MessageIcon::Information});
-}
-
-// ---------------------------------------------------------------- Info
-
-void Importer::importInfo(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Info));
-    logHeading("Checking for new Info ...");
-    int count = readCount();
-    bool empty = !libraryHasRows("Info");
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field title = in.next(), notes = in.next();
-        if (!empty) {
-            int64_t id = findInfo(title.text);
-            if (id < 0 && title.text.find('\'') != std::string::npos)
-                id = findInfo(EscapeApostrophes(title.text));
-            if (id >= 0) continue;
-            if (!askAdd(title.text + " ... not found.  Select Add or Skip.")) {
-                log(num(n) + "  No Info added:  " + title.text);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        exec("INSERT INTO Info (Title, Notes) VALUES (?,?)", title.asStored(), notes.asStored());
-        w.commit();
-        log(num(n) + "  Info added:  " + title.text);
-        ++out.items;
-    }
-}
-
-// ---------------------------------------------------------------- Stagetalks
-
-void Importer::importStagetalks(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Stagetalks));
-    logHeading("Checking for new Stagetalk ...");
-    int count = readCount();
-    bool empty = !libraryHasRows("Stagetalk");
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field dateF = in.next(), details = in.next(), talk = in.next();
-        auto dateId = number(dateF, 0, kMaxDateID, false);
-        if (!dateId) {
-            logBadNumber(n, "DateID", dateF);
-            continue;
-        }
-        std::string where = dateF.text + " " + details.text;
-        int64_t date = findConcert(*dateId, details.text);
-        if (date < 0) {
-            log(num(n) + "  " + where + ": not found in Date table!");
-            continue;
-        }
-        if (!empty) {
-            // Only a concert without any announcement takes one.
-            if (exists("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date)) continue;
-            if (!askAdd("Add Stagetalk for date " + where + ".  Select Add or Skip.")) {
-                log(num(n) + "  No Stagetalk added for:  " + where);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?,?)", date, talk.asStored());
-        w.commit();
-        log(num(n) + "  Stagetalk added for:  " + where);
-        ++out.items;
-    }
-}
-
-// ---------------------------------------------------------------- Sounds
-
-namespace {
 // The line for a file name that is not a bare name.
 std::string refusedName(int n, const Field& f) {
     return num(n) + "  " + f.text + ": not a plain file name - record skipped!";
 }
+
 } // namespace
 
-void Importer::importSounds(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Sounds));
-    logHeading("Checking for new Sounds ...");
+const SectionRun Importer::kRuns[kSectionCount - 1] = {
+    {"Checking for new Dates ...", "Dates", &Importer::firstRecord, &Importer::dateRecord, false},
+    {"Checking for new Songs ...", "Songs", &Importer::firstRecord, &Importer::songRecord, false},
+    {"Checking for new Lyrics ...", nullptr, &Importer::firstRecord, &Importer::lyricsRecord,
+     false},
+    {"Checking for new Live Performances ...", "Live", &Importer::firstLive, &Importer::liveRecord,
+     true},
+    {"Checking for new Info ...", "Info", &Importer::firstRecord, &Importer::infoRecord, false},
+    {"Checking for new Stagetalk ...", "Stagetalk", &Importer::firstRecord,
+     &Importer::stagetalkRecord, false},
+    {"Checking for new Sounds ...", "Sounds", &Importer::firstRecord, &Importer::soundRecord,
+     false},
+    {"Checking for new Covers ...", "Covers", &Importer::firstCover, &Importer::coverRecordAt,
+     false},
+    {"Checking for new Date Pictures ...", "DatePic", &Importer::firstRecord,
+     &Importer::datePicRecord, false},
+    {"Checking for new Info Pictures ...", "InfoPic", &Importer::firstInfoPic,
+     &Importer::infoPicRecord, false},
+    {"Checking for new MP3 file data ...", nullptr, &Importer::firstRecord, &Importer::mp3RecordAt,
+     false},
+};
+
+void Importer::runSection(Section s, SectionOutcome& o) {
+    outcome = &o;
+    if (s == Section::Recordings) return importRecordings(o);
+    const SectionRun& run = kRuns[static_cast<int>(s)];
+    in.seek(sectionHeader(s));
+    logHeading(run.heading, s != Section::Dates);
     int count = readCount();
-    bool empty = !libraryHasRows("Sounds");
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field title = in.next(), file = in.next();
-        if (!isBareFileName(file.text)) {
-            log(refusedName(n, file));
-            continue;
+    int n = (this->*run.first)(count);
+    if (n <= count) {
+        for (; n <= count; ++n) {
+            if (step(n, count)) break;
+            (this->*run.record)(n);
+        }
+        if (run.reportsStop && stopped() && n <= count)
+            host.report({"Last record number processed was " + num(n), "Import terminated!",
+                         MessageIcon::Information});
+    }
+    // The lyrics that follow need to know whether there were songs.
+    if (s == Section::Songs) empty(Section::Songs);
+}
+
+int Importer::firstRecord(int) {
+    return 1;
+}
+
+std::string Importer::controlLine(int64_t n, const Field& f) {
+    std::string shown;
+    for (char c : f.text.substr(0, 40)) {
+        auto u = static_cast<unsigned char>(c);
+        shown += (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F ? '?' : c;
+    }
+    return std::to_string(n) + "  A text holds a control character: '" + shown +
+           "' - record skipped!";
+}
+
+bool Importer::refuseControl(int n, std::initializer_list<const Field*> fields) {
+    for (const Field* f : fields)
+        if (f->control) {
+            log(controlLine(n, *f));
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------- Dates
+
+void Importer::dateRecord(int n) {
+    Field idF = in.next(), dayF = in.next(), monthF = in.next(), yearF = in.next();
+    Field details = in.next(), notes = in.next();
+    if (refuseControl(n, {&idF, &dayF, &monthF, &yearF, &details, &notes})) return;
+    auto dateId = number(idF, 0, kMaxStoredDateID, false);
+    // A blank or Null day is a day not known, stored as 0.
+    bool blankDay = dayF.null || dayF.text.find_first_not_of(' ') == std::string::npos;
+    auto day = blankDay ? std::optional<Value>(Value(0))
+                        : number(dayF, kMinStoredDay, kMaxStoredDay, false);
+    auto year = number(yearF, kMinStoredYear, kMaxStoredYear, false);
+    if (!dateId) return logBadNumber(n, "DateID", idF);
+    if (!day) return logBadNumber(n, "Day", dayF);
+    if (!year) return logBadNumber(n, "Year", yearF);
+    std::string label = dayF.text + " " + monthF.text + " " + yearF.text + "  " + details.text;
+    if (!empty(Section::Dates)) {
+        if (findConcert(*dateId, details.text) >= 0) return;
+        if (!askAdd(label + " ... not found.  Select Add or Skip.")) {
+            log(num(n) + "  No Date added: " + label);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    Value tour = tourFor(dayF.text, monthF.text, yearF.text);
+    take(concerts.addDate(
+        {*dateId, *day, monthF.asStored(), *year, details.asStored(), notes.asStored(), tour}));
+    w.commit();
+    log(num(n) + "  Date added: " + label, true);
+    added(*outcome);
+}
+
+// ---------------------------------------------------------------- Songs
+
+void Importer::songRecord(int n) {
+    Field title = in.next(), writers = in.next(), notes = in.next(), lyrics = in.next();
+    if (refuseControl(n, {&title, &writers, &notes, &lyrics})) return;
+    if (!empty(Section::Songs)) {
+        if (findSong(title.text) >= 0) return;
+        if (!askAdd(title.text + " ... not found.  Select Add or Skip.")) {
+            log(num(n) + "  No Song added:  " + title.text);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    take(
+        songs.addSong({title.asStored(), writers.asStored(), notes.asStored(), lyrics.asStored()}));
+    w.commit();
+    log(num(n) + "  Song added:  " + title.text, true);
+    added(*outcome);
+}
+
+// ---------------------------------------------------------------- Lyrics
+
+void Importer::lyricsRecord(int n) {
+    Field title = in.next(), numF = in.next(), details = in.next(), notes = in.next(),
+          lyrics = in.next();
+    if (refuseControl(n, {&title, &numF, &details, &notes, &lyrics})) return;
+    auto which = number(numF, -2, kMaxStoredDateID, false);
+    if (!which || which->toInt() == -1) return logBadNumber(n, "DateID", numF);
+    int64_t song = -1, date = -2;
+    std::string addedLine, refused, question;
+    if (which->toInt() == -2) {
+        song = findSong(title.text);
+        if (song < 0) {
+            log(num(n) + "  " + title.text + ": not found in Song table!");
+            return;
+        }
+        question =
+            "Additional Original Artist lyrics for Song " + title.text + ".  Select Add or Skip.";
+        addedLine = num(n) + "  Lyrics added: Original Artist for " + title.text;
+        refused = num(n) + "  No Lyrics added: Original Artist for " + title.text;
+    } else {
+        date = findConcert(*which, details.text);
+        song = findSong(title.text);
+        std::string where = numF.text + " " + details.text;
+        if (date < 0) log(num(n) + "  " + where + ": not found in Date table!");
+        if (song < 0) log(num(n) + "  " + title.text + ": not found in Song table!");
+        if (date < 0 || song < 0) return;
+        question = "Additional lyrics for Song " + title.text + ", on date " + where +
+                   ".  Select Add or Skip.";
+        addedLine = num(n) + "  Lyrics added: " + title.text + " for " + where;
+        refused = num(n) + "  No Lyrics added: " + title.text + " for " + where;
+    }
+    // By the song's index: the original artist's sets all share one ID Date.
+    if (exists("SELECT 1 FROM Lyrics WHERE +[ID Date] = ? AND [ID Song] = ? LIMIT 1", date, song))
+        return;
+    if (!session.libraryHadNoSongs && !askAdd(question)) {
+        log(refused);
+        return;
+    }
+    RecordWrite w(*this);
+    take(songs.addLyrics(date, song, notes.asStored(), lyrics.asStored()));
+    w.commit();
+    log(addedLine, true);
+    added(*outcome);
+}
+
+// ---------------------------------------------------------------- Live
+//
+// Per concert: "<d>", DateID, Details, the number of rows, and four values
+// per row. A concert that is not taken is stepped over by its row count,
+// so a song titled "<d>" does not end it early; only a malformed record
+// sends the reader searching for the next "<d>".
+
+int Importer::firstLive(int count) {
+    int s = std::clamp(opt.liveStart, 1, 10000);
+    liveCount_ = count;
+    liveMarkRead_ = false;
+    if (s > count) return s;
+    for (int k = 1; k < s; ++k) {
+        liveMarker();
+        in.next(); // DateID
+        in.next(); // Details
+        auto rows = number(in.next(), 0, kMaxRows, false);
+        if (rows)
+            skipLiveRows(k, rows->toInt(), count);
+        else
+            resyncLive(k, count);
+    }
+    if (s > 1) log("Skipped forward to Live no. " + num(s));
+    return s;
+}
+
+void Importer::liveMarker() {
+    if (liveMarkRead_) {
+        liveMarkRead_ = false;
+        return;
+    }
+    Field m = in.next();
+    if (!isMark(m, kMarkDate)) in.seek(kMarkDate);
+}
+
+void Importer::resyncLive(int n, int count) {
+    if (liveMarkRead_ || n >= count) return;
+    in.seek(kMarkDate);
+    liveMarkRead_ = true;
+}
+
+bool Importer::skipLiveRows(int n, int64_t rows, int count) {
+    for (int64_t r = 0; r < rows; ++r) {
+        Field noF = in.next();
+        // A row starts with its concert number; a marker there means the
+        // concert had fewer rows than it said.
+        if (!number(noF, 0, 255, true)) {
+            if (isMark(noF, kMarkDate))
+                liveMarkRead_ = true;
+            else
+                resyncLive(n, count);
+            return false;
+        }
+        in.next();
+        in.next();
+        in.next();
+    }
+    return true;
+}
+
+void Importer::liveRecord(int n) {
+    int count = liveCount_;
+    liveMarker();
+    Field dateF = in.next(), details = in.next();
+    auto dateId = number(dateF, 0, kMaxStoredDateID, false);
+    std::string where = dateF.text + "  " + details.text;
+    if (!dateId) {
+        logBadNumber(n, "DateID", dateF);
+        return resyncLive(n, count);
+    }
+    Field rowsF = in.next();
+    auto rows = number(rowsF, 0, kMaxRows, false);
+    // Steps over the rows of a concert not taken.
+    auto pass = [&] {
+        if (rows)
+            skipLiveRows(n, rows->toInt(), count);
+        else
+            resyncLive(n, count);
+    };
+    if (refuseControl(n, {&dateF, &details})) return pass();
+    int64_t date = findConcert(*dateId, details.text);
+    if (date < 0) {
+        log(num(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
+        return pass();
+    }
+    bool wanted = empty(Section::Live);
+    if (!wanted && !exists("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date)) {
+        wanted = askAdd("Add songs performed at " + where + "?");
+        if (!wanted) log(num(n) + "  No live performances added:  " + where);
+    }
+    if (!rows) {
+        if (wanted) logBadNumber(n, "Set-list count", rowsF);
+        return resyncLive(n, count);
+    }
+    if (!wanted) return pass();
+    RecordWrite w(*this);
+    for (int64_t r = 0; r < rows->toInt(); ++r) {
+        Field noF = in.next(), medley = in.next(), notes = in.next(), title = in.next();
+        auto concertNo = number(noF, 0, 255, true);
+        if (!concertNo) {
+            logBadNumber(n, "Concert no", noF);
+            if (isMark(noF, kMarkDate)) liveMarkRead_ = true;
+            return resyncLive(n, count);
+        }
+        if (refuseControl(n, {&medley, &notes, &title})) {
+            skipLiveRows(n, rows->toInt() - r - 1, count);
+            return;
         }
         int64_t song = findSong(title.text);
         if (song < 0) {
             log(num(n) + "  " + title.text + ": not found in Song table!");
             continue;
         }
-        if (!empty) {
-            if (exists("SELECT 1 FROM Sounds WHERE [ID song] = ? AND SoundFile = ? LIMIT 1", song,
-                       file.text))
-                continue;
-            if (!askAdd(file.text + " ... sound not found.  Select Add or Skip.")) {
-                log(num(n) + "  No Sound added:  " + file.text);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        int64_t ctr = scalar("SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", song).toInt(0) + 1;
-        exec("INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", song, file.text, ctr);
-        w.commit();
-        log(num(n) + "  Sound added:  " + file.text);
-        ++out.items;
+        take(concerts.addLive({date, song, *concertNo, medley.asStored(), notes.asStored()}));
     }
+    w.commit();
+    log(num(n) + "  Added live performances for:  " + where, true);
+    added(*outcome);
+}
+
+// ---------------------------------------------------------------- Info
+
+void Importer::infoRecord(int n) {
+    Field title = in.next(), notes = in.next();
+    if (refuseControl(n, {&title, &notes})) return;
+    if (!empty(Section::Info)) {
+        int64_t id = findInfo(title.text);
+        if (id < 0 && title.text.find('\'') != std::string::npos)
+            id = findInfo(EscapeApostrophes(title.text));
+        if (id >= 0) return;
+        if (!askAdd(title.text + " ... not found.  Select Add or Skip.")) {
+            log(num(n) + "  No Info added:  " + title.text);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    take(concerts.addInfo(title.asStored(), notes.asStored()));
+    w.commit();
+    log(num(n) + "  Info added:  " + title.text, true);
+    added(*outcome);
+}
+
+// ---------------------------------------------------------------- Stagetalks
+
+void Importer::stagetalkRecord(int n) {
+    Field dateF = in.next(), details = in.next(), talk = in.next();
+    if (refuseControl(n, {&dateF, &details, &talk})) return;
+    auto dateId = number(dateF, 0, kMaxStoredDateID, false);
+    if (!dateId) return logBadNumber(n, "DateID", dateF);
+    std::string where = dateF.text + " " + details.text;
+    int64_t date = findConcert(*dateId, details.text);
+    if (date < 0) {
+        log(num(n) + "  " + where + ": not found in Date table!");
+        return;
+    }
+    if (!empty(Section::Stagetalks)) {
+        // Only a concert without any announcement takes one.
+        if (exists("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date)) return;
+        if (!askAdd("Add Stagetalk for date " + where + ".  Select Add or Skip.")) {
+            log(num(n) + "  No Stagetalk added for:  " + where);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    take(concerts.addStagetalk(date, talk.asStored()));
+    w.commit();
+    log(num(n) + "  Stagetalk added for:  " + where, true);
+    added(*outcome);
+}
+
+// ---------------------------------------------------------------- Sounds
+
+void Importer::soundRecord(int n) {
+    Field title = in.next(), file = in.next();
+    if (refuseControl(n, {&title, &file})) return;
+    if (!isBareFileName(file.text)) return log(refusedName(n, file));
+    int64_t song = findSong(title.text);
+    if (song < 0) {
+        log(num(n) + "  " + title.text + ": not found in Song table!");
+        return;
+    }
+    if (!empty(Section::Sounds)) {
+        if (exists("SELECT 1 FROM Sounds WHERE [ID song] = ? AND SoundFile = ? LIMIT 1", song,
+                   file.text))
+            return;
+        if (!askAdd(file.text + " ... sound not found.  Select Add or Skip.")) {
+            log(num(n) + "  No Sound added:  " + file.text);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    take(songs.addSound(song, file.text));
+    w.commit();
+    log(num(n) + "  Sound added:  " + file.text, true);
+    added(*outcome);
 }
 
 // ---------------------------------------------------------------- Covers
 
-void Importer::importCovers(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::Covers));
-    logHeading("Checking for new Covers ...");
-    int count = readCount();
-    coversEmpty = !libraryHasRows("Covers");
-    // Without recordings nothing can match; unless the recordings are
-    // still to come, the records are left unread.
-    if (!libraryHasRows("Recordings") && !deferToRecordings()) return;
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        coverRecord(n, out, true);
-    }
+// Without recordings nothing can match; unless the recordings are still to
+// come, the records are left unread.
+int Importer::firstCover(int count) {
+    return !libraryHasRows("Recordings") && !deferToRecordings() ? count + 1 : 1;
 }
 
-bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
+void Importer::coverRecordAt(int n) {
+    coverRecord(n, *outcome, true);
+}
+
+bool Importer::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
     UpdateReader::Position at = in.position();
     Field title = in.next(), volF = in.next(), cdNo = in.next(), picture = in.next(),
           coverTitle = in.next();
+    if (refuseControl(n, {&title, &volF, &cdNo, &picture, &coverTitle})) return true;
     auto vol = number(volF, 0, 255, true);
     if (!vol) {
         logBadNumber(n, "Vol", volF);
@@ -365,7 +423,7 @@ bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
             ": not found in Recordings table!");
         return true;
     }
-    if (!coversEmpty) {
+    if (!empty(Section::Covers)) {
         if (exists("SELECT 1 FROM Covers WHERE [ID rec] = ? AND Picture = ? LIMIT 1", rec,
                    picture.text))
             return true;
@@ -375,123 +433,93 @@ bool Importer::coverRecord(int n, SectionOutcome& out, bool mayDefer) {
         }
     }
     RecordWrite w(*this);
-    int64_t ctr = scalar("SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", rec).toInt() + 1;
-    exec("INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", rec, picture.text,
-         ctr, coverTitle.asStored());
+    take(recordings.addCover(rec, picture.text, coverTitle.asStored()));
     w.commit();
-    log(num(n) + "  Cover added:  " + picture.text);
-    ++out.items;
+    log(num(n) + "  Cover added:  " + picture.text, true);
+    added(o);
     return true;
 }
 
-void Importer::importDeferredCovers(SectionOutcome& out) {
+void Importer::importDeferredCovers(SectionOutcome& o) {
     if (deferredCovers.empty()) return;
     logHeading("Checking for new Covers ...");
     int i = 0;
     for (const Deferred& d : deferredCovers) {
         if (step(++i, static_cast<int>(deferredCovers.size()))) break;
         in.restore(d.at);
-        coverRecord(d.n, out, false);
+        coverRecord(d.n, o, false);
     }
     deferredCovers.clear();
 }
 
 // ---------------------------------------------------------------- DatePic
 
-void Importer::importDatePics(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::DatePic));
-    logHeading("Checking for new Date Pictures ...");
-    int count = readCount();
-    bool empty = !libraryHasRows("DatePic");
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field dateF = in.next(), details = in.next(), picture = in.next(), picDetails = in.next();
-        auto dateId = number(dateF, 0, kMaxDateID, false);
-        if (!dateId) {
-            logBadNumber(n, "DateID", dateF);
-            continue;
-        }
-        if (!isBareFileName(picture.text)) {
-            log(refusedName(n, picture));
-            continue;
-        }
-        std::string where = dateF.text + " " + details.text;
-        int64_t date = findConcert(*dateId, details.text);
-        if (date < 0) {
-            log(num(n) + "  " + where + ": not found in Date table!");
-            continue;
-        }
-        if (!empty) {
-            if (exists("SELECT 1 FROM DatePic WHERE [ID date] = ? AND Picture = ? LIMIT 1", date,
-                       picture.text))
-                continue;
-            if (!askAdd("Add Picture for date " + where + ".  Select Add or Skip.")) {
-                log(num(n) + "  No Date Picture " + picture.text + " added for:  " + where);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        int64_t ctr = scalar("SELECT COUNT(*) FROM DatePic WHERE [ID date] = ?", date).toInt() + 1;
-        exec("INSERT INTO DatePic ([ID date], Picture, ctr, Details) VALUES (?,?,?,?)", date,
-             picture.text, ctr, picDetails.asStored());
-        w.commit();
-        log(num(n) + "  " + picture.text + "  Date Picture added for:  " + where);
-        ++out.items;
+void Importer::datePicRecord(int n) {
+    Field dateF = in.next(), details = in.next(), picture = in.next(), picDetails = in.next();
+    if (refuseControl(n, {&dateF, &details, &picture, &picDetails})) return;
+    auto dateId = number(dateF, 0, kMaxStoredDateID, false);
+    if (!dateId) return logBadNumber(n, "DateID", dateF);
+    if (!isBareFileName(picture.text)) return log(refusedName(n, picture));
+    std::string where = dateF.text + " " + details.text;
+    int64_t date = findConcert(*dateId, details.text);
+    if (date < 0) {
+        log(num(n) + "  " + where + ": not found in Date table!");
+        return;
     }
+    if (!empty(Section::DatePic)) {
+        if (exists("SELECT 1 FROM DatePic WHERE [ID date] = ? AND Picture = ? LIMIT 1", date,
+                   picture.text))
+            return;
+        if (!askAdd("Add Picture for date " + where + ".  Select Add or Skip.")) {
+            log(num(n) + "  No Date Picture " + picture.text + " added for:  " + where);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    take(concerts.addDatePicture(date, picture.text, picDetails.asStored()));
+    w.commit();
+    log(num(n) + "  " + picture.text + "  Date Picture added for:  " + where, true);
+    added(*outcome);
 }
 
 // ---------------------------------------------------------------- InfoPic
 
-void Importer::importInfoPics(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::InfoPic));
-    logHeading("Checking for new Info Pictures ...");
-    int count = readCount();
-    bool empty = !libraryHasRows("InfoPic");
-    if (!libraryHasRows("Info")) return;
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        Field title = in.next(), picture = in.next();
-        if (!isBareFileName(picture.text)) {
-            log(refusedName(n, picture));
-            continue;
-        }
-        int64_t info = findInfo(title.text);
-        if (info < 0) {
-            log(num(n) + "  " + title.text + ": not found in Info table!");
-            continue;
-        }
-        if (!empty) {
-            if (exists("SELECT 1 FROM InfoPic WHERE [ID info] = ? AND Picture = ? LIMIT 1", info,
-                       picture.text))
-                continue;
-            if (!askAdd("Add Info Picture for " + title.text + ".  Select Add or Skip.")) {
-                log(num(n) + "  No Info Picture added for:  " + title.text);
-                continue;
-            }
-        }
-        RecordWrite w(*this);
-        int64_t ctr = scalar("SELECT COUNT(*) FROM InfoPic WHERE [ID info] = ?", info).toInt() + 1;
-        exec("INSERT INTO InfoPic ([ID info], Picture, ctr) VALUES (?,?,?)", info, picture.text,
-             ctr);
-        w.commit();
-        log(num(n) + "  Info Picture added for:  " + title.text);
-        ++out.items;
+int Importer::firstInfoPic(int count) {
+    return libraryHasRows("Info") ? 1 : count + 1;
+}
+
+void Importer::infoPicRecord(int n) {
+    Field title = in.next(), picture = in.next();
+    if (refuseControl(n, {&title, &picture})) return;
+    if (!isBareFileName(picture.text)) return log(refusedName(n, picture));
+    int64_t info = findInfo(title.text);
+    if (info < 0) {
+        log(num(n) + "  " + title.text + ": not found in Info table!");
+        return;
     }
+    if (!empty(Section::InfoPic)) {
+        if (exists("SELECT 1 FROM InfoPic WHERE [ID info] = ? AND Picture = ? LIMIT 1", info,
+                   picture.text))
+            return;
+        if (!askAdd("Add Info Picture for " + title.text + ".  Select Add or Skip.")) {
+            log(num(n) + "  No Info Picture added for:  " + title.text);
+            return;
+        }
+    }
+    RecordWrite w(*this);
+    take(concerts.addInfoPicture(info, picture.text));
+    w.commit();
+    log(num(n) + "  Info Picture added for:  " + title.text, true);
+    added(*outcome);
 }
 
 // ---------------------------------------------------------------- MP3
 
-void Importer::importMP3(SectionOutcome& out) {
-    in.seek(sectionHeader(Section::MP3src));
-    logHeading("Checking for new MP3 file data ...");
-    int count = readCount();
-    for (int n = 1; n <= count; ++n) {
-        if (step(n, count)) break;
-        mp3Record(n, out, true);
-    }
+void Importer::mp3RecordAt(int n) {
+    mp3Record(n, *outcome, true);
 }
 
-bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
+bool Importer::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
     UpdateReader::Position at = in.position();
     Field title = in.next(), volF = in.next(), cdNo = in.next(), source = in.next(),
           sample = in.next();
@@ -504,6 +532,11 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
             in.next();
         }
     };
+    if (refuseControl(n,
+                      {&title, &volF, &cdNo, &source, &sample, &notes, &cdVol, &cdFlag, &path})) {
+        dropTracks();
+        return true;
+    }
     auto vol = number(volF, 0, 255, true);
     if (!vol) {
         logBadNumber(n, "Vol", volF);
@@ -534,15 +567,17 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
     }
     bool flag = equalsNoCase(cdFlag.text, "True") || cdFlag.text == "-1" || cdFlag.text == "1";
     RecordWrite w(*this);
-    exec("INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) VALUES "
-         "(?,?,?,?,?,?,?)",
-         rec, notes.asStored(), source.asStored(), sample.asStored(), cdVol.asStored(), Value(flag),
-         path.asStored());
-    int64_t mp3 = db.lastInsertId();
-    log(num(n) + "  MP3 data added to:  " + which);
-    ++out.items;
+    int64_t mp3 =
+        take(recordings.addMP3Source({rec, notes.asStored(), source.asStored(), sample.asStored(),
+                                      cdVol.asStored(), path.asStored(), flag}));
+    log(num(n) + "  MP3 data added to:  " + which, true);
+    added(o);
     for (int k = 0; k < tracks; ++k) {
         Field song = in.next(), name = in.next();
+        if (song.control || name.control) {
+            refuseControl(n, {&song, &name});
+            continue;
+        }
         // The file name is joined to the source's folder when played.
         if (!name.null && !name.text.empty() && !isBareFileName(name.text)) {
             log(num(n) + "  " + name.text + ": not a plain file name - track skipped!");
@@ -573,21 +608,20 @@ bool Importer::mp3Record(int n, SectionOutcome& out, bool mayDefer) {
             log("Could not enter MP3 details for " + song.text +
                 " as already MP3 data entered for this track!");
         else
-            exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", mp3,
-                 name.asStored(), free);
+            take(recordings.setTrackMP3(free, mp3, name.asStored()));
     }
     w.commit();
     return true;
 }
 
-void Importer::importDeferredMP3(SectionOutcome& out) {
+void Importer::importDeferredMP3(SectionOutcome& o) {
     if (deferredMP3.empty()) return;
     logHeading("Checking for new MP3 file data ...");
     int i = 0;
     for (const Deferred& d : deferredMP3) {
         if (step(++i, static_cast<int>(deferredMP3.size()))) break;
         in.restore(d.at);
-        mp3Record(d.n, out, false);
+        mp3Record(d.n, o, false);
     }
     deferredMP3.clear();
 }

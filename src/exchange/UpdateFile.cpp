@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -32,7 +33,6 @@ int cp1252Byte(uint32_t cp) {
         if (kHigh1252[i] == cp) return 0x80 + i;
     return -1;
 }
-
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Returns -1 for a byte
 // that starts no valid sequence (i then moves one byte on).
@@ -65,46 +65,53 @@ int32_t nextCodePoint(std::string_view s, size_t& i) {
     return static_cast<int32_t>(cp);
 }
 
-// Streaming UTF-8 check over a file's bytes.
+// Streaming UTF-8 check over a file's bytes: counts the valid multi-byte
+// sequences and the bytes that start or break one that is not valid.
 class Utf8Check {
 public:
     void feed(const unsigned char* p, size_t n) {
-        for (size_t k = 0; k < n && valid; ++k)
+        for (size_t k = 0; k < n; ++k)
             step(p[k]);
     }
-    bool done() const { return valid && need == 0; }
-    bool valid = true;
-    bool multi = false;
+    bool valid() const { return invalid == 0 && need == 0; }
+    int64_t multi = 0, invalid = 0;
 
 private:
     void step(unsigned char b) {
-        if (need == 0) {
-            if (b < 0x80) return;
-            multi = true;
-            if (b >= 0xC2 && b < 0xE0)
-                need = 1, cp = b & 0x1F, len = 2;
-            else if (b >= 0xE0 && b < 0xF0)
-                need = 2, cp = b & 0x0F, len = 3;
-            else if (b >= 0xF0 && b <= 0xF4)
-                need = 3, cp = b & 0x07, len = 4;
-            else
-                valid = false;
-            return;
+        if (need > 0) {
+            if ((b & 0xC0) == 0x80) {
+                cp = (cp << 6) | (b & 0x3F);
+                if (--need == 0) {
+                    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                        (cp >= 0xD800 && cp <= 0xDFFF))
+                        ++invalid;
+                    else
+                        ++multi;
+                }
+                return;
+            }
+            ++invalid; // a broken sequence; b starts afresh
+            need = 0;
         }
-        if ((b & 0xC0) != 0x80) {
-            valid = false;
-            return;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-        if (--need == 0) {
-            if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                (cp >= 0xD800 && cp <= 0xDFFF))
-                valid = false;
-        }
+        if (b < 0x80) return;
+        if (b >= 0xC2 && b < 0xE0)
+            need = 1, cp = b & 0x1F, len = 2;
+        else if (b >= 0xE0 && b < 0xF0)
+            need = 2, cp = b & 0x0F, len = 3;
+        else if (b >= 0xF0 && b <= 0xF4)
+            need = 3, cp = b & 0x07, len = 4;
+        else
+            ++invalid;
     }
     int need = 0, len = 0;
     uint32_t cp = 0;
 };
+
+bool validUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();)
+        if (nextCodePoint(s, i) < 0) return false;
+    return true;
+}
 
 } // namespace
 
@@ -213,10 +220,41 @@ UpdateWriter::~UpdateWriter() {
     abandon();
 }
 
+namespace {
+
+// Creates a new work file beside `target` under a name of its own, never
+// through an existing name or link (O_EXCL, O_NOFOLLOW), and returns it
+// open for writing with its name in `name`; null with errno set on failure.
+std::FILE* createWorkFile(const std::string& target, std::string& name) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".gvpart-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            name.clear();
+            return nullptr;
+        }
+        std::FILE* f = ::fdopen(fd, "wb");
+        if (!f) {
+            int err = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            name.clear();
+            errno = err;
+        }
+        return f;
+    }
+    name.clear();
+    errno = EEXIST;
+    return nullptr;
+}
+
+} // namespace
+
 Status UpdateWriter::open(const std::string& path) {
     path_ = path;
-    work_ = path + ".gvpart";
-    f_ = std::fopen(work_.c_str(), "wb");
+    f_ = createWorkFile(path, work_);
     if (!f_)
         return Status::failure("Cannot create " + path + ": " + std::strerror(errno),
                                "Export failed!", errno);
@@ -260,8 +298,8 @@ void UpdateWriter::switchToUtf8() {
     // The part of the line built so far is still in Windows-1252.
     line_ = windows1252ToUtf8(line_);
     if (failed_ || !f_) return;
-    std::string second = work_ + "2";
-    std::FILE* out = std::fopen(second.c_str(), "wb");
+    std::string second;
+    std::FILE* out = createWorkFile(path_, second);
     bool ok = out && std::fflush(f_) == 0 && std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
     std::FILE* in = ok ? std::fopen(work_.c_str(), "rb") : nullptr;
     ok = ok && in;
@@ -280,7 +318,7 @@ void UpdateWriter::switchToUtf8() {
         failed_ = true;
         errno_ = err;
         if (out) std::fclose(out);
-        ::unlink(second.c_str());
+        if (!second.empty()) ::unlink(second.c_str());
         return;
     }
     std::fclose(f_);
@@ -351,7 +389,11 @@ void UpdateWriter::dateLine(const Value& dateId, const Value& day, const Value& 
     line_ += ',';
     putStored(day);
     line_ += ',';
-    // The month is a text column: quoted, also when it is Null.
+    // The month is a text column: quoted, also when it is Null. A Null
+    // month is written "" rather than #NULL#: the date line gives Month as a
+    // quoted text, a Null text column is written as an empty text, and
+    // readers in the field take the month as a text. It reads back as an
+    // empty month, which every window shows and sorts like a Null one.
     putText(month.toText());
     line_ += ',';
     putStored(year);
@@ -409,22 +451,39 @@ Status UpdateReader::open(const std::string& path) {
     if (!f_)
         return Status::failure("Cannot open " + path + ": " + std::strerror(errno),
                                "File not found!", errno);
-    // The byte-order mark settles it; without one, a file that is valid
-    // UTF-8 beyond ASCII was written by a UTF-8 editor, anything else is
-    // Windows-1252 (plain ASCII reads the same either way).
-    unsigned char bom[3] = {0, 0, 0};
-    size_t n = std::fread(bom, 1, 3, f_);
-    if (n == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) {
-        utf8_ = true;
+    // The byte-order mark settles it. Without one, each value that is valid
+    // UTF-8 is read as UTF-8 and any other as Windows-1252: a file written
+    // by a UTF-8 editor reads right even where one value was pasted in from
+    // elsewhere (plain ASCII reads the same either way).
+    unsigned char bom[4] = {0, 0, 0, 0};
+    size_t n = std::fread(bom, 1, 4, f_);
+    // UTF-16 by its mark, or by the zero bytes of its first two characters
+    // (an update file starts with a header, never with a zero byte).
+    bool utf16 = (n >= 2 && bom[0] == 0xFF && bom[1] == 0xFE) ||
+                 (n >= 2 && bom[0] == 0xFE && bom[1] == 0xFF) ||
+                 (n == 4 && bom[0] != 0 && bom[1] == 0 && bom[2] != 0 && bom[3] == 0) ||
+                 (n == 4 && bom[0] == 0 && bom[1] != 0 && bom[2] == 0 && bom[3] != 0);
+    if (utf16) {
+        std::fclose(f_);
+        f_ = nullptr;
+        return Status::failure(kUtf16Message, "File not readable!");
+    }
+    if (n >= 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) {
+        utf8_ = bom_ = true;
+        std::fseek(f_, 3, SEEK_SET);
         bufStart_ = 3;
+        encoding_ = "UTF-8";
         return Status::success();
     }
     std::rewind(f_);
     Utf8Check check;
     size_t got;
-    while (check.valid && (got = std::fread(buf_.data(), 1, buf_.size(), f_)) > 0)
+    while ((got = std::fread(buf_.data(), 1, buf_.size(), f_)) > 0)
         check.feed(reinterpret_cast<const unsigned char*>(buf_.data()), got);
-    utf8_ = check.done() && check.multi;
+    utf8_ = check.valid() && check.multi > 0;
+    encoding_ = check.valid()     ? (check.multi > 0 ? "UTF-8" : "ASCII")
+                : check.multi > 0 ? "UTF-8 and Windows-1252"
+                                  : "Windows-1252";
     std::rewind(f_);
     bufStart_ = 0;
     return Status::success();
@@ -450,7 +509,8 @@ void UpdateReader::restore(const Position& p) {
     line_ = p.line;
 }
 
-void UpdateReader::appendChar(std::string& out, int c, int64_t& chars) {
+void UpdateReader::appendChar(std::string& out, int c, int64_t& chars, bool& control) {
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) control = true;
     if (!utf8_ || (c & 0xC0) != 0x80) ++chars;
     if (chars > kMaxValueChars)
         throw MalformedFile("Malformed update file: a value on line " + std::to_string(line_) +
@@ -480,8 +540,9 @@ std::string UpdateReader::decode(std::string&& raw) const {
             break;
         }
     if (!high) return std::move(raw);
-    if (!utf8_) return windows1252ToUtf8(raw);
-    // Keep the texts that reach the library valid UTF-8.
+    if (!bom_) return validUtf8(raw) ? std::move(raw) : windows1252ToUtf8(raw);
+    // Behind a byte-order mark the text is UTF-8: keep what reaches the
+    // library valid UTF-8.
     std::string out;
     out.reserve(raw.size());
     std::string_view s(raw);
@@ -511,7 +572,7 @@ Field UpdateReader::next() {
             if (c < 0) throw EndOfFile(); // unterminated quote
             if (c == '"') break;
             if (c == '\n') ++line_;
-            appendChar(raw, c, chars);
+            appendChar(raw, c, chars, f.control);
         }
         // Anything between the closing quote and the separator is dropped.
         while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
@@ -527,7 +588,7 @@ Field UpdateReader::next() {
     }
     while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
         get();
-        appendChar(raw, c, chars);
+        appendChar(raw, c, chars, f.control);
     }
     skipSeparator();
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))

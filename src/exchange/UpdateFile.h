@@ -4,9 +4,10 @@
 // stored value, CR LF line ends.
 //
 // Encoding: a file is written in Windows-1252 when every text fits, else in
-// UTF-8 behind a byte-order mark. The reader takes both (and plain UTF-8
-// without a mark), so files from other collectors and our own read back to
-// the same texts.
+// UTF-8 behind a byte-order mark. The reader takes both; without a mark it
+// reads each value as UTF-8 when it is valid UTF-8 and as Windows-1252
+// otherwise, so files from other collectors (also ones mixing the two) and
+// our own read back to the same texts. UTF-16 files are refused.
 #pragma once
 
 #include "store/Database.h"
@@ -145,9 +146,10 @@ inline constexpr int kErrInputPastEnd = 62;
 inline constexpr int kErrMalformedFile = 1004;
 
 struct Field {
-    bool null = false;   // "#NULL#"
-    bool quoted = false; // was written in double quotes
-    std::string text;    // UTF-8, without its quotes
+    bool null = false;    // "#NULL#"
+    bool quoted = false;  // was written in double quotes
+    bool control = false; // holds a control character other than tab, CR and LF
+    std::string text;     // UTF-8, without its quotes
 
     // The value as it goes into a text column: Null stays Null.
     Value asStored() const { return null ? Value() : Value(text); }
@@ -165,7 +167,7 @@ public:
     UpdateReader(const UpdateReader&) = delete;
     UpdateReader& operator=(const UpdateReader&) = delete;
 
-    // Opens the file and settles its encoding.
+    // Opens the file and settles its encoding. UTF-16 files are refused.
     Status open(const std::string& path);
 
     // The next value. Throws EndOfFile or MalformedFile.
@@ -174,7 +176,12 @@ public:
     // Reads values until one equals `wanted` (quoted or bare alike).
     void seek(std::string_view wanted);
 
+    // True when every text is read as UTF-8 (a byte-order mark, or a file
+    // that is valid UTF-8 throughout).
     bool utf8() const { return utf8_; }
+    // The encoding the file is read as, for the log: "UTF-8", "Windows-1252",
+    // "ASCII", or "UTF-8 and Windows-1252" for a file mixing the two.
+    const std::string& encoding() const { return encoding_; }
     int64_t line() const { return line_; }
     Position position() const;
     void restore(const Position& p);
@@ -190,7 +197,7 @@ private:
         return c;
     }
     bool fill();
-    void appendChar(std::string& out, int c, int64_t& chars);
+    void appendChar(std::string& out, int c, int64_t& chars, bool& control);
     void skipSeparator();
     std::string decode(std::string&& raw) const;
 
@@ -200,6 +207,10 @@ private:
     int64_t bufStart_ = 0; // file offset of buf_[0]
     int64_t line_ = 1;
     bool utf8_ = false;
+    bool bom_ = false;
+    std::string encoding_;
 };
+
+inline constexpr const char* kUtf16Message = "UTF-16 files are not supported";
 
 } // namespace gv

@@ -54,11 +54,13 @@ inline std::vector<std::string> readLines(const std::string& path) {
     return out;
 }
 
-// The log lines that are neither empty nor headings.
+// The log lines that are neither empty nor headings (nor the encoding line).
 inline std::vector<std::string> decisionLines(const std::string& logPath) {
     std::vector<std::string> out;
     for (auto& l : readLines(logPath))
-        if (!l.empty() && l.rfind("Checking for new ", 0) != 0) out.push_back(l);
+        if (!l.empty() && l.rfind("Checking for new ", 0) != 0 &&
+            l.rfind("Update file read as ", 0) != 0)
+            out.push_back(l);
     return out;
 }
 

@@ -273,3 +273,24 @@ TEST(Export, MissingLibraryIsAFailure) {
     ExportResult r = ExportLibrary(d.file("none.mdb"), d.file("u.txt"));
     EXPECT_FALSE(r.status.ok);
 }
+
+TEST(Export, ANullMonthIsWrittenAsAnEmptyText) {
+    // Month is a quoted text on the date line; a Null text column is written
+    // as an empty text, and a Null day, as stored, as #NULL#.
+    struct Case {
+        Value day, month;
+        const char* line;
+    };
+    const Case cases[] = {{Value(0), Value(), "730000,0,\"\",1973"},
+                          {Value(0), Value(""), "730000,0,\"\",1973"},
+                          {Value(), Value(), "730000,#NULL#,\"\",1973"},
+                          {Value(4), Value("Jan"), "730000,4,\"Jan\",1973"}};
+    for (const auto& c : cases) {
+        Lib lib;
+        lib.open()->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) "
+                         "VALUES (?, ?, 1973, 'Studio', 730000)",
+                         c.day, c.month);
+        ASSERT_TRUE(ExportLibrary(lib.path, lib.dir.file("u.txt")).status.ok);
+        EXPECT_EQ(readLines(lib.dir.file("u.txt")).at(2), std::string(c.line) + "\r") << c.line;
+    }
+}

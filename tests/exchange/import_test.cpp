@@ -41,6 +41,7 @@ Answer skipMarked(const std::string& q) {
 }
 
 const std::vector<std::string> kEverySectionLog = {
+    "Update file read as ASCII.",
     "Checking for new Dates ...",
     "3  Date added: 20 Mar 1972  Town Hall",
     "4  No Date added: 0  1972  Barn (skip)",

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace gv;
 using test::runCli;
 
@@ -52,8 +58,9 @@ TEST(ExchangeCli, AskReadsAnswersFromTheTerminal) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.rfind("1 items added.", 0), 0u) << r.out;
-    EXPECT_EQ(test::readFile(f.d + "log.txt"), "Checking for new Dates ...\n1  Date added: 2 Jan "
-                                               "1980  Taken\n2  No Date added: 3 Jan 1980  Left\n");
+    EXPECT_EQ(test::readFile(f.d + "log.txt"),
+              "Update file read as ASCII.\nChecking for new Dates ...\n1  Date added: 2 Jan "
+              "1980  Taken\n2  No Date added: 3 Jan 1980  Left\n");
 
     // closed input skips what is left
     auto closed = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--ask",
@@ -109,6 +116,8 @@ TEST(ExchangeCli, RefusalsAndUsage) {
         {{"export", "Test Artist", f.d + "no folder/u.txt"}, 1},
         {{"export", "Test Artist"}, 2},
         {{"import", "Test Artist", f.d + "u.txt", "--sections", "dates,gigs"}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--sections", ""}, 2},
+        {{"import", "Test Artist", f.d + "u.txt", "--sections", ","}, 2},
         {{"import", "Test Artist", f.d + "u.txt", "--live-start", "0"}, 2},
         {{"import", "Test Artist", f.d + "u.txt", "--rec-start", "10001"}, 2},
         {{"import", "Test Artist", f.d + "u.txt", "--timeout", "5"}, 2},
@@ -122,4 +131,75 @@ TEST(ExchangeCli, RefusalsAndUsage) {
         EXPECT_EQ(r.exitCode, c.exit) << c.args[0] << " " << c.args.back() << ": " << r.err;
     }
     EXPECT_EQ(test::readFile(f.d + "u.txt"), "[Dates]\r\n0\r\n");
+}
+
+TEST(ExchangeCli, Utf16FileIsRefusedByName) {
+    Folder f;
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("[Dates]\r\n0\r\n"))
+        wide += std::string(1, c) + '\0';
+    test::writeFile(f.d + "u16.txt", wide);
+    auto r = runCli({"--dir", f.d, "import", "Test Artist", f.d + "u16.txt", "--add-all", "--log",
+                     f.d + "log.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("UTF-16 files are not supported"), std::string::npos) << r.err;
+}
+
+// Ctrl-C while the import waits for an answer stops it, and the exit status
+// says it did not finish.
+TEST(ExchangeCli, InterruptedImportExitsWithOne) {
+    Folder f;
+    {
+        auto db = Database::open(f.d + "GV_RTIST.MDB");
+        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', 1980, "
+                 "'Old', 800101)");
+    }
+    test::writeFile(f.d + "u.txt", "[Dates]\r\n2\r\n800102,2,\"Jan\",1980\r\n\"New\"\r\n\"\"\r\n"
+                                   "800103,3,\"Jan\",1980\r\n\"Newer\"\r\n\"\"\r\n");
+    int in[2], out[2], err[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        posix_spawn_file_actions_addclose(&fa, fd);
+    std::vector<std::string> args{GV_CLI_PATH, "--dir",   f.d,       "import",
+                                  "Test Artist", f.d + "u.txt", "--ask", "--log",
+                                  f.d + "log.txt"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, GV_CLI_PATH, &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    // Wait for the first question, then interrupt.
+    std::string said;
+    char buf[256];
+    while (said.find("Select Add or Skip.") == std::string::npos) {
+        ssize_t n = ::read(err[0], buf, sizeof buf);
+        if (n <= 0) break;
+        said.append(buf, static_cast<size_t>(n));
+    }
+    ASSERT_NE(said.find("Select Add or Skip."), std::string::npos) << said;
+    ::kill(pid, SIGINT);
+    std::string printed;
+    ssize_t n;
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0)
+        printed.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(err[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(printed.find("Import terminated by user!"), std::string::npos) << printed;
 }

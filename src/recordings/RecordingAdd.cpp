@@ -1,0 +1,134 @@
+#include "recordings/RecordingAdd.h"
+
+namespace gv {
+
+namespace {
+
+constexpr const char* kTitle = "Database error";
+
+struct Cached {
+    std::optional<Statement> s;
+    template <typename... A> Statement& with(Database& db, const char* sql, A&&... args) {
+        if (!s) s.emplace(db.prepare(sql));
+        s->reset();
+        s->bindAll(std::forward<A>(args)...);
+        return *s;
+    }
+};
+
+template <typename... A> int64_t run(Database& db, Cached& c, const char* sql, A&&... args) {
+    Statement& s = c.with(db, sql, std::forward<A>(args)...);
+    s.run();
+    s.reset();
+    return db.lastInsertId();
+}
+
+} // namespace
+
+struct RecordingRows::Cache {
+    Cached rec, type, issue, track, trackDate, recDate, cover, coverCount, mp3, trackMp3;
+    Cached recText[4], trackText[2];
+};
+
+RecordingRows::RecordingRows(Database& db) : db_(db), c_(std::make_unique<Cache>()) {}
+RecordingRows::~RecordingRows() = default;
+
+Result<int64_t> RecordingRows::addRecording(const NewRecordingRow& r) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        int64_t id = run(db_, c_->rec,
+                         "INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, "
+                         "Notes, Quality, Type, Issue, GenNo, NoRept, Status, MyType) "
+                         "VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
+                         r.cdNo, r.title, r.maker, r.vol, r.ofVols, r.tdt, r.notes, r.quality,
+                         r.type, r.issue);
+        if (!r.type.isNull() && !r.type.toText().empty())
+            run(db_, c_->type,
+                "INSERT INTO Type (Type) SELECT ?1 WHERE NOT EXISTS "
+                "(SELECT 1 FROM Type WHERE Type = ?1)",
+                r.type);
+        if (!r.issue.isNull() && !r.issue.toText().empty())
+            run(db_, c_->issue,
+                "INSERT INTO Issue (Issue) SELECT ?1 WHERE NOT EXISTS "
+                "(SELECT 1 FROM Issue WHERE Issue = ?1)",
+                r.issue);
+        return id;
+    });
+}
+
+Result<int64_t> RecordingRows::addTrack(const NewTrackRow& r, std::optional<int64_t> idDate) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        int64_t rs = run(db_, c_->track,
+                         "INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
+                         "VALUES (?,?,?,?,?,?)",
+                         r.idRec, r.idSong, r.track, r.medley, r.tt, r.notes);
+        if (idDate)
+            run(db_, c_->trackDate,
+                "INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, *idDate);
+        return rs;
+    });
+}
+
+Status RecordingRows::linkConcert(int64_t idRec, int64_t idDate) {
+    return guarded(kTitle, [&] {
+        run(db_, c_->recDate, "INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", idRec,
+            idDate);
+        return Status::success();
+    });
+}
+
+Result<int64_t> RecordingRows::addCover(int64_t idRec, const std::string& picture,
+                                        const Value& title) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        Statement& n =
+            c_->coverCount.with(db_, "SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", idRec);
+        int64_t ctr = (n.step() ? n.getInt(0) : 0) + 1;
+        n.reset();
+        return run(db_, c_->cover,
+                   "INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", idRec,
+                   picture, ctr, title);
+    });
+}
+
+Result<int64_t> RecordingRows::addMP3Source(const NewMP3Source& r) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        return run(db_, c_->mp3,
+                   "INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) "
+                   "VALUES (?,?,?,?,?,?,?)",
+                   r.idRec, r.notes, r.source, r.sample, r.cdVol, Value(r.cdFlag), r.path);
+    });
+}
+
+Status RecordingRows::setTrackMP3(int64_t idRs, int64_t idMp3, const Value& name) {
+    return guarded(kTitle, [&] {
+        run(db_, c_->trackMp3, "UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?",
+            idMp3, name, idRs);
+        return Status::success();
+    });
+}
+
+Status RecordingRows::setRecordingText(int64_t idRec, RecordingText which,
+                                       const std::string& text) {
+    static const char* const kSql[4] = {
+        "UPDATE Recordings SET Maker = ? WHERE [ID rec] = ?",
+        "UPDATE Recordings SET TDT = ? WHERE [ID rec] = ?",
+        "UPDATE Recordings SET Quality = ? WHERE [ID rec] = ?",
+        "UPDATE Recordings SET Notes = ? WHERE [ID rec] = ?",
+    };
+    int i = static_cast<int>(which);
+    return guarded(kTitle, [&] {
+        run(db_, c_->recText[i], kSql[i], text, idRec);
+        return Status::success();
+    });
+}
+
+Status RecordingRows::setTrackText(int64_t idRs, TrackText which, const std::string& text) {
+    static const char* const kSql[2] = {"UPDATE [Rec-Song] SET TT = ? WHERE [ID rs] = ?",
+                                        "UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?"};
+    int i = static_cast<int>(which);
+    return guarded(kTitle, [&] {
+        run(db_, c_->trackText[i], kSql[i], text, idRs);
+        return Status::success();
+    });
+}
+
+} // namespace gv

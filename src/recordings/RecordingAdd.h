@@ -1,0 +1,66 @@
+// Appending rows to the recording tables (Recordings, Rec-Song,
+// Rec-Date-Song, Rec-Dates, Covers, MP3 src, the Type and Issue lists) and
+// filling empty texts, exactly as given: the writer for callers that bring
+// whole rows, such as the update-file import. Statements are prepared once
+// per writer.
+#pragma once
+
+#include "store/Database.h"
+#include "store/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace gv {
+
+struct NewRecordingRow {
+    Value cdNo, title, maker, vol, ofVols, tdt, notes, quality, type, issue;
+};
+
+struct NewTrackRow {
+    int64_t idRec = 0;
+    int64_t idSong = 0;
+    Value track, medley, tt, notes;
+};
+
+struct NewMP3Source {
+    int64_t idRec = 0;
+    Value notes, source, sample, cdVol, path;
+    bool cdFlag = false;
+};
+
+// The texts of a recording that can be filled in when empty.
+enum class RecordingText { Maker, TDT, Quality, Notes };
+// The texts of a track that can be filled in when empty.
+enum class TrackText { TT, Notes };
+
+class RecordingRows {
+public:
+    explicit RecordingRows(Database& db);
+    ~RecordingRows();
+    RecordingRows(const RecordingRows&) = delete;
+    RecordingRows& operator=(const RecordingRows&) = delete;
+
+    // A recording with empty GenNo, Status and MyType and NoRept off; its
+    // Type and Issue join their lists when they are new there.
+    Result<int64_t> addRecording(const NewRecordingRow& row);
+    // A track appended as given; with a concert, linked to it.
+    Result<int64_t> addTrack(const NewTrackRow& row, std::optional<int64_t> idDate = std::nullopt);
+    Status linkConcert(int64_t idRec, int64_t idDate);
+    // A cover goes after the recording's last one (ctr = count + 1).
+    Result<int64_t> addCover(int64_t idRec, const std::string& picture, const Value& title);
+    Result<int64_t> addMP3Source(const NewMP3Source& row);
+    // Makes a track one of an MP3 source's files.
+    Status setTrackMP3(int64_t idRs, int64_t idMp3, const Value& name);
+    Status setRecordingText(int64_t idRec, RecordingText which, const std::string& text);
+    Status setTrackText(int64_t idRs, TrackText which, const std::string& text);
+
+private:
+    struct Cache;
+    Database& db_;
+    std::unique_ptr<Cache> c_;
+};
+
+} // namespace gv

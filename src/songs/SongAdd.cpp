@@ -1,0 +1,66 @@
+#include "songs/SongAdd.h"
+
+#include <optional>
+
+namespace gv {
+
+namespace {
+
+constexpr const char* kTitle = "Database error";
+
+struct Cached {
+    std::optional<Statement> s;
+    template <typename... A> Statement& with(Database& db, const char* sql, A&&... args) {
+        if (!s) s.emplace(db.prepare(sql));
+        s->reset();
+        s->bindAll(std::forward<A>(args)...);
+        return *s;
+    }
+};
+
+template <typename... A> int64_t insert(Database& db, Cached& c, const char* sql, A&&... args) {
+    Statement& s = c.with(db, sql, std::forward<A>(args)...);
+    s.run();
+    s.reset();
+    return db.lastInsertId();
+}
+
+} // namespace
+
+struct SongRows::Cache {
+    Cached song, lyrics, sound, soundMax;
+};
+
+SongRows::SongRows(Database& db) : db_(db), c_(std::make_unique<Cache>()) {}
+SongRows::~SongRows() = default;
+
+Result<int64_t> SongRows::addSong(const NewSongRow& r) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        return insert(db_, c_->song,
+                      "INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)",
+                      r.title, r.writers, r.notes, r.lyrics);
+    });
+}
+
+Result<int64_t> SongRows::addLyrics(int64_t idDate, int64_t idSong, const Value& notes,
+                                    const Value& lyrics) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        return insert(db_, c_->lyrics,
+                      "INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)",
+                      idDate, idSong, notes, lyrics);
+    });
+}
+
+Result<int64_t> SongRows::addSound(int64_t idSong, const std::string& file) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
+        Statement& m =
+            c_->soundMax.with(db_, "SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", idSong);
+        int64_t ctr = (m.step() ? m.getInt(0, 0) : 0) + 1;
+        m.reset();
+        return insert(db_, c_->sound,
+                      "INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", idSong, file,
+                      ctr);
+    });
+}
+
+} // namespace gv
