@@ -7,6 +7,63 @@
 
 namespace gv {
 
+Status UpdateRecordingFlags(Database& db, const std::vector<int64_t>& idDates) {
+    return guarded("Database error", [&]() -> Status {
+        auto rec = db.prepare(
+            "SELECT COUNT(*), MAX(CASE WHEN r.MyType IS NOT NULL AND r.MyType <> '' THEN 1 ELSE 0 "
+            "END) FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec] "
+            "WHERE rd.[ID date] = ?");
+        auto mp3 = db.prepare("SELECT 1 FROM [Rec-Date-Song] rds"
+                              " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+                              " JOIN [MP3 src] m ON rs.[ID mp3] = m.[ID mp3]"
+                              " WHERE rds.[ID date] = ? LIMIT 1");
+        auto update = db.prepare("UPDATE Dates SET Rec = ?, Own = ?, MP3 = ? WHERE [ID date] = ?");
+        Transaction tx(db);
+        for (int64_t id : idDates) {
+            rec.reset();
+            rec.bindAll(id);
+            bool hasRec = false, owned = false;
+            if (rec.step()) {
+                hasRec = rec.getInt(0) > 0;
+                owned = rec.getInt(1) != 0;
+            }
+            mp3.reset();
+            mp3.bindAll(id);
+            const bool hasMp3 = mp3.step();
+            update.reset();
+            update.bindAll(hasRec ? "*" : " ", owned ? "*" : " ", hasMp3 ? "*" : " ", id);
+            update.run();
+        }
+        tx.commit();
+        return Status::success();
+    });
+}
+
+Result<RecordingLinkMarks> ReadRecordingLinkMarks(Database& db) {
+    return guarded("Database error", [&]() -> Result<RecordingLinkMarks> {
+        RecordingLinkMarks m;
+        m.recDates = db.scalar("SELECT MAX(rowid) FROM [Rec-Dates]").toInt();
+        m.recDateSong = db.scalar("SELECT MAX(rowid) FROM [Rec-Date-Song]").toInt();
+        m.mp3 = db.scalar("SELECT MAX(rowid) FROM [MP3 src]").toInt();
+        return m;
+    });
+}
+
+Result<std::vector<int64_t>> DatesLinkedSince(Database& db, const RecordingLinkMarks& since) {
+    return guarded("Database error", [&]() -> Result<std::vector<int64_t>> {
+        std::vector<int64_t> ids;
+        auto q = db.query("SELECT [ID date] FROM [Rec-Dates] WHERE rowid > ? "
+                          "UNION SELECT [ID date] FROM [Rec-Date-Song] WHERE rowid > ? "
+                          "UNION SELECT rds.[ID date] FROM [Rec-Date-Song] rds"
+                          " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+                          " JOIN [MP3 src] m ON rs.[ID mp3] = m.[ID mp3] WHERE m.rowid > ?",
+                          since.recDates, since.recDateSong, since.mp3);
+        while (q.step())
+            ids.push_back(q.getInt(0));
+        return ids;
+    });
+}
+
 Status rebuildQuestion() {
     return Status::failure(
         "This will rebuild the Rec (a recording exists for this date), Own (you have a recording "

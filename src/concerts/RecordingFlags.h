@@ -31,6 +31,19 @@ struct FlagBuildResult {
 // pass over the dates; progress is reported after each date.
 FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress = {});
 
+// Brings the marks of these dates up to date (the dates an import linked
+// recordings or tracks to); one transaction. Unknown dates are skipped.
+Status UpdateRecordingFlags(Database& db, const std::vector<int64_t>& idDates);
+
+// Where the recording links of a library stood before work that may add
+// some (an import): the highest row of each link table. The dates linked
+// since then are the dates whose marks may have changed.
+struct RecordingLinkMarks {
+    int64_t recDates = 0, recDateSong = 0, mp3 = 0;
+};
+Result<RecordingLinkMarks> ReadRecordingLinkMarks(Database& db);
+Result<std::vector<int64_t>> DatesLinkedSince(Database& db, const RecordingLinkMarks& since);
+
 // The question asked before a rebuild, and the message when it was stopped.
 Status rebuildQuestion();
 Status rebuildStoppedMessage();

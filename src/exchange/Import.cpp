@@ -1,5 +1,7 @@
 #include "exchange/Import.h"
 
+#include "concerts/RecordingFlags.h"
+
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
 
@@ -496,8 +498,16 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
         db->execScript("PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY");
     } catch (const DbError&) {
     }
+    // The Rec, Own and MP3 marks of the dates the import links recordings,
+    // tracks or MP3 files to are brought up to date after it, so the date
+    // list is right without a rebuild of every mark.
+    Result<RecordingLinkMarks> before = ReadRecordingLinkMarks(*db);
     importer::Importer imp(*db, reader, log, options, host, session);
     r = imp.run();
+    if (before && r.total > 0) {
+        if (auto dates = DatesLinkedSince(*db, *before); dates && !dates->empty())
+            UpdateRecordingFlags(*db, *dates);
+    }
     if (std::fclose(log) != 0) r.logFailed = true;
     return r;
 }
