@@ -13,9 +13,13 @@ static std::vector<Command>& registry() {
     return r;
 }
 
-Registrar::Registrar(Command c) { registry().push_back(c); }
+Registrar::Registrar(Command c) {
+    registry().push_back(c);
+}
 
-const std::vector<Command>& commands() { return registry(); }
+const std::vector<Command>& commands() {
+    return registry();
+}
 
 bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value) {
     auto it = std::find(args.begin(), args.end(), name);
@@ -52,7 +56,8 @@ bool findLibrary(Context& ctx, const std::string& lib, LibraryTable& table, std:
     return false;
 }
 
-bool lockFolder(Context& ctx, const std::string& folder, const std::string& command, WriteLock& lock) {
+bool lockFolder(Context& ctx, const std::string& folder, const std::string& command,
+                WriteLock& lock) {
     auto taken = AcquireWriteLock(folder, "gigvault-cli " + command);
     if (!taken) {
         ctx.err << taken.status().message << "\n";
@@ -62,8 +67,8 @@ bool lockFolder(Context& ctx, const std::string& folder, const std::string& comm
     return true;
 }
 
-bool findLibraryForWork(Context& ctx, const std::string& lib, const std::string& command, LibraryTable& table,
-                        std::string& file, WriteLock& lock) {
+bool findLibraryForWork(Context& ctx, const std::string& lib, const std::string& command,
+                        LibraryTable& table, std::string& file, WriteLock& lock) {
     if (!findLibrary(ctx, lib, table, file)) return false;
     if (!lockFolder(ctx, FolderOfFile(file), command, lock)) return false;
     ResetReadOnly(file);
@@ -97,7 +102,8 @@ std::string listingText(const std::string& text) {
 
 static void usage(std::ostream& os) {
     os << "usage: gigvault-cli [--dir DIR] COMMAND [ARGS]\n\ncommands:\n";
-    for (const auto& c : commands()) os << "  " << c.name << (*c.usage ? " " : "") << c.usage << "\n";
+    for (const auto& c : commands())
+        os << "  " << c.name << (*c.usage ? " " : "") << c.usage << "\n";
     os << "\nThe library folder is DIR, else $GIGVAULT_DIR, else ~/.local/share/gigvault.\n"
           "LIB is a library's display name or the path of its file.\n";
 }
@@ -130,7 +136,8 @@ int main(int argc, char** argv) {
         if (name != c.name) continue;
         Context ctx{gv::ResolveProgramDir(dir), args, std::cout, std::cerr};
         int rc = c.run(ctx);
-        if (rc == kExitUsage) std::cerr << "usage: gigvault-cli [--dir DIR] " << c.name << " " << c.usage << "\n";
+        if (rc == kExitUsage)
+            std::cerr << "usage: gigvault-cli [--dir DIR] " << c.name << " " << c.usage << "\n";
         return rc;
     }
     std::cerr << "gigvault-cli: unknown command '" << name << "'\n";

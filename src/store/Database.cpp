@@ -114,7 +114,9 @@ Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
 }
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) {
+    o.stmt_ = nullptr;
+}
 
 Statement& Statement::bind(int index, const Value& v) {
     int rc;
@@ -126,7 +128,8 @@ Statement& Statement::bind(int index, const Value& v) {
         rc = sqlite3_bind_double(stmt_, index, v.toReal());
     else {
         std::string t = v.toText();
-        rc = sqlite3_bind_text(stmt_, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        rc =
+            sqlite3_bind_text(stmt_, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     }
     check(db_->db_, rc);
     return *this;
@@ -151,7 +154,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::columnName(int col) const {
     const char* n = sqlite3_column_name(stmt_, col);
@@ -186,11 +191,17 @@ Value Statement::value(std::string_view name) const {
     return value(i);
 }
 
-bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+bool Statement::isNull(int col) const {
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
 
-int64_t Statement::getInt(int col, int64_t ifNull) const { return value(col).toInt(ifNull); }
+int64_t Statement::getInt(int col, int64_t ifNull) const {
+    return value(col).toInt(ifNull);
+}
 
-std::string Statement::getText(int col) const { return value(col).toText(); }
+std::string Statement::getText(int col) const {
+    return value(col).toText();
+}
 
 // ---------------------------------------------------------------- Database
 
@@ -211,7 +222,8 @@ std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, int
         }
         if (S_ISDIR(st.st_mode)) throw DbError(dberr::UnrecognisedFormat, "Is a directory");
         int want = mode == Mode::ReadOnly ? R_OK : (R_OK | W_OK);
-        if (::access(path.c_str(), want) != 0) throw DbError(dberr::PermissionDenied, "Permission denied");
+        if (::access(path.c_str(), want) != 0)
+            throw DbError(dberr::PermissionDenied, "Permission denied");
         // An empty or foreign file is not a library; SQLite itself would
         // take an empty file for a new database and write into it.
         if (!hasSqliteHeader(path))
@@ -220,8 +232,9 @@ std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, int
     std::unique_ptr<Database> db(new Database());
     db->path_ = path;
     int flags = SQLITE_OPEN_NOMUTEX;
-    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
-                                    : (SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0));
+    flags |= mode == Mode::ReadOnly
+                 ? SQLITE_OPEN_READONLY
+                 : (SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0));
     int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : sqlite3_errstr(rc);
@@ -250,15 +263,21 @@ void Database::execScript(const std::string& sql) {
     }
 }
 
-int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int Database::changes() const { return sqlite3_changes(db_); }
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
 
 std::vector<std::string> Database::tables() {
     std::vector<std::string> out;
-    auto s = query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                   "ESCAPE '\\' ORDER BY name");
-    while (s.step()) out.push_back(s.getText(0));
+    auto s =
+        query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+              "ESCAPE '\\' ORDER BY name");
+    while (s.step())
+        out.push_back(s.getText(0));
     return out;
 }
 
@@ -372,10 +391,13 @@ void Database::createTable(const TableDef& def) {
     }
     sql += ")";
     execScript(sql);
-    for (const auto& ix : def.indexes) createIndex(def.name, ix);
+    for (const auto& ix : def.indexes)
+        createIndex(def.name, ix);
 }
 
-void Database::vacuumInto(const std::string& targetPath) { exec("VACUUM INTO ?", targetPath); }
+void Database::vacuumInto(const std::string& targetPath) {
+    exec("VACUUM INTO ?", targetPath);
+}
 
 std::string Database::quickCheck() {
     std::string out;

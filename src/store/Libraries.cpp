@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +19,8 @@ namespace gv {
 
 std::string upperPath(const std::string& path) {
     std::string s = path;
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -58,7 +59,8 @@ std::string errorLine(int code, const std::string& text, const std::string& path
         return "Could not find " + upperPath(path);
     case dberr::UnrecognisedFormat:
         return "Error " + std::to_string(code) + " - " + text +
-               ".  Note that 16-bit versions of Gigvault do not support Access 7.0 Jet 3.0 databases!";
+               ".  Note that 16-bit versions of Gigvault do not support Access 7.0 Jet 3.0 "
+               "databases!";
     default:
         return unknownErrorLine(code, text, path);
     }
@@ -86,7 +88,8 @@ ScanResult ScanLibraries(const std::string& programDir) {
             auto s = db->prepare("SELECT * FROM Variables");
             int col = s.columnIndex("Artist");
             if (col < 0) {
-                r.log.push_back("Title field not present!  " + upperPath(path) + " not valid library!");
+                r.log.push_back("Title field not present!  " + upperPath(path) +
+                                " not valid library!");
                 continue;
             }
             if (!s.step()) throw DbError(dberr::NoCurrentRecord, "No current record");
@@ -101,7 +104,8 @@ ScanResult ScanLibraries(const std::string& programDir) {
 
     std::ofstream logFile(programDir + kScanLogName, std::ios::trunc);
     if (logFile) {
-        for (const auto& line : r.log) logFile << line << "\n";
+        for (const auto& line : r.log)
+            logFile << line << "\n";
         logFile.flush();
     }
     r.logWritten = static_cast<bool>(logFile);
@@ -120,7 +124,8 @@ static bool writable(const std::string& path) {
 
 bool ResetReadOnly(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR)) return false;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR))
+        return false;
     return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
@@ -157,11 +162,14 @@ int LibraryTable::resolve(const std::string& nameOrPath) const {
 
 std::vector<std::string> LibraryTable::sortedNames() const {
     std::vector<std::string> names;
-    for (const auto& l : libraries) names.push_back(l.name);
+    for (const auto& l : libraries)
+        names.push_back(l.name);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
     });
     return names;
 }
@@ -172,7 +180,8 @@ ScanResult LibraryTable::rescan() {
     libraries = r.libraries;
     current = -1;
     for (int i = 0; i < count(); ++i)
-        if (!currentFile.empty() && libraries[static_cast<size_t>(i)].file == currentFile) current = i;
+        if (!currentFile.empty() && libraries[static_cast<size_t>(i)].file == currentFile)
+            current = i;
     return r;
 }
 
@@ -193,18 +202,21 @@ OpenOutcome OpenLibrary(LibraryTable& table, int i) {
         return out;
     case 70:
         if (!writable(path))
-            out.status = Status::failure(std::to_string(code) + ":  " + upperPath(path) +
-                                             " cannot be written: the library file or its folder is read-only.",
-                                         kCannotOpenTitle, code);
+            out.status = Status::failure(
+                std::to_string(code) + ":  " + upperPath(path) +
+                    " cannot be written: the library file or its folder is read-only.",
+                kCannotOpenTitle, code);
         else
-            out.status = Status::failure(std::to_string(code) + ":  " + upperPath(path) + " already in use by another user.",
-                                     kCannotOpenTitle, code);
+            out.status = Status::failure(std::to_string(code) + ":  " + upperPath(path) +
+                                             " already in use by another user.",
+                                         kCannotOpenTitle, code);
         return out;
     case 53:
         out.status = Status::failure("Could not find " + upperPath(path), kCannotOpenTitle, code);
         return out;
     default:
-        out.status = Status::failure("Unexpected error code=" + std::to_string(code) + ", opening " + upperPath(path),
+        out.status = Status::failure("Unexpected error code=" + std::to_string(code) +
+                                         ", opening " + upperPath(path),
                                      kCannotOpenTitle, code);
         return out;
     }
@@ -212,7 +224,8 @@ OpenOutcome OpenLibrary(LibraryTable& table, int i) {
 
 // A field of the default-library file: quoted ("1") or bare (1).
 static bool readField(const std::string& line, size_t& pos, std::string& out, bool last) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
     if (pos < line.size() && line[pos] == '"') {
         // The name may itself hold a double quote; the last field runs to
         // the last quote of the line.
@@ -224,11 +237,13 @@ static bool readField(const std::string& line, size_t& pos, std::string& out, bo
         size_t end = last ? line.size() : line.find(',', pos);
         if (end == std::string::npos) return false;
         out = line.substr(pos, end - pos);
-        while (!out.empty() && out.back() == ' ') out.pop_back();
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
         pos = end;
     }
     if (!last) {
-        while (pos < line.size() && line[pos] == ' ') ++pos;
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
         if (pos >= line.size() || line[pos] != ',') return false;
         ++pos;
     }
@@ -240,10 +255,12 @@ std::optional<DefaultLibrary> ReadDefaultLibrary(const std::string& programDir) 
     if (!in) return std::nullopt;
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
     size_t pos = 0;
     std::string flag, name;
-    if (!readField(line, pos, flag, false) || !readField(line, pos, name, true)) return std::nullopt;
+    if (!readField(line, pos, flag, false) || !readField(line, pos, name, true))
+        return std::nullopt;
     return DefaultLibrary{flag == "1", name};
 }
 

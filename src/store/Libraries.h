@@ -55,7 +55,9 @@ public:
 
     int count() const { return static_cast<int>(libraries.size()); }
     bool hasCurrent() const { return current >= 0 && current < count(); }
-    const LibraryEntry& currentLibrary() const { return libraries.at(static_cast<size_t>(current)); }
+    const LibraryEntry& currentLibrary() const {
+        return libraries.at(static_cast<size_t>(current));
+    }
 
     // Index of the first library with exactly this display name; -1 if none.
     int indexOfName(const std::string& name) const;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -97,7 +97,8 @@ int copyNewFile(const std::string& from, const std::string& to, std::string& err
 std::string ResolveProgramDir(const std::string& dirOption) {
     if (!dirOption.empty()) return withSlash(dirOption);
     if (const char* d = std::getenv("GIGVAULT_DIR"); d && *d) return withSlash(d);
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return withSlash(std::string(x) + "/gigvault");
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return withSlash(std::string(x) + "/gigvault");
     const char* home = std::getenv("HOME");
     return withSlash(std::string(home && *home ? home : ".") + "/.local/share/gigvault");
 }
@@ -105,7 +106,8 @@ std::string ResolveProgramDir(const std::string& dirOption) {
 Status PrepareProgramDir(const std::string& programDir) {
     for (const char* sub : {"", "Pictures/", "Sounds/"}) {
         if (!makeDirs(programDir + sub))
-            return Status::failure("Could not create the folder " + programDir + sub + ": " + std::strerror(errno),
+            return Status::failure("Could not create the folder " + programDir + sub + ": " +
+                                       std::strerror(errno),
                                    "Library folder", 75);
     }
     std::string model = programDir + kModelFileName;
@@ -128,7 +130,8 @@ std::string NewLibraryFileName(const std::string& name) {
     } else {
         stem = name.substr(start);
         for (auto& c : stem)
-            if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (static_cast<unsigned char>(c) < 0x80)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     std::string file = "GV_" + stem + ".MDB";
     for (auto& c : file)
@@ -140,7 +143,8 @@ TypedFileName CheckTypedFileName(const std::string& typed) {
     TypedFileName r;
     if (typed.find('/') != std::string::npos || typed.find('\\') != std::string::npos ||
         typed.find("..") != std::string::npos) {
-        r.message = "'" + typed + "' is not a plain file name.  Please enter a name without folders.";
+        r.message =
+            "'" + typed + "' is not a plain file name.  Please enter a name without folders.";
         return r;
     }
     r.fileName = typed;
@@ -162,25 +166,32 @@ std::string CreatedMessage(const std::string& name) {
     return "New library successfully created for '" + name + "'!";
 }
 
-Status CreateLibraryFile(const std::string& programDir, const std::string& fileName, const std::string& name) {
-    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." || fileName == "..")
-        return Status::failure("'" + fileName + "' cannot be a library's file name: it must not hold '/' or '\\'.  "
-                               "Please choose another name.",
-                               "Not created!", 52);
+Status CreateLibraryFile(const std::string& programDir, const std::string& fileName,
+                         const std::string& name) {
+    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." ||
+        fileName == "..")
+        return Status::failure(
+            "'" + fileName +
+                "' cannot be a library's file name: it must not hold '/' or '\\'.  "
+                "Please choose another name.",
+            "Not created!", 52);
     const std::string model = programDir + kModelFileName;
     const std::string target = programDir + fileName;
     std::string err;
     int code = copyNewFile(model, target, err);
-    if (code == 53) return Status::failure("Model database to copy from does not exist!", "Not created!", 53);
+    if (code == 53)
+        return Status::failure("Model database to copy from does not exist!", "Not created!", 53);
     if (code)
-        return Status::failure("Could not copy file, error code: " + std::to_string(code) + " " + err,
+        return Status::failure("Could not copy file, error code: " + std::to_string(code) + " " +
+                                   err,
                                "Not created!", code);
     try {
         auto db = Database::open(target);
         db->exec("UPDATE Variables SET Artist = ?", name);
     } catch (const DbError& e) {
         ::unlink(target.c_str()); // our own half-made copy
-        return Status::failure("Could not copy file, error code: " + std::to_string(e.code()) + " " + e.what(),
+        return Status::failure("Could not copy file, error code: " + std::to_string(e.code()) +
+                                   " " + e.what(),
                                "Not created!", e.code());
     }
     return Status::success();
@@ -199,9 +210,12 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
     auto failed = [&](const std::string& error) {
         if (workIsOurs) ::unlink(work.c_str());
         say("");
-        return Status::failure(error + "\r\n occurred whilst compacting databases.  Please check files.  "
-                                       "Temporary filename is " + work,
-                               "Compact failed!");
+        return Status::failure(
+            error +
+                "\r\n occurred whilst compacting databases.  Please check files.  "
+                "Temporary filename is " +
+                work,
+            "Compact failed!");
     };
     // A work file of an earlier version, left by a compaction that was cut off.
     {
@@ -216,7 +230,8 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
         workIsOurs = true;
         say("... compacting " + lib.name);
         struct stat st {};
-        if (::stat(lib.file.c_str(), &st) != 0) return failed(lib.file + ": " + std::strerror(errno));
+        if (::stat(lib.file.c_str(), &st) != 0)
+            return failed(lib.file + ": " + std::strerror(errno));
         try {
             // A write transaction kept open on the original shuts every other
             // writer out until the copy has taken its place; reading stays
@@ -235,9 +250,12 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
             {
                 auto copy = Database::open(work);
                 std::string problems = copy->quickCheck();
-                if (!problems.empty()) return failed("The compacted copy of " + lib.name + " is damaged: " + problems);
+                if (!problems.empty())
+                    return failed("The compacted copy of " + lib.name + " is damaged: " + problems);
             }
-            if (!fsyncPath(work)) return failed(std::string("Could not flush the compacted copy: ") + std::strerror(errno));
+            if (!fsyncPath(work))
+                return failed(std::string("Could not flush the compacted copy: ") +
+                              std::strerror(errno));
             ::chmod(work.c_str(), st.st_mode & 07777);
             // The original goes only when its complete copy takes its place.
             say("... renaming temporary database");
@@ -255,7 +273,8 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
 namespace {
 
 bool endsWithNoCase(const std::string& s, std::string_view end) {
-    return s.size() >= end.size() && equalsNoCase(std::string_view(s).substr(s.size() - end.size()), end);
+    return s.size() >= end.size() &&
+           equalsNoCase(std::string_view(s).substr(s.size() - end.size()), end);
 }
 
 bool isDatabaseFile(const std::string& path) {
@@ -280,21 +299,27 @@ Status CheckOutputFile(const std::string& path, const std::string& programDir) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode))
-            return Status::failure("'" + path + "' is a link.  Please give the file itself.", title);
-        if (S_ISREG(st.st_mode) && isDatabaseFile(path))
-            return Status::failure("'" + path + "' is a database (a library or the model).  Please choose another file.",
+            return Status::failure("'" + path + "' is a link.  Please give the file itself.",
                                    title);
+        if (S_ISREG(st.st_mode) && isDatabaseFile(path))
+            return Status::failure(
+                "'" + path +
+                    "' is a database (a library or the model).  Please choose another file.",
+                title);
     }
     for (std::string_view suffix : {"-journal", "-wal", "-shm"}) {
         if (!endsWithNoCase(name, suffix)) continue;
         const std::string db = path.substr(0, path.size() - suffix.size());
         if (endsWithNoCase(db, ".mdb") || isDatabaseFile(db))
-            return Status::failure("'" + path + "' belongs to the database " + db + ".  Please choose another file.",
+            return Status::failure("'" + path + "' belongs to the database " + db +
+                                       ".  Please choose another file.",
                                    title);
     }
     if (endsWithNoCase(name, ".mdb") && realFolder(FolderOfFile(path)) == realFolder(programDir))
-        return Status::failure("'" + name + "' in the library folder is a library's name.  Please choose another file.",
-                               title);
+        return Status::failure(
+            "'" + name +
+                "' in the library folder is a library's name.  Please choose another file.",
+            title);
     return Status::success();
 }
 
@@ -312,7 +337,8 @@ Status CheckModelDatabase(const std::string& path) {
             if (!db->hasTable(t.name, false)) return damaged("no table " + t.name);
     } catch (const DbError& e) {
         if (e.code() == dberr::FileNotFound || e.code() == dberr::PermissionDenied)
-            return Status::failure("The model database " + path + " cannot be read: " + e.what() + ".",
+            return Status::failure("The model database " + path + " cannot be read: " + e.what() +
+                                       ".",
                                    "Model missing!", e.code());
         return damaged(e.what());
     }

@@ -46,7 +46,8 @@ std::string FileExistsPrompt(const std::string& fileName);
 // Copies the model to programDir + fileName (never over an existing file)
 // and writes `name` as the library's Artist. A file name that is not a bare
 // name in the folder is refused.
-Status CreateLibraryFile(const std::string& programDir, const std::string& fileName, const std::string& name);
+Status CreateLibraryFile(const std::string& programDir, const std::string& fileName,
+                         const std::string& name);
 
 // Compacts every library of the table, one after the other, through the
 // work file; the original is replaced only by a complete, checked copy.
@@ -71,13 +72,15 @@ inline constexpr const char* kFileExistsTitle = "File name exists!";
 inline constexpr const char* kCompactQuestion = "Do you want to compact all databases?";
 inline constexpr const char* kCompactTitle = "Compact Databases";
 inline constexpr const char* kConvertQuestion =
-    "Do you want to upgrade the databases to Jet 4.0 format for MS Access 2000 or Access 2002 (say Yes unless you "
+    "Do you want to upgrade the databases to Jet 4.0 format for MS Access 2000 or Access 2002 (say "
+    "Yes unless you "
     "use an older version of MS Access for your own reports)?";
 inline constexpr const char* kConvertTitle = "Jet conversion?";
 inline constexpr const char* kCompactDoneMessage = "Successfully compacted all databases!";
 inline constexpr const char* kCompactDoneTitle = "Compaction finished!";
 
-std::string CreatedMessage(const std::string& name); // "New library successfully created for '...'!"
+std::string
+CreatedMessage(const std::string& name); // "New library successfully created for '...'!"
 inline constexpr const char* kCreatedTitle = "Library Created!";
 
 } // namespace gv

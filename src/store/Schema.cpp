@@ -13,25 +13,29 @@ namespace {
 
 using T = ColType;
 
-ColumnDef C(const char* n, ColType t, int size = 0) { return ColumnDef{n, t, size}; }
-IndexDef I(const char* n, const char* col, bool unique = false) { return IndexDef{n, {col}, unique}; }
+ColumnDef C(const char* n, ColType t, int size = 0) {
+    return ColumnDef{n, t, size};
+}
+IndexDef I(const char* n, const char* col, bool unique = false) {
+    return IndexDef{n, {col}, unique};
+}
 
 std::vector<TableDef> makeTables() {
     return {
         {"Dates",
-         {C("ID date", T::Counter), C("Day", T::Integer), C("Month", T::Text, 3), C("Year", T::Integer),
-          C("Details", T::Text, 100), C("Notes", T::Memo), C("DateID", T::Long), C("Tour id", T::Long),
-          C("Wanted", T::Text, 1), C("Studio", T::Boolean), C("Interview", T::Boolean),
-          C("User1", T::Text, 5), C("User2", T::Text, 5), C("Rec", T::Text, 1), C("Own", T::Text, 1),
-          C("MP3", T::Text, 1)},
+         {C("ID date", T::Counter), C("Day", T::Integer), C("Month", T::Text, 3),
+          C("Year", T::Integer), C("Details", T::Text, 100), C("Notes", T::Memo),
+          C("DateID", T::Long), C("Tour id", T::Long), C("Wanted", T::Text, 1),
+          C("Studio", T::Boolean), C("Interview", T::Boolean), C("User1", T::Text, 5),
+          C("User2", T::Text, 5), C("Rec", T::Text, 1), C("Own", T::Text, 1), C("MP3", T::Text, 1)},
          {I("DateID", "DateID"), I("Tour id", "Tour id")}},
         {"Tours",
          {C("ID Tour", T::Counter), C("Tour name", T::Text, 50), C("Start date", T::Date),
           C("End date", T::Date), C("Notes", T::Memo)},
          {}},
         {"Live",
-         {C("ID live", T::Counter), C("ID date", T::Long), C("ID song", T::Long), C("Concert no", T::Byte),
-          C("Medley no", T::Text, 1), C("Notes", T::Memo)},
+         {C("ID live", T::Counter), C("ID date", T::Long), C("ID song", T::Long),
+          C("Concert no", T::Byte), C("Medley no", T::Text, 1), C("Notes", T::Memo)},
          {I("ID date", "ID date"), I("ID song", "ID song")}},
         {"Songs",
          {C("ID song", T::Counter), C("Song Title", T::Text, 100), C("Writers", T::Text, 100),
@@ -39,17 +43,20 @@ std::vector<TableDef> makeTables() {
           C("User1", T::Text, 5), C("User2", T::Text, 5)},
          {I("ID Date", "ID Date"), I("Song Title", "Song Title")}},
         {"Recordings",
-         {C("ID rec", T::Counter), C("Title", T::Text, 100), C("CD no", T::Text, 30), C("Maker", T::Text, 50),
-          C("Vol", T::Byte), C("of vols", T::Byte), C("TDT", T::Text, 10), C("Type", T::Text, 15),
-          C("MyType", T::Text, 15), C("Issue", T::Text, 15), C("Status", T::Text, 15), C("Notes", T::Memo),
-          C("Quality", T::Text, 10), C("GenNo", T::Text, 5), C("NoRept", T::Boolean)},
+         {C("ID rec", T::Counter), C("Title", T::Text, 100), C("CD no", T::Text, 30),
+          C("Maker", T::Text, 50), C("Vol", T::Byte), C("of vols", T::Byte), C("TDT", T::Text, 10),
+          C("Type", T::Text, 15), C("MyType", T::Text, 15), C("Issue", T::Text, 15),
+          C("Status", T::Text, 15), C("Notes", T::Memo), C("Quality", T::Text, 10),
+          C("GenNo", T::Text, 5), C("NoRept", T::Boolean)},
          {I("Title", "Title")}},
         {"Rec-Song",
          {C("ID rs", T::Counter), C("ID rec", T::Long), C("ID song", T::Long), C("Track", T::Byte),
           C("Medley", T::Text, 1), C("TT", T::Text, 10), C("Notes", T::Memo), C("ID mp3", T::Long),
           C("MP3name", T::Text, 120)},
          {I("ID rec", "ID rec"), I("ID song", "ID song"), I("ID mp3", "ID mp3")}},
-        {"Rec-Dates", {C("ID rec", T::Long), C("ID date", T::Long)}, {I("ID rec", "ID rec"), I("ID date", "ID date")}},
+        {"Rec-Dates",
+         {C("ID rec", T::Long), C("ID date", T::Long)},
+         {I("ID rec", "ID rec"), I("ID date", "ID date")}},
         {"Rec-Date-Song",
          {C("ID rds", T::Long), C("ID date", T::Long)},
          {I("ID rds", "ID rds"), I("ID date", "ID date")}},
@@ -59,14 +66,14 @@ std::vector<TableDef> makeTables() {
         {"Variables",
          {C("Artist", T::Text, 50), C("Db version", T::Text, 6), C("Db updates", T::Text, 6),
           C("DumpFile", T::Text, 50), C("AboutDB", T::Memo), C("PicturePath", T::Text, 120),
-          C("SoundPath", T::Text, 120), C("RAProgramEXE", T::Text, 120), C("MP3ProgramEXE", T::Text, 120),
-          C("CDPlayerEXE", T::Text, 120), C("CDext", T::Boolean), C("MP3Base", T::Text, 120),
-          C("DatesUser1", T::Text, 20), C("DatesUser2", T::Text, 20), C("SongsUser1", T::Text, 20),
-          C("SongsUser2", T::Text, 20)},
+          C("SoundPath", T::Text, 120), C("RAProgramEXE", T::Text, 120),
+          C("MP3ProgramEXE", T::Text, 120), C("CDPlayerEXE", T::Text, 120), C("CDext", T::Boolean),
+          C("MP3Base", T::Text, 120), C("DatesUser1", T::Text, 20), C("DatesUser2", T::Text, 20),
+          C("SongsUser1", T::Text, 20), C("SongsUser2", T::Text, 20)},
          {}},
         {"Lyrics",
-         {C("ID lds", T::Counter), C("ID Date", T::Long), C("ID Song", T::Long), C("Lyrics", T::Memo),
-          C("Notes", T::Memo)},
+         {C("ID lds", T::Counter), C("ID Date", T::Long), C("ID Song", T::Long),
+          C("Lyrics", T::Memo), C("Notes", T::Memo)},
          {I("ID Date", "ID Date"), I("ID Song", "ID Song")}},
         {"Info", {C("ID info", T::Counter), C("Title", T::Text, 60), C("Notes", T::Memo)}, {}},
         {"Stagetalk",
@@ -77,22 +84,25 @@ std::vector<TableDef> makeTables() {
           C("ctr", T::Integer), C("ID date", T::Long)},
          {I("ID Date", "ID date")}},
         {"Covers",
-         {C("ID cover", T::Counter), C("Title", T::Text, 70), C("Picture", T::Text, 75), C("ctr", T::Integer),
-          C("ID rec", T::Long)},
+         {C("ID cover", T::Counter), C("Title", T::Text, 70), C("Picture", T::Text, 75),
+          C("ctr", T::Integer), C("ID rec", T::Long)},
          {I("ID rec", "ID rec")}},
         {"Sounds",
-         {C("ID sound", T::Counter), C("SoundFile", T::Text, 75), C("ctr", T::Integer), C("ID song", T::Long)},
+         {C("ID sound", T::Counter), C("SoundFile", T::Text, 75), C("ctr", T::Integer),
+          C("ID song", T::Long)},
          {I("ID song", "ID song")}},
         {"InfoPic",
-         {C("ID infopic", T::Counter), C("Picture", T::Text, 75), C("ctr", T::Integer), C("ID info", T::Long)},
+         {C("ID infopic", T::Counter), C("Picture", T::Text, 75), C("ctr", T::Integer),
+          C("ID info", T::Long)},
          {I("ID info", "ID info")}},
         {"MP3 src",
-         {C("ID mp3", T::Counter), C("ID rec", T::Long), C("Source", T::Text, 20), C("Sample", T::Text, 20),
-          C("CDVol", T::Text, 32), C("CDFlag", T::Boolean), C("Path", T::Text, 120), C("Notes", T::Memo)},
+         {C("ID mp3", T::Counter), C("ID rec", T::Long), C("Source", T::Text, 20),
+          C("Sample", T::Text, 20), C("CDVol", T::Text, 32), C("CDFlag", T::Boolean),
+          C("Path", T::Text, 120), C("Notes", T::Memo)},
          {I("ID rec", "ID rec")}},
         {"Defaults",
-         {C("TableName", T::Text, 25), C("Top", T::Integer), C("Left", T::Integer), C("Height", T::Integer),
-          C("Width", T::Integer)},
+         {C("TableName", T::Text, 25), C("Top", T::Integer), C("Left", T::Integer),
+          C("Height", T::Integer), C("Width", T::Integer)},
          {}},
     };
 }
@@ -144,7 +154,8 @@ std::vector<TableDef> baseTables() {
 }
 
 void createTables(Database& db, const std::vector<TableDef>& tables) {
-    for (const auto& t : tables) db.createTable(t);
+    for (const auto& t : tables)
+        db.createTable(t);
 }
 
 Status WriteModelDatabase(const std::string& path) {
@@ -155,18 +166,20 @@ Status WriteModelDatabase(const std::string& path) {
         auto db = Database::open(path, Database::Mode::Create);
         Transaction tx(*db);
         createTables(*db, libraryTables());
-        db->exec("INSERT INTO Variables (Artist, [Db version], [Db updates]) VALUES (NULL, ?, '1.00')",
-                 kCurrentDbVersion);
+        db->exec(
+            "INSERT INTO Variables (Artist, [Db version], [Db updates]) VALUES (NULL, ?, '1.00')",
+            kCurrentDbVersion);
         for (const char* t : {"CD", "CD-R", "DAT", "DVD", "LP", "MD", "MP3", "Tape", "Video"})
             db->exec("INSERT INTO Type (Type) VALUES (?)", t);
         for (const char* t : {"Bootleg", "Official", "Promo", "Private"})
             db->exec("INSERT INTO Issue (Issue) VALUES (?)", t);
-        for (const char* t : {"Have", "Want", "Ordered"}) db->exec("INSERT INTO Status (Status) VALUES (?)", t);
+        for (const char* t : {"Have", "Want", "Ordered"})
+            db->exec("INSERT INTO Status (Status) VALUES (?)", t);
         tx.commit();
     } catch (const DbError& e) {
         ::unlink(path.c_str());
-        return Status::failure("Could not write the model database " + path + ": " + e.what(), "Not created!",
-                               e.code());
+        return Status::failure("Could not write the model database " + path + ": " + e.what(),
+                               "Not created!", e.code());
     }
     return Status::success();
 }

@@ -34,7 +34,12 @@ const std::vector<UpgradeStep>& upgradeLadder() {
           {"Variables", "CDext"}},
          {"Defaults"}},
         // The step has always created this column spelled with a lower-case b.
-        {"2.1", "2.2", {{"Variables", "MP3base"}, {"Dates", "MP3"}, {"Rec-Song", "ID mp3"}, {"Rec-Song", "MP3name"}},
+        {"2.1",
+         "2.2",
+         {{"Variables", "MP3base"},
+          {"Dates", "MP3"},
+          {"Rec-Song", "ID mp3"},
+          {"Rec-Song", "MP3name"}},
          {"MP3 src"}},
         {"2.2",
          "2.4",
@@ -71,7 +76,8 @@ void createTableIfMissing(Database& db, const std::string& table) {
 }
 
 std::string withoutTrailingSlash(std::string dir) {
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
+        dir.pop_back();
     return dir;
 }
 
@@ -82,7 +88,8 @@ void writeStepValues(Database& db, const UpgradeStep& step, const std::string& p
                      const std::vector<std::string>& added) {
     auto set = [&](const std::string& column, const std::string& value) {
         for (const auto& a : added)
-            if (equalsNoCase(a, column)) db.exec("UPDATE Variables SET " + quoteIdent(a) + " = ?", value);
+            if (equalsNoCase(a, column))
+                db.exec("UPDATE Variables SET " + quoteIdent(a) + " = ?", value);
     };
     if (step.to == "2.1") {
         std::string dir = withoutTrailingSlash(programDir);
@@ -103,8 +110,8 @@ bool stepStartsAt(const UpgradeStep& step, const std::string& version) {
 
 } // namespace
 
-UpgradeResult UpgradeLibrary(const std::string& path, const std::string& programDir, const StatusTextFn& status,
-                             const std::string& stopAt) {
+UpgradeResult UpgradeLibrary(const std::string& path, const std::string& programDir,
+                             const StatusTextFn& status, const std::string& stopAt) {
     auto say = [&](const std::string& t) {
         if (status) status(t);
     };
@@ -136,8 +143,10 @@ UpgradeResult UpgradeLibrary(const std::string& path, const std::string& program
             Transaction tx(*db);
             std::vector<std::string> added; // Variables columns new to this library
             for (const auto& [table, column] : step.addColumns)
-                if (addColumnIfMissing(*db, table, column) && table == "Variables") added.push_back(column);
-            for (const auto& table : step.createTables) createTableIfMissing(*db, table);
+                if (addColumnIfMissing(*db, table, column) && table == "Variables")
+                    added.push_back(column);
+            for (const auto& table : step.createTables)
+                createTableIfMissing(*db, table);
             writeStepValues(*db, step, programDir, added);
             db->exec("UPDATE Variables SET [Db version] = ?", step.to);
             tx.commit();
@@ -146,8 +155,8 @@ UpgradeResult UpgradeLibrary(const std::string& path, const std::string& program
         }
     } catch (const DbError& e) {
         say("");
-        std::string at = r.version.empty() ? std::string("its old structure")
-                                           : "version " + r.version;
+        std::string at =
+            r.version.empty() ? std::string("its old structure") : "version " + r.version;
         r.status = Status::failure("The library " + path + " could not be upgraded: " + e.what() +
                                        ".\r\nIt stays at " + at + ".",
                                    "Upgrade failed!", e.code());

@@ -3,6 +3,10 @@
 #include "ExchangeTestUtil.h"
 #include "concerts/RecordingFlags.h"
 
+// The update-file fixtures below are laid out by hand, several values to a
+// line as a collector reads them.
+// clang-format off
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -505,162 +509,44 @@ TEST(Import, TimeLimitReachesTheHostAndNoAnswerSkips) {
 
 TEST(Import, BlankDaysAreUnknownAndMp3FileNamesMustBePlain) {
     Lib lib;
-    writeFile(lib.dir.file("u.txt"), crlf({"[Dates]",
-                                           "2",
-                                           "720300,\"\",\"Mar\",1972",
-                                           "\"Blank day\"",
-                                           "\"\"",
-                                           "720300,#NULL#,\"Mar\",1972",
-                                           "\"Null day\"",
-                                           "\"\"",
-                                           "",
-                                           "[Songs]",
-                                           "1",
-                                           "\"Alpha\"",
-                                           "\"\"",
-                                           "\"\"",
-                                           "\"\"",
-                                           "",
-                                           "[Lyrics]",
-                                           "0",
-                                           "",
-                                           "[Live]",
-                                           "0",
-                                           "",
-                                           "[Info]",
-                                           "0",
-                                           "",
-                                           "[Stagetalks]",
-                                           "0",
-                                           "",
-                                           "[Sounds]",
-                                           "0",
-                                           "",
-                                           "[Covers]",
-                                           "0",
-                                           "",
-                                           "[DatePic]",
-                                           "0",
-                                           "",
-                                           "[InfoPic]",
-                                           "0",
-                                           "",
-                                           "[MP3src]",
-                                           "1",
-                                           "\"Rec A\"",
-                                           "1",
-                                           "\"X1\"",
-                                           "\"Disk\"",
-                                           "\"320\"",
-                                           "\"\"",
-                                           "\"VOL1\"",
-                                           "\"True\"",
-                                           "\"mp3/rec a\"",
-                                           "\"<t>\"",
-                                           "2",
-                                           "\"Alpha\"",
-                                           "\"../../escape.mp3\"",
-                                           "\"Alpha\"",
-                                           "\"01.mp3\"",
-                                           "",
-                                           "[Recordings]",
-                                           "1",
-                                           "<r>",
-                                           "\"Rec A\"",
-                                           "1,1",
-                                           "\"X1\"",
-                                           "\"Maker A\"",
-                                           "\"41:00\"",
-                                           "\"CD\"",
-                                           "\"Official\"",
-                                           "\"A\"",
-                                           "\"\"",
-                                           "<t>",
-                                           "1",
-                                           "<t>",
-                                           "\"Alpha\"",
-                                           "1",
-                                           "\"\"",
-                                           "\"3:10\"",
-                                           "\"\""}));
+    writeFile(lib.dir.file("u.txt"),
+              crlf({"[Dates]", "2", "720300,\"\",\"Mar\",1972", "\"Blank day\"", "\"\"",
+                    "720300,#NULL#,\"Mar\",1972", "\"Null day\"", "\"\"", "",
+                    "[Songs]", "1", "\"Alpha\"", "\"\"", "\"\"", "\"\"", "",
+                    "[Lyrics]", "0", "", "[Live]", "0", "", "[Info]", "0", "", "[Stagetalks]", "0", "",
+                    "[Sounds]", "0", "", "[Covers]", "0", "", "[DatePic]", "0", "", "[InfoPic]", "0", "",
+                    "[MP3src]", "1", "\"Rec A\"", "1", "\"X1\"", "\"Disk\"", "\"320\"", "\"\"", "\"VOL1\"",
+                    "\"True\"", "\"mp3/rec a\"", "\"<t>\"", "2", "\"Alpha\"", "\"../../escape.mp3\"", "\"Alpha\"",
+                    "\"01.mp3\"", "",
+                    "[Recordings]", "1", "<r>", "\"Rec A\"", "1,1", "\"X1\"", "\"Maker A\"", "\"41:00\"", "\"CD\"",
+                    "\"Official\"", "\"A\"", "\"\"", "<t>", "1", "<t>", "\"Alpha\"", "1", "\"\"", "\"3:10\"",
+                    "\"\""}));
     ScriptedHost host;
     ImportResult r = lib.import(lib.dir.file("u.txt"), host);
     EXPECT_FALSE(r.sectionFailed) << r.closing.text;
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates WHERE Day = 0 AND DateID = 720300"), 2);
     EXPECT_EQ(lib.text("SELECT MP3name FROM [Rec-Song]"), "01.mp3");
     std::string log = readFile(lib.log);
-    EXPECT_NE(log.find("../../escape.mp3: not a plain file name - track skipped!"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("../../escape.mp3: not a plain file name - track skipped!"), std::string::npos) << log;
 }
 
 TEST(Import, RecordsWaitingForARecordingThatNeverCameAreLogged) {
     Lib lib;
     // MP3 data for a recording the file holds, but the file ends inside it.
-    writeFile(lib.dir.file("u.txt"), crlf({"[Dates]",
-                                           "0",
-                                           "",
-                                           "[Songs]",
-                                           "1",
-                                           "\"Alpha\"",
-                                           "\"\"",
-                                           "\"\"",
-                                           "\"\"",
-                                           "",
-                                           "[Lyrics]",
-                                           "0",
-                                           "",
-                                           "[Live]",
-                                           "0",
-                                           "",
-                                           "[Info]",
-                                           "0",
-                                           "",
-                                           "[Stagetalks]",
-                                           "0",
-                                           "",
-                                           "[Sounds]",
-                                           "0",
-                                           "",
-                                           "[Covers]",
-                                           "0",
-                                           "",
-                                           "[DatePic]",
-                                           "0",
-                                           "",
-                                           "[InfoPic]",
-                                           "0",
-                                           "",
-                                           "[MP3src]",
-                                           "1",
-                                           "\"Rec A\"",
-                                           "1",
-                                           "\"X1\"",
-                                           "\"Disk\"",
-                                           "\"320\"",
-                                           "\"\"",
-                                           "\"VOL1\"",
-                                           "\"True\"",
-                                           "\"mp3/rec a\"",
-                                           "\"<t>\"",
-                                           "1",
-                                           "\"Alpha\"",
-                                           "\"01.mp3\"",
-                                           "",
-                                           "[Recordings]",
-                                           "1",
-                                           "<r>",
-                                           "\"Rec A\"",
-                                           "1,1"}));
+    writeFile(lib.dir.file("u.txt"),
+              crlf({"[Dates]", "0", "", "[Songs]", "1", "\"Alpha\"", "\"\"", "\"\"", "\"\"", "",
+                    "[Lyrics]", "0", "", "[Live]", "0", "", "[Info]", "0", "", "[Stagetalks]", "0", "",
+                    "[Sounds]", "0", "", "[Covers]", "0", "", "[DatePic]", "0", "", "[InfoPic]", "0", "",
+                    "[MP3src]", "1", "\"Rec A\"", "1", "\"X1\"", "\"Disk\"", "\"320\"", "\"\"", "\"VOL1\"",
+                    "\"True\"", "\"mp3/rec a\"", "\"<t>\"", "1", "\"Alpha\"", "\"01.mp3\"", "",
+                    "[Recordings]", "1", "<r>", "\"Rec A\"", "1,1"}));
     ScriptedHost host;
     ImportResult r = lib.import(lib.dir.file("u.txt"), host);
     EXPECT_TRUE(r.sectionFailed);
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM [MP3 src]"), 0);
     std::string log = readFile(lib.log);
-    EXPECT_NE(log.find("1  MP3 data not added: its recording was not imported!"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("1  MP3 data not added: its recording was not imported!"), std::string::npos) << log;
 }
-
 // The Rec, Own and MP3 marks of the dates an import links recordings to
 // are right after it, without a rebuild: a full rebuild changes nothing.
 TEST(Import, MarksOfLinkedDatesAreRightAfterTheImport) {
@@ -686,3 +572,4 @@ TEST(Import, MarksOfLinkedDatesAreRightAfterTheImport) {
     }
     EXPECT_EQ(marks(), afterImport);
 }
+// clang-format on

@@ -38,7 +38,8 @@ TEST(Scan, ListsLibrariesAndLogsEveryCaseAsWritten) {
     std::string floyd = test::makeLibrary(d, "Pink Floyd"); // also writes GVMODEL.MDB (Artist Null)
     std::string abc = test::makeLibrary(d, "ABC");
     makeDatabase(d + "foreign.mdb", "CREATE TABLE Customers (Name TEXT)");
-    makeDatabase(d + "notitle.mdb", "CREATE TABLE Variables (Owner TEXT); INSERT INTO Variables VALUES ('x')");
+    makeDatabase(d + "notitle.mdb",
+                 "CREATE TABLE Variables (Owner TEXT); INSERT INTO Variables VALUES ('x')");
     test::writeFile(d + "junk.mdb", "this is not a database at all");
     test::writeFile(d + "empty.MDB", "");
     test::writeFile(d + "notes.txt", "not a library");
@@ -61,10 +62,12 @@ TEST(Scan, ListsLibrariesAndLogsEveryCaseAsWritten) {
     std::vector<std::string> expected = {
         "Opened " + abc,
         "Opened " + floyd,
-        "Error 3049 - Unrecognized database format '" + d + "empty.MDB'.  Note that 16-bit versions of Gigvault "
-        "do not support Access 7.0 Jet 3.0 databases!",
-        "Error 3049 - Unrecognized database format '" + d + "junk.mdb'.  Note that 16-bit versions of Gigvault "
-        "do not support Access 7.0 Jet 3.0 databases!",
+        "Error 3049 - Unrecognized database format '" + d +
+            "empty.MDB'.  Note that 16-bit versions of Gigvault "
+            "do not support Access 7.0 Jet 3.0 databases!",
+        "Error 3049 - Unrecognized database format '" + d +
+            "junk.mdb'.  Note that 16-bit versions of Gigvault "
+            "do not support Access 7.0 Jet 3.0 databases!",
         "Title field not present!  " + upperPath(d + "notitle.mdb") + " not valid library!",
     };
     EXPECT_EQ(r.log, expected);
@@ -125,7 +128,8 @@ TEST(Scan, LibraryLockedByAnotherProgramIsLoggedAsInUse) {
     EXPECT_TRUE(r.errors);
     ASSERT_EQ(r.log.size(), 1u);
     EXPECT_EQ(r.log[0].rfind("Error 3051 - ", 0), 0u) << r.log[0];
-    EXPECT_NE(r.log[0].find(upperPath(lib) + " may be in use by another user.  Else check DLL's."), std::string::npos);
+    EXPECT_NE(r.log[0].find(upperPath(lib) + " may be in use by another user.  Else check DLL's."),
+              std::string::npos);
 }
 
 TEST(Scan, UnwritableFolderStillScansAndKeepsTheLogLines) {
@@ -138,11 +142,15 @@ TEST(Scan, UnwritableFolderStillScansAndKeepsTheLogLines) {
         LibraryTable table;
         table.programDir = dir.path();
         ScanResult r = table.rescan();
-        if (r.libraries.size() != 1 || r.logWritten || r.log != std::vector<std::string>{"Opened " + lib}) return false;
+        if (r.libraries.size() != 1 || r.logWritten ||
+            r.log != std::vector<std::string>{"Opened " + lib})
+            return false;
         // Opening it is refused with a reason, since nothing could be saved.
         OpenOutcome o = OpenLibrary(table, 0);
         return !o.opened && o.status.code == 70 &&
-               o.status.message == "70:  " + upperPath(lib) + " cannot be written: the library file or its folder is read-only.";
+               o.status.message ==
+                   "70:  " + upperPath(lib) +
+                       " cannot be written: the library file or its folder is read-only.";
     });
     EXPECT_EQ(rc, 0);
 }

@@ -15,12 +15,13 @@ TEST(NewLibrary, FileNameRule) {
         const char* name;
         const char* file;
     } cases[] = {
-        {"Pink Floyd", "GV_FLOYD.MDB"}, {"ABC", "GV_ABC.MDB"},       {"Lloyd", "GV_LLOYD.MDB"},
-        {"The Who", "GV_E_WHO.MDB"},    {"a b", "GV_a_b.MDB"},       {"abcd", "GV_abcd.MDB"},
-        {"Bob Dylan ", "GV_YLAN_.MDB"}, {"  x", "GV___x.MDB"},
-        {"Mötö", "GV_Mötö.MDB"},         {"Björk", "GV_BJöRK.MDB"},     {"Sigur Rós", "GV_R_RóS.MDB"},
+        {"Pink Floyd", "GV_FLOYD.MDB"}, {"ABC", "GV_ABC.MDB"},         {"Lloyd", "GV_LLOYD.MDB"},
+        {"The Who", "GV_E_WHO.MDB"},    {"a b", "GV_a_b.MDB"},         {"abcd", "GV_abcd.MDB"},
+        {"Bob Dylan ", "GV_YLAN_.MDB"}, {"  x", "GV___x.MDB"},         {"Mötö", "GV_Mötö.MDB"},
+        {"Björk", "GV_BJöRK.MDB"},      {"Sigur Rós", "GV_R_RóS.MDB"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NewLibraryFileName(c.name), c.file) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(NewLibraryFileName(c.name), c.file) << c.name;
 }
 
 TEST(NewLibrary, TypedFileNamesAreBareNamesEndingInMdb) {
@@ -57,7 +58,8 @@ TEST(NewLibrary, CreatesFromTheModelAndNeverOverwrites) {
     ASSERT_TRUE(CreateLibraryFile(dir.path(), NewLibraryFileName("Pink Floyd"), "Pink Floyd").ok);
     std::string file = NewLibraryFileName("Not Pink Floyd");
     ASSERT_TRUE(LibraryFileExists(dir.path(), file));
-    EXPECT_EQ(FileExistsPrompt(file), "'GV_FLOYD.MDB' already exists.  Please manually select a unique file name.");
+    EXPECT_EQ(FileExistsPrompt(file),
+              "'GV_FLOYD.MDB' already exists.  Please manually select a unique file name.");
     std::string before = test::readFile(dir.file(file));
     Status again = CreateLibraryFile(dir.path(), file, "Not Pink Floyd");
     EXPECT_FALSE(again.ok);
@@ -67,7 +69,8 @@ TEST(NewLibrary, CreatesFromTheModelAndNeverOverwrites) {
     ASSERT_TRUE(typed.ok);
     ASSERT_FALSE(LibraryFileExists(dir.path(), typed.fileName));
     ASSERT_TRUE(CreateLibraryFile(dir.path(), typed.fileName, "Not Pink Floyd").ok);
-    EXPECT_EQ(CreatedMessage("Not Pink Floyd"), "New library successfully created for 'Not Pink Floyd'!");
+    EXPECT_EQ(CreatedMessage("Not Pink Floyd"),
+              "New library successfully created for 'Not Pink Floyd'!");
 
     ScanResult r = ScanLibraries(dir.path());
     ASSERT_EQ(r.libraries.size(), 2u);
@@ -94,7 +97,8 @@ TEST(ModelDatabase, HoldsTheCurrentStructureWithOneUnnamedSettingsRow) {
     EXPECT_EQ(db->scalar("SELECT count(*) FROM Variables").toInt(), 1);
     EXPECT_TRUE(db->scalar("SELECT Artist FROM Variables").isNull());
     EXPECT_EQ(db->scalar("SELECT [Db version] FROM Variables").toText(), "2.4");
-    for (const auto& t : libraryTables()) EXPECT_TRUE(db->hasTable(t.name)) << t.name;
+    for (const auto& t : libraryTables())
+        EXPECT_TRUE(db->hasTable(t.name)) << t.name;
     EXPECT_EQ(db->columnSize("Dates", "Details"), 100);
     EXPECT_EQ(db->columnSize("Rec-Song", "MP3name"), 120);
     // Text compares without regard to case; counters are never reused.
@@ -118,8 +122,8 @@ LibraryTable twoLibraries(const test::TempDir& dir) {
         auto db = Database::open(lib);
         Transaction tx(*db);
         for (int i = 0; i < 300; ++i)
-            db->exec("INSERT INTO Songs ([Song Title], Lyrics) VALUES (?, ?)", "Song " + std::to_string(i),
-                     std::string(500, 'x'));
+            db->exec("INSERT INTO Songs ([Song Title], Lyrics) VALUES (?, ?)",
+                     "Song " + std::to_string(i), std::string(500, 'x'));
         db->exec("DELETE FROM Songs WHERE [ID song] % 2 = 0");
         tx.commit();
     }
@@ -151,8 +155,9 @@ TEST(Compaction, KeepsEveryRowAndShrinksTheFile) {
     EXPECT_LT(after.st_size, before.st_size);
     EXPECT_FALSE(LibraryFileExists(dir.path(), kCompactWorkFile));
     std::vector<std::string> first(texts.begin(), texts.begin() + 4);
-    EXPECT_EQ(first, (std::vector<std::string>{"... repairing Alpha", "... removing temporary database",
-                                               "... compacting Alpha", "... renaming temporary database"}));
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         "... repairing Alpha", "... removing temporary database",
+                         "... compacting Alpha", "... renaming temporary database"}));
 }
 
 TEST(Compaction, FailureLeavesTheOriginalIntactAndNamesTheWorkFile) {
@@ -166,7 +171,8 @@ TEST(Compaction, FailureLeavesTheOriginalIntactAndNamesTheWorkFile) {
     Status s = CompactAllLibraries(t);
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.title, "Compact failed!");
-    EXPECT_NE(s.message.find("\r\n occurred whilst compacting databases.  Please check files.  Temporary filename is " +
+    EXPECT_NE(s.message.find("\r\n occurred whilst compacting databases.  Please check files.  "
+                             "Temporary filename is " +
                              dir.file(kCompactWorkFile)),
               std::string::npos)
         << s.message;
@@ -178,7 +184,8 @@ TEST(Compaction, UnwritableFolderFailsWithoutTouchingLibraries) {
     LibraryTable t = twoLibraries(dir);
     std::string original = test::readFile(t.libraries[0].file);
     ::chmod(dir.path().c_str(), 0555);
-    for (const auto& lib : t.libraries) ::chmod(lib.file.c_str(), 0666);
+    for (const auto& lib : t.libraries)
+        ::chmod(lib.file.c_str(), 0666);
     int rc = test::runUnprivileged([&] {
         Status s = CompactAllLibraries(t);
         return !s.ok && s.title == "Compact failed!";
@@ -206,7 +213,8 @@ TEST(Compaction, FailureRemovesItsWorkFileAndLaterScansStayClean) {
             size = db->scalar("PRAGMA page_size").toInt();
         }
         std::string bytes = test::readFile(t.libraries[1].file);
-        bytes.replace(static_cast<size_t>((page - 1) * size), static_cast<size_t>(size), std::string(size, '\xA5'));
+        bytes.replace(static_cast<size_t>((page - 1) * size), static_cast<size_t>(size),
+                      std::string(size, '\xA5'));
         test::writeFile(t.libraries[1].file, bytes);
     }
     const std::string damaged = test::readFile(t.libraries[1].file);
@@ -228,8 +236,9 @@ TEST(Compaction, LibraryHeldByAnotherWriterIsNotReplaced) {
     other->exec("INSERT INTO Songs ([Song Title]) VALUES ('Pending')");
     Status s = CompactAllLibraries(t);
     EXPECT_FALSE(s.ok);
-    EXPECT_NE(s.message.find("The library " + t.libraries[0].file + " is locked by another program."),
-              std::string::npos)
+    EXPECT_NE(
+        s.message.find("The library " + t.libraries[0].file + " is locked by another program."),
+        std::string::npos)
         << s.message;
     EXPECT_FALSE(LibraryFileExists(dir.path(), kCompactWorkFile));
     other->execScript("COMMIT");
@@ -242,7 +251,10 @@ TEST(OutputFiles, NeverADatabaseItsJournalALinkOrALibraryName) {
     const std::string d = dir.path();
     const std::string lib = test::makeLibrary(d, "Alpha");
     const std::string foreign = other.file("data.sqlite");
-    { auto db = Database::open(foreign, Database::Mode::Create); db->execScript("CREATE TABLE t (x)"); }
+    {
+        auto db = Database::open(foreign, Database::Mode::Create);
+        db->execScript("CREATE TABLE t (x)");
+    }
     test::writeFile(other.file("notes.txt"), "text");
     ASSERT_EQ(::symlink(other.file("notes.txt").c_str(), other.file("link.txt").c_str()), 0);
     struct Case {

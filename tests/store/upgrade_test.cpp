@@ -21,7 +21,8 @@ std::string makeOldLibrary(const test::TempDir& dir, const std::string& version)
         createTables(*db, baseTables());
         db->exec("INSERT INTO Variables (Artist) VALUES ('Old Artist')");
         db->exec("INSERT INTO Songs ([Song Title]) VALUES ('Old Song')");
-        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (5, 'Jan', 1972, 'Town Hall', 720105)");
+        db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (5, 'Jan', 1972, "
+                 "'Town Hall', 720105)");
     }
     if (!version.empty()) {
         UpgradeResult r = UpgradeLibrary(path, dir.path(), {}, version);
@@ -35,7 +36,8 @@ std::map<std::string, std::string> variablesRow(Database& db) {
     std::map<std::string, std::string> row;
     auto s = db.query("SELECT * FROM Variables");
     EXPECT_TRUE(s.step());
-    for (int i = 0; i < s.columnCount(); ++i) row[s.columnName(i)] = s.isNull(i) ? "<null>" : s.getText(i);
+    for (int i = 0; i < s.columnCount(); ++i)
+        row[s.columnName(i)] = s.isNull(i) ? "<null>" : s.getText(i);
     return row;
 }
 
@@ -51,12 +53,14 @@ void expectCurrentStructure(Database& db) {
             });
             ASSERT_NE(it, cols.end()) << t.name << "." << c.name;
             std::string decl = columnSql(c).substr(quoteIdent(c.name).size() + 1);
-            EXPECT_EQ(decl.rfind(it->declaredType, 0), 0u) << t.name << "." << c.name << ": " << it->declaredType;
+            EXPECT_EQ(decl.rfind(it->declaredType, 0), 0u)
+                << t.name << "." << c.name << ": " << it->declaredType;
             EXPECT_EQ(it->size, c.size) << t.name << "." << c.name;
         }
         auto idx = db.indexNames(t.name);
         for (const auto& ix : t.indexes)
-            EXPECT_NE(std::find(idx.begin(), idx.end(), ix.name), idx.end()) << t.name << " index " << ix.name;
+            EXPECT_NE(std::find(idx.begin(), idx.end(), ix.name), idx.end())
+                << t.name << " index " << ix.name;
     }
 }
 
@@ -75,7 +79,8 @@ TEST_P(UpgradeFromEveryVersion, ReachesCurrentStructureAndValues) {
     }
 
     std::vector<std::string> texts;
-    UpgradeResult r = UpgradeLibrary(path, dir.path(), [&](const std::string& t) { texts.push_back(t); });
+    UpgradeResult r =
+        UpgradeLibrary(path, dir.path(), [&](const std::string& t) { texts.push_back(t); });
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_EQ(r.version, "2.4");
     EXPECT_TRUE(r.changed);
@@ -97,8 +102,8 @@ TEST_P(UpgradeFromEveryVersion, ReachesCurrentStructureAndValues) {
         EXPECT_EQ(row["SoundPath"], base + "/Sounds/");
         EXPECT_EQ(row["RAProgramEXE"], "");
         EXPECT_EQ(row["MP3ProgramEXE"], "");
-        for (const char* col : {"CDPlayerEXE", "CDext", "DumpFile", "AboutDB", "DatesUser1", "DatesUser2",
-                                "SongsUser1", "SongsUser2"})
+        for (const char* col : {"CDPlayerEXE", "CDext", "DumpFile", "AboutDB", "DatesUser1",
+                                "DatesUser2", "SongsUser1", "SongsUser2"})
             EXPECT_EQ(row[col], "<null>") << col;
     }
     // Rows that existed keep their data; columns added later are Null.
@@ -111,8 +116,8 @@ TEST_P(UpgradeFromEveryVersion, ReachesCurrentStructureAndValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, UpgradeFromEveryVersion,
-                         ::testing::Values("", "1.00", "1.01", "1.02", "1.1", "1.11", "1.12", "1.13", "1.14", "2.0",
-                                           "2.1", "2.2", "2.3"),
+                         ::testing::Values("", "1.00", "1.01", "1.02", "1.1", "1.11", "1.12",
+                                           "1.13", "1.14", "2.0", "2.1", "2.2", "2.3"),
                          [](const auto& info) {
                              std::string n = info.param.empty() ? "NoVersion" : "V" + info.param;
                              for (auto& c : n)
@@ -153,8 +158,10 @@ TEST(Upgrade, ColumnAlreadyPresentIsKeptAndOnlyTheVersionMoves) {
         std::string path = test::makeLibrary(dir.path(), "Marked");
         {
             auto db = Database::open(path);
-            if (std::string(c.table) == "Recordings") db->exec("INSERT INTO Recordings (Title) VALUES ('R')");
-            db->exec("UPDATE " + quoteIdent(c.table) + " SET " + quoteIdent(c.column) + " = ?", c.value);
+            if (std::string(c.table) == "Recordings")
+                db->exec("INSERT INTO Recordings (Title) VALUES ('R')");
+            db->exec("UPDATE " + quoteIdent(c.table) + " SET " + quoteIdent(c.column) + " = ?",
+                     c.value);
             db->exec("UPDATE Variables SET [Db version] = ?", c.version);
         }
         UpgradeResult r = UpgradeLibrary(path, dir.path());
@@ -162,7 +169,8 @@ TEST(Upgrade, ColumnAlreadyPresentIsKeptAndOnlyTheVersionMoves) {
         EXPECT_EQ(r.version, "2.4");
         auto db = Database::open(path);
         expectCurrentStructure(*db);
-        std::string now = db->scalar("SELECT " + quoteIdent(c.column) + " FROM " + quoteIdent(c.table)).toText();
+        std::string now =
+            db->scalar("SELECT " + quoteIdent(c.column) + " FROM " + quoteIdent(c.table)).toText();
         // A step fills only the columns it adds; the last step empties
         // MP3Base whatever it held. Every other value stays.
         if (std::string(c.version) == "2.1")
@@ -170,9 +178,10 @@ TEST(Upgrade, ColumnAlreadyPresentIsKeptAndOnlyTheVersionMoves) {
         else
             EXPECT_EQ(now, c.value) << c.version << " " << c.column;
         auto cols = db->columns(c.table);
-        EXPECT_EQ(std::count_if(cols.begin(), cols.end(),
-                                [&](const ColumnInfo& i) { return equalsNoCase(i.name, c.column); }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(cols.begin(), cols.end(),
+                          [&](const ColumnInfo& i) { return equalsNoCase(i.name, c.column); }),
+            1);
     }
 }
 

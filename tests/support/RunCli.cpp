@@ -7,7 +7,8 @@
 
 namespace gv::test {
 
-CliRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+CliRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& input) {
     TempDir io;
     const std::string in = io.file("in"), out = io.file("out"), err = io.file("err");
     writeFile(in, input);
@@ -22,7 +23,8 @@ CliRun runProgram(const std::string& program, const std::vector<std::string>& ar
         ::dup2(fe, 2);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);

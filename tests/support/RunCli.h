@@ -13,7 +13,8 @@ struct CliRun {
 };
 
 // Runs `program` with `args` (no shell); `input` is fed to its stdin.
-CliRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input = {});
+CliRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& input = {});
 
 #ifdef GV_CLI_PATH
 inline CliRun runCli(const std::vector<std::string>& args, const std::string& input = {}) {

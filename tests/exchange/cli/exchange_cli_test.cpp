@@ -167,9 +167,8 @@ TEST(ExchangeCli, InterruptedImportExitsWithOne) {
     posix_spawn_file_actions_adddup2(&fa, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
         posix_spawn_file_actions_addclose(&fa, fd);
-    std::vector<std::string> args{GV_CLI_PATH, "--dir",   f.d,       "import",
-                                  "Test Artist", f.d + "u.txt", "--ask", "--log",
-                                  f.d + "log.txt"};
+    std::vector<std::string> args{GV_CLI_PATH,   "--dir", f.d,     "import",       "Test Artist",
+                                  f.d + "u.txt", "--ask", "--log", f.d + "log.txt"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

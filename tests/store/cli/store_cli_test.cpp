@@ -14,7 +14,8 @@ TEST(StoreCli, CreateScanUpgradeCompact) {
 
     auto created = runCli({"--dir", d, "create", "Pink Floyd"});
     EXPECT_EQ(created.exitCode, 0) << created.err;
-    EXPECT_NE(created.out.find("New library successfully created for 'Pink Floyd'!"), std::string::npos);
+    EXPECT_NE(created.out.find("New library successfully created for 'Pink Floyd'!"),
+              std::string::npos);
 
     auto again = runCli({"--dir", d, "create", "Not Pink Floyd"});
     EXPECT_EQ(again.exitCode, 1);
@@ -25,8 +26,11 @@ TEST(StoreCli, CreateScanUpgradeCompact) {
     auto scan = runCli({"--dir", d, "scan"});
     EXPECT_EQ(scan.exitCode, 0);
     EXPECT_EQ(scan.out, "1\tABC\t" + d + "GV_ABC.MDB\n2\tPink Floyd\t" + d + "GV_FLOYD.MDB\n");
-    EXPECT_EQ(scan.err, "Errors occurred whilst examining database files.  Check gigvault.log for details!\n");
-    EXPECT_NE(test::readFile(d + "GIGVAULT.LOG").find("Opened " + d + "GV_ABC.MDB"), std::string::npos);
+    EXPECT_EQ(
+        scan.err,
+        "Errors occurred whilst examining database files.  Check gigvault.log for details!\n");
+    EXPECT_NE(test::readFile(d + "GIGVAULT.LOG").find("Opened " + d + "GV_ABC.MDB"),
+              std::string::npos);
 
     {
         auto db = Database::open(d + "GV_ABC.MDB");
