@@ -231,7 +231,7 @@ void PerformancesTab::showMenu(const QPoint& pos) {
                 FindMp3Recording(*d, *idDate_, liveModel_->row(idx.row()).idSong).valueOr(-1) >= 0;
         }
     }
-    actGoToMp3_->setEnabled(mp3);
+    Navigator::enableLink(actGoToMp3_, kRecordingsWindow, mp3);
     actGoToLyrics_->setEnabled(!several);
     mnuLive_->popup(flxLive_->viewport()->mapToGlobal(pos));
 }
