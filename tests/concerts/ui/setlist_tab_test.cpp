@@ -107,8 +107,8 @@ public:
 };
 
 // The Songs window as the navigator reaches it: it shows a song through
-// the song view.
-class SongsViewWindow : public SongsWindow, public SongView {
+// the song view (which the Songs window implements).
+class SongsViewWindow : public SongsWindow {
 public:
     using SongsWindow::SongsWindow;
     void showSong(qint64 idSong, int, qint64 idDate) override { goToSong(idSong, idDate); }
