@@ -134,6 +134,7 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     layout->addWidget(stsDates_);
 
     buildMenus(menuBar);
+    addTabKeys(sstDates_, this);
 
     // The tab in front may keep the list on the current date.
     datePanel_->addLeaveCheck([this] {

@@ -137,7 +137,8 @@ RelatedTab::RelatedTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
     mnuRelatedMp3_ =
         action("mnuRelatedGoToMp3", "GoTo &MP3", [this] { goToRecording(RecordingsTab::Mp3); });
     mnuRelatedCD_->setToolTipsVisible(true);
-    enableLinks(false);
+    // GoTo MP3 follows the row when the menu opens.
+    enableLinks(true);
 }
 
 RelatedTab::~RelatedTab() = default;

@@ -97,6 +97,7 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     setMinimumSize(twipsToPixels(8500), twipsToPixels(6000));
     resize(sizeHint());
 
+    addTabKeys(sstSongs_, this);
     connect(sstSongs_, &QTabWidget::currentChanged, this, &SongsWindow::tabChanged);
     // The Details tab shows the row's fields; the tab in front follows.
     connect(panel_, &BoundPanel::rowShown, this, &SongsWindow::songShown);

@@ -684,6 +684,43 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w->tabs()->geometry(), tabs);
         click(w, "cmdTourCancel");
+
+        // The set list's buttons keep their height with no panel (no
+        // performance yet) and with the new-performance panel.
+        w->tabs()->setCurrentIndex(DatesWindow::TabPerformances);
+        QCoreApplication::processEvents();
+        const int buttons = child<QPushButton>(w, "cmdLiveNew")->mapTo(w, QPoint()).y();
+        click(w, "cmdLiveNew");
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QPushButton>(w, "cmdLiveAdd")->mapTo(w, QPoint()).y(), buttons);
+        click(w, "cmdLiveClose");
+    }
+
+    // Ctrl+PageDown / Ctrl+PageUp bring the next or previous enabled tab to
+    // the front from anywhere in the window, the Performances tab included.
+    void ctrlPageKeysMoveBetweenTheTabs() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+            addDate(*db, 16, "Mar", 1972, "Arena", 720316);
+        }
+        DatesWindow* w = openDates(f);
+        QApplication::setActiveWindow(f.main.get());
+        w->dateGrid()->setFocus();
+        const QList<QPair<Qt::Key, int>> steps = {
+            {Qt::Key_PageDown, DatesWindow::TabPerformances},
+            {Qt::Key_PageDown, DatesWindow::TabTours},
+            {Qt::Key_PageDown, DatesWindow::TabRelated},
+            {Qt::Key_PageDown, DatesWindow::TabDetails}, // Pictures is off
+            {Qt::Key_PageUp, DatesWindow::TabRelated},
+        };
+        for (const auto& [key, tab] : steps) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, key,
+                            Qt::ControlModifier);
+            QCOMPARE(w->tabs()->currentIndex(), tab);
+        }
+        QCOMPARE(currentListRow(w), 0);
     }
 };
 
