@@ -84,6 +84,7 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     panelLayout->addWidget(panels_[0].frame);
     panelLayout->addWidget(panels_[1].frame);
     panelLayout->addStretch();
+    panelBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     panelBox->setMinimumHeight(
         std::max(panels_[0].frame->sizeHint().height(), panels_[1].frame->sizeHint().height()));
     right->addWidget(panelBox);
