@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QString>
+#include <QTabWidget>
 
 #include <string>
 
