@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,7 +32,38 @@ void BoundPanel::rebind() {
     selectionConnection_ =
         connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& cur, const QModelIndex&) { currentChanged(cur); });
+    disconnect(highlightConnection_);
+    highlightConnection_ = connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged,
+                                   this, [this] { keepHighlight(); });
+    if (!viewportWatched_) {
+        view_->viewport()->installEventFilter(this);
+        viewportWatched_ = true;
+    }
     shown_ = QPersistentModelIndex();
+    holding_ = false;
+}
+
+bool BoundPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The click that was refused ends with its release; the view may still
+    // select on release, so the edited row is put back after it.
+    if (holding_ && view_ && watched == view_->viewport() &&
+        event->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, this, [this] {
+            revertToShown();
+            holding_ = false;
+        });
+    return QObject::eventFilter(watched, event);
+}
+
+void BoundPanel::keepHighlight() {
+    // While a refused move is being undone (a mouse press selects the
+    // clicked row after the refusal, even when the message box ran its own
+    // event loop), the highlight stays on the edited row.
+    if (!holding_ || reverting_ || !view_ || !shown_.isValid()) return;
+    if (view_->currentIndex().row() != shown_.row()) return;
+    const auto rows = view_->selectionModel()->selectedRows();
+    if (rows.size() == 1 && rows.first().row() == shown_.row()) return;
+    revertToShown();
 }
 
 void BoundPanel::markDirty() {
@@ -128,10 +160,12 @@ void BoundPanel::currentChanged(const QModelIndex& current) {
         // click selects the clicked row after this signal, so the row is
         // put back once more when the click is done: the highlighted row is
         // always the row being edited.
+        holding_ = true;
         revertToShown();
         QTimer::singleShot(0, this, [this] { revertToShown(); });
         return;
     }
+    holding_ = false;
     showRow(current);
 }
 

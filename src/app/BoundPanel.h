@@ -88,7 +88,11 @@ signals:
     void rowWritten(int row);
     void dirtyChanged(bool dirty);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void keepHighlight();
     void currentChanged(const QModelIndex& current);
     void showRow(const QModelIndex& index);
     void revertToShown();
@@ -104,6 +108,10 @@ private:
     std::vector<LeaveCheck> leaveChecks_;
     QPersistentModelIndex shown_;
     QMetaObject::Connection selectionConnection_;
+    QMetaObject::Connection highlightConnection_;
+    bool viewportWatched_ = false;
+    // A move was refused and the view may still select the refused row.
+    bool holding_ = false;
     bool dirty_ = false;
     bool showing_ = false;
     bool reverting_ = false;

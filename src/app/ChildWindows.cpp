@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace gv {
 
@@ -56,6 +57,22 @@ private:
     QString key_;
     QRect normal_;
 };
+
+// A window without a kept position opens one title bar below and right of
+// the last free cascade place, never exactly on top of another window.
+void cascade(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    if (!area) return;
+    int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    if (step <= 0) step = 24;
+    QList<QPoint> taken;
+    for (QMdiSubWindow* other : area->subWindowList())
+        if (other != sub && !other->isHidden()) taken << other->pos();
+    int k = 0;
+    while (taken.contains(QPoint(k * step, k * step)))
+        ++k;
+    sub->move(k * step, k * step);
+}
 
 } // namespace
 
@@ -153,11 +170,15 @@ QWidget* ChildWindows::show(const QString& tag) {
             frame = sub;
         }
         open_.append(Entry{tag, w});
+        bool kept = false;
         if (!opt.geometryKey.isEmpty()) {
+            kept = ctx_.hasLibrary() &&
+                   readWindowGeometry(ctx_, opt.geometryKey.toStdString()).has_value();
             int height = opt.defaultHeightTwips < 0 ? childHeightTwips() : opt.defaultHeightTwips;
             restoreWindowGeometry(ctx_, w, opt.geometryKey, height);
             frame->installEventFilter(new GeometryKeeper(ctx_, frame, w, opt.geometryKey));
         }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && !kept) cascade(sub);
     }
     QWidget* frame = frameOf(w);
     if (frame->property(kShowMaximisedProperty).toBool()) {

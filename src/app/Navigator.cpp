@@ -2,12 +2,26 @@
 
 #include "app/AppContext.h"
 
+#include <QAction>
+
 namespace gv {
 
 Navigator::Navigator(AppContext& ctx) : QObject(&ctx), ctx_(ctx) {}
 
 bool Navigator::canShow(const char* tag) {
     return isChildWindowRegistered(QString::fromLatin1(tag));
+}
+
+QString Navigator::missingWindowTip(const char* tag) {
+    QString name = QString::fromLatin1(tag);
+    if (name.startsWith(QLatin1String("frm"))) name = name.mid(3);
+    return QStringLiteral("Not available yet: this version has no %1 window.").arg(name);
+}
+
+void Navigator::enableLink(QAction* action, const char* tag, bool enabled) {
+    const bool exists = canShow(tag);
+    action->setEnabled(enabled && exists);
+    action->setToolTip(exists ? QString() : missingWindowTip(tag));
 }
 
 template <typename View> View* Navigator::open(const char* tag) {

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
+
 namespace gv {
 
 class AppContext;
@@ -91,6 +93,13 @@ public:
     // Whether the program has the window of that tag (controls that lead to
     // a missing window are disabled).
     static bool canShow(const char* tag);
+    // Enables an entry that leads to the window of `tag` when `enabled` and
+    // the program has that window. Without the window the entry is disabled
+    // and its tool tip says why, so it is never silently inert (menus that
+    // hold such entries show tool tips).
+    static void enableLink(QAction* action, const char* tag, bool enabled = true);
+    // The tool tip of an entry whose window the program does not have.
+    static QString missingWindowTip(const char* tag);
 
     // A window changed records that other windows list; `source` (the
     // window that made the change, may be null) can ignore its own signal.

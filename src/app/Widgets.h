@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QString>
+#include <QTabWidget>
 
 #include <string>
 
@@ -30,6 +32,28 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
 inline void centreOnScreen(QWidget* w) {
     if (QScreen* s = QGuiApplication::primaryScreen())
         w->move(s->availableGeometry().center() - w->rect().center());
+}
+
+// Ctrl+PageDown and Ctrl+PageUp anywhere in `window` bring the next or the
+// previous enabled tab of `tabs` to the front (the MDI area keeps Ctrl+Tab
+// for moving between windows).
+inline void addTabKeys(QTabWidget* tabs, QWidget* window) {
+    auto step = [tabs](int by) {
+        const int n = tabs->count();
+        for (int i = 1; i < n; ++i) {
+            const int t = ((tabs->currentIndex() + by * i) % n + n) % n;
+            if (tabs->isTabEnabled(t)) {
+                tabs->setCurrentIndex(t);
+                return;
+            }
+        }
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), window);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), window);
+    for (QShortcut* s : {next, previous})
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(next, &QShortcut::activated, tabs, [step] { step(1); });
+    QObject::connect(previous, &QShortcut::activated, tabs, [step] { step(-1); });
 }
 
 } // namespace gv

@@ -11,6 +11,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace gv {
 
 int childHeightTwips() {
@@ -51,7 +53,13 @@ void restoreWindowGeometry(AppContext& ctx, QWidget* window, const QString& key,
         frame->setGeometry(twipsToPixels(r->left), twipsToPixels(r->top), twipsToPixels(r->width),
                            twipsToPixels(r->height));
     } else if (defaultHeightTwips > 0) {
-        frame->resize(frame->sizeHint().width(), twipsToPixels(defaultHeightTwips));
+        // At least the default height, more when the window asks for it
+        // (as far as the room it opens in allows).
+        int wanted = frame->sizeHint().height();
+        if (QWidget* room = frame->parentWidget(); room && room->height() > 0)
+            wanted = std::min(wanted, room->height());
+        frame->resize(frame->sizeHint().width(),
+                      std::max(twipsToPixels(defaultHeightTwips), wanted));
     }
     QSettings settings;
     frame->setProperty(kShowMaximisedProperty,

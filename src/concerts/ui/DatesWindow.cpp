@@ -28,9 +28,11 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -55,6 +57,9 @@ ChildWindowOptions datesWindowOptions() {
 ChildWindowRegistrar registrar(
     kDatesWindow, [](AppContext& ctx) -> QWidget* { return new DatesWindow(ctx); },
     datesWindowOptions());
+
+constexpr const char* kPicturesMissingTip =
+    "Not available yet: this version does not keep pictures of concerts.";
 
 void putOnClipboard(const std::string& text) {
     QClipboard* cb = QGuiApplication::clipboard();
@@ -82,12 +87,18 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     flxDates_ = new QTableView(this);
     flxDates_->setObjectName("flxDates");
     dates_ = new DateListModel(this);
-    setupGrid(flxDates_, dates_, {8, kDateKeyColumn}, {400, 650, 650, 4000, 500, 500, 500, 700});
+    setupGrid(flxDates_, dates_, {8, kDateKeyColumn}, {400, 650, 650, 4000, 500, 500, 500, 700}, 3);
     flxDates_->verticalHeader()->hide();
     flxDates_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     flxDates_->setContextMenuPolicy(Qt::CustomContextMenu);
     flxDates_->installEventFilter(this);
-    layout->addWidget(flxDates_, 1);
+    // The list and the tab strip share the window through a movable split;
+    // the list takes the room the tab strip does not need.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("splList");
+    split->setChildrenCollapsible(false);
+    split->addWidget(flxDates_);
+    layout->addWidget(split, 1);
     datePanel_ = new BoundPanel(flxDates_, this);
 
     stsDates_ = new PanelStatusBar(2, this);
@@ -101,21 +112,29 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     tours_ = new ToursTab(*this);
     related_ = new RelatedTab(*this);
     pages_ = {details_, emptyPage("tabPerformances"), tours_, related_, emptyPage("tabPictures")};
+    // Until a pictures page is installed the tab says what will be there and
+    // stays disabled, with a tool tip saying why.
+    lblPicturesEmpty_ = new QLabel("The pictures of the concert will be shown here.");
+    lblPicturesEmpty_->setObjectName("lblPicturesEmpty");
+    lblPicturesEmpty_->setAlignment(Qt::AlignCenter);
+    pages_[TabPictures]->layout()->addWidget(lblPicturesEmpty_);
     const char* captions[] = {"Details", "Performances", "Tours", "Related", "Pictures"};
     for (int t = TabDetails; t <= TabPictures; ++t)
         sstDates_->addTab(pages_[size_t(t)], captions[t]);
+    sstDates_->setTabToolTip(TabPictures, kPicturesMissingTip);
     hooks_[TabDetails] = details_->hooks();
     hooks_[TabDetails].copyList = [this] { copyWholeList(); };
     hooks_[TabTours] = tours_->hooks();
     hooks_[TabRelated] = related_->hooks();
     performances_ = new PerformancesTab(*this);
     installTabPage(TabPerformances, performances_, performances_->hooks());
-    // The tab strip keeps its height; the list takes what the window has left.
-    sstDates_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(sstDates_, 0);
+    split->addWidget(sstDates_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
     layout->addWidget(stsDates_);
 
     buildMenus(menuBar);
+    addTabKeys(sstDates_, this);
 
     // The tab in front may keep the list on the current date.
     datePanel_->addLeaveCheck([this] {
@@ -145,7 +164,11 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 DatesWindow::~DatesWindow() = default;
 
 QSize DatesWindow::sizeHint() const {
-    return {twipsToPixels(8500), twipsToPixels(childHeightTwips())};
+    // Room for the tab strip and kListRows rows of the list.
+    const QSize s = QWidget::sizeHint();
+    const int list = gridHeightForRows(flxDates_, kListRows) - flxDates_->sizeHint().height();
+    return {std::max(s.width(), twipsToPixels(8500)),
+            std::max(s.height() + list, twipsToPixels(childHeightTwips()))};
 }
 
 QWidget* DatesWindow::emptyPage(const char* name) {
@@ -222,8 +245,12 @@ void DatesWindow::SetDateSources() {
 void DatesWindow::LayoutDateGrid() {
     const bool any = dates_->rowCount() > 0;
     for (int t : {TabPerformances, TabRelated, TabPictures})
-        sstDates_->setTabEnabled(t, any);
+        sstDates_->setTabEnabled(t, any && tabReady(t));
     flxDates_->setToolTip(QString("%1 records").arg(dates_->rowCount()));
+}
+
+bool DatesWindow::tabReady(int tab) const {
+    return tab != TabPictures || picturesInstalled_;
 }
 
 void DatesWindow::selectDateRow(int row) {
@@ -300,6 +327,12 @@ void DatesWindow::installTabPage(Tab tab, QWidget* page, DateTabHooks hooks) {
     if ((tab != TabPerformances && tab != TabPictures) || !page) return;
     pages_[size_t(tab)]->layout()->addWidget(page);
     hooks_[size_t(tab)] = std::move(hooks);
+    if (tab == TabPictures) {
+        picturesInstalled_ = true;
+        lblPicturesEmpty_->hide();
+        sstDates_->setTabToolTip(TabPictures, QString());
+        LayoutDateGrid();
+    }
 }
 
 void DatesWindow::showConcert(qint64 idDate, int tab, qint64 idSong) {
@@ -363,7 +396,8 @@ void DatesWindow::showBuildPanel(bool building) {
     flxDates_->setEnabled(!building);
     details_->showBuildPanel(building);
     for (int t = TabPerformances; t <= TabPictures; ++t)
-        sstDates_->setTabEnabled(t, !building && (t == TabTours || dates_->rowCount() > 0));
+        sstDates_->setTabEnabled(t, !building && tabReady(t) &&
+                                        (t == TabTours || dates_->rowCount() > 0));
 }
 
 void DatesWindow::BuildRecordingFlags() {
@@ -512,8 +546,8 @@ void DatesWindow::showEvent(QShowEvent* event) {
 
 void DatesWindow::closeEvent(QCloseEvent* event) {
     // Unsaved edits of the current date or tour are written; a refused one
-    // keeps the window open.
-    if (!datePanel_->apply() || !tours_->apply()) {
+    // keeps the window open unless the user closes without it.
+    if (!datePanel_->mayClose(ctx_.dialogs()) || !tours_->mayClose(ctx_.dialogs())) {
         event->ignore();
         return;
     }

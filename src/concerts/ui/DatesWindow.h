@@ -22,6 +22,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -68,6 +69,8 @@ public:
     };
     // Hidden key column of the date list.
     static constexpr int kDateKeyColumn = 9;
+    // Rows of the list the window shows at its first size.
+    static constexpr int kListRows = 15;
 
     explicit DatesWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~DatesWindow() override;
@@ -127,6 +130,8 @@ private:
     void SetDateSources();
     void LayoutDateGrid();
     void selectDateRow(int row);
+    // False for a tab whose page nobody installed (Pictures).
+    bool tabReady(int tab) const;
     void onDateShown(int row);
     void onTabChanged(int index);
     void showDateListMenu(const QPoint& pos);
@@ -157,6 +162,8 @@ private:
     bool building_ = false;
     bool copying_ = false;
     bool placed_ = false;
+    bool picturesInstalled_ = false;
+    QLabel* lblPicturesEmpty_ = nullptr;
 };
 
 } // namespace gv

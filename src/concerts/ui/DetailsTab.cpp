@@ -153,6 +153,10 @@ void DetailsTab::buildPanel(Panel& p, int index) {
     p.dateId = new QLineEdit;
     p.details = new QLineEdit;
     p.notes = new QPlainTextEdit;
+    // A few lines of notes; the list above gets the window's height, and the
+    // box grows when the split is moved up.
+    p.notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    p.notes->setMinimumHeight(p.notes->fontMetrics().lineSpacing() * 4 + 8);
     p.tour = new QComboBox;
     p.studio = new QCheckBox("&Studio session");
     p.interview = new QCheckBox("&Interview");

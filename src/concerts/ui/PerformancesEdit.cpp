@@ -198,7 +198,9 @@ bool PerformancesTab::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    const bool page = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    // With Ctrl the keys move between the window's tabs.
+    const bool page = (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) &&
+                      !(key->modifiers() & Qt::ControlModifier);
     if (page) {
         // The song combo never takes these keys itself.
         const bool inSongCombo = panels_[0].song->isAncestorOf(w) || w == panels_[0].song ||
@@ -231,7 +233,7 @@ void PerformancesTab::showMenu(const QPoint& pos) {
                 FindMp3Recording(*d, *idDate_, liveModel_->row(idx.row()).idSong).valueOr(-1) >= 0;
         }
     }
-    actGoToMp3_->setEnabled(mp3);
+    Navigator::enableLink(actGoToMp3_, kRecordingsWindow, mp3);
     actGoToLyrics_->setEnabled(!several);
     mnuLive_->popup(flxLive_->viewport()->mapToGlobal(pos));
 }

@@ -67,7 +67,7 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     flxLive_->setObjectName("flxLive");
     liveModel_ = new RowModel<LiveRow>(
         {"No", "", "Song Title", "Notes", "ID song", "ID live", "ID date"}, liveCell, this);
-    setupGrid(flxLive_, liveModel_);
+    setupGrid(flxLive_, liveModel_, {}, {350, 275, 3300}, 2);
     flxLive_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     flxLive_->verticalHeader()->hide();
     flxLive_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -76,8 +76,18 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     auto* right = new QVBoxLayout;
     buildPanel(panels_[0], 0);
     buildPanel(panels_[1], 1);
-    right->addWidget(panels_[0].frame);
-    right->addWidget(panels_[1].frame);
+    // The two panels share a box as high as the higher of them, so the
+    // buttons below stay in place whichever panel (or none) shows.
+    auto* panelBox = new QWidget(this);
+    auto* panelLayout = new QVBoxLayout(panelBox);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(panels_[0].frame);
+    panelLayout->addWidget(panels_[1].frame);
+    panelLayout->addStretch();
+    panelBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    panelBox->setMinimumHeight(
+        std::max(panels_[0].frame->sizeHint().height(), panels_[1].frame->sizeHint().height()));
+    right->addWidget(panelBox);
     panels_[1].frame->hide();
     auto* buttons = new QHBoxLayout;
     cmdCopy_ = namedButton(this, "cmdLiveCopy", "Co&py", "Copy from previous live date");
@@ -105,6 +115,8 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     actGoToLyrics_->setObjectName("mnuLiveGoToLyrics");
     actGoToMp3_ = mnuLive_->addAction("GoTo MP3");
     actGoToMp3_->setObjectName("mnuLiveGoToMP3");
+    mnuLive_->setToolTipsVisible(true);
+    Navigator::enableLink(actGoToMp3_, kRecordingsWindow, false);
     QAction* refresh = mnuLive_->addAction("&Refresh");
     refresh->setObjectName("mnuLiveRefresh");
     connect(del, &QAction::triggered, this, &PerformancesTab::LiveDelete);
@@ -269,9 +281,6 @@ void PerformancesTab::loadRows() {
 }
 
 void PerformancesTab::LayoutLiveGrid() {
-    const QList<int> widths = {350, 275, 3300};
-    for (int c = 0; c < widths.size(); ++c)
-        flxLive_->setColumnWidth(c, twipsToPixels(widths[c]));
     for (int c = 3; c < liveModel_->columnCount(); ++c)
         flxLive_->setColumnHidden(c, true);
     flxLive_->setToolTip(QString("%1 records").arg(liveModel_->rowCount()));

@@ -113,7 +113,7 @@ RelatedTab::RelatedTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
     flxRelated_->setObjectName("flxRelatedCD");
     related_ = new RelatedModel(this);
     setupGrid(flxRelated_, related_, {kRecordingKeyColumn, 11},
-              {350, 560, 420, 2750, 1200, 1500, 750, 880, 880, 975});
+              QList<int>(std::begin(kWidths), std::end(kWidths)), 3);
     flxRelated_->verticalHeader()->hide();
     flxRelated_->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(flxRelated_);
@@ -136,6 +136,9 @@ RelatedTab::RelatedTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
     action("mnuRelatedAccurate", "&Accurate MP3 list", [this] { FillRelatedCDsAccurate(); });
     mnuRelatedMp3_ =
         action("mnuRelatedGoToMp3", "GoTo &MP3", [this] { goToRecording(RecordingsTab::Mp3); });
+    mnuRelatedCD_->setToolTipsVisible(true);
+    // GoTo MP3 follows the row when the menu opens.
+    enableLinks(true);
 }
 
 RelatedTab::~RelatedTab() = default;
@@ -164,8 +167,6 @@ void RelatedTab::load(bool accurate) {
         }
     }
     related_->setRows(std::move(rows));
-    for (int c = 0; c < 10; ++c)
-        flxRelated_->setColumnWidth(c, twipsToPixels(kWidths[c]));
     flxRelated_->setColumnHidden(kRecordingKeyColumn, true);
     flxRelated_->setColumnHidden(11, true);
     flxRelated_->setToolTip(QString("%1 records").arg(related_->rowCount()));
@@ -201,8 +202,15 @@ void RelatedTab::showMenu(const QPoint& pos) {
     if (!idx.isValid()) return;
     flxRelated_->setCurrentIndex(idx);
     flxRelated_->selectRow(idx.row());
-    mnuRelatedMp3_->setEnabled(related_->row(idx.row()).mp3 == "*");
+    enableLinks(related_->row(idx.row()).mp3 == "*");
     mnuRelatedCD_->popup(flxRelated_->viewport()->mapToGlobal(pos));
+}
+
+void RelatedTab::enableLinks(bool mp3) {
+    for (QAction* a : mnuRelatedCD_->actions())
+        if (a != mnuRelatedMp3_ && a->objectName() != QLatin1String("mnuRelatedAccurate"))
+            Navigator::enableLink(a, kRecordingsWindow);
+    Navigator::enableLink(mnuRelatedMp3_, kRecordingsWindow, mp3);
 }
 
 void RelatedTab::goToRecording(int recordingTab) {

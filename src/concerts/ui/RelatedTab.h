@@ -51,6 +51,9 @@ public:
 
 private:
     void load(bool accurate);
+    // The entries that lead to the Recordings window; GoTo MP3 only for a
+    // recording with MP3 files.
+    void enableLinks(bool mp3);
     void showMenu(const QPoint& pos);
     void goToRecording(int recordingTab);
     void showSongs();

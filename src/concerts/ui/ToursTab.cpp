@@ -65,7 +65,7 @@ ToursTab::ToursTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
     flxTour_->setObjectName("flxTour");
     tours_ = new RowModel<TourRecord>({"Tour name", "Start date", "End date", "Notes", "ID Tour"},
                                       tourCell, this);
-    setupGrid(flxTour_, tours_, {3, kTourKeyColumn}, {3000, 1500, 1500});
+    setupGrid(flxTour_, tours_, {3, kTourKeyColumn}, {3000, 1500, 1500}, 0);
     flxTour_->verticalHeader()->hide();
     flxTour_->setContextMenuPolicy(Qt::CustomContextMenu);
     flxTour_->installEventFilter(this);
@@ -156,6 +156,10 @@ bool ToursTab::apply() {
     return panel_->apply();
 }
 
+bool ToursTab::mayClose(DialogService& dialogs) {
+    return panel_->mayClose(dialogs);
+}
+
 void ToursTab::copyDetails() {
     const Panel& p = newTourShowing() ? tour1_ : tour0_;
     const std::string text =
@@ -234,9 +238,6 @@ void ToursTab::ensureLoaded() {
 }
 
 void ToursTab::LayoutTourGrid() {
-    flxTour_->setColumnWidth(0, twipsToPixels(3000));
-    flxTour_->setColumnWidth(1, twipsToPixels(1500));
-    flxTour_->setColumnWidth(2, twipsToPixels(1500));
     flxTour_->setColumnHidden(3, true);
     flxTour_->setColumnHidden(kTourKeyColumn, true);
     flxTour_->setToolTip(QString("%1 records").arg(tours_->rowCount()));

@@ -17,6 +17,8 @@ class QTableView;
 
 namespace gv {
 
+class DialogService;
+
 class AppContext;
 class BoundPanel;
 class DatesWindow;
@@ -37,6 +39,9 @@ public:
     bool newTourShowing() const;
     // Writes the current tour's edits; false when refused.
     bool apply();
+    // Before the window closes: apply(), or the user's choice to close
+    // without the refused edits.
+    bool mayClose(DialogService& dialogs);
 
     // Reloads the list and selects the tour `id` (-1: the current tour, -2:
     // the first one).

@@ -19,7 +19,7 @@ SongsDatesTab::SongsDatesTab(SongsWindow& window) : SongsTabPage(window, "tabDat
     flxLiveLink_ = new QTableView(this);
     flxLiveLink_->setObjectName("flxLiveLink");
     model_ = new LiveLinkModel(this);
-    setupGrid(flxLiveLink_, model_);
+    setupGrid(flxLiveLink_, model_, {}, {1500, 5500}, 1);
     flxLiveLink_->verticalHeader()->hide();
     flxLiveLink_->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(flxLiveLink_);
@@ -49,8 +49,6 @@ void SongsDatesTab::load() {
             window_.fail(read.status());
     }
     model_->setRows(std::move(rows));
-    flxLiveLink_->setColumnWidth(0, twipsToPixels(1500));
-    flxLiveLink_->setColumnWidth(1, twipsToPixels(5500));
     for (int c = LiveLinkModel::kIdSongColumn; c <= LiveLinkModel::kIdDateColumn; ++c)
         flxLiveLink_->setColumnHidden(c, true);
     flxLiveLink_->setToolTip(QString("%1 records").arg(model_->rowCount()));

@@ -81,7 +81,9 @@ SongsDetailsTab::SongsDetailsTab(SongsWindow& window) : SongsTabPage(window, "ta
     for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]})
         panel.watch(e);
     panel.watch(chkMedley_[0]);
-    connect(txtTitle_[0], &QLineEdit::textEdited, this, [this] { cmdApply_->setEnabled(true); });
+    // Apply lights up only for edits the panel can write: with no song shown
+    // the fields are read-only and nothing is pending.
+    connect(&panel, &BoundPanel::dirtyChanged, cmdApply_, &QPushButton::setEnabled);
     clearNewSong();
 }
 
@@ -123,6 +125,10 @@ QWidget* SongsDetailsTab::buildFieldsPanel(int set) {
     txtNotes_[set] = new QPlainTextEdit(p);
     txtNotes_[set]->setObjectName("txtNotes" + n);
     installNoteFontToggle(txtNotes_[set], ctx_);
+    // The lyrics beside the list get the window's height; the notes box
+    // keeps a few lines and grows only when the split is moved.
+    txtNotes_[set]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    txtNotes_[set]->setMinimumHeight(txtNotes_[set]->fontMetrics().lineSpacing() * 4 + 8);
 
     QLabel* title = label("&Title:", "lblTitle" + n);
     title->setBuddy(txtTitle_[set]);
@@ -184,6 +190,9 @@ void SongsDetailsTab::showSong(int row) {
     chkMedley_[0]->setChecked(song.medley);
     txtUser1_[0]->setText(qs(song.user1));
     txtUser2_[0]->setText(qs(song.user2));
+    for (QLineEdit* e : {txtTitle_[0], txtWriters_[0], txtUser1_[0], txtUser2_[0]})
+        e->setReadOnly(!has);
+    chkMedley_[0]->setEnabled(has);
     lyricsLoading_ = false;
     if (has) {
         lyricSong_ = song.idSong;
@@ -196,6 +205,8 @@ void SongsDetailsTab::showSong(int row) {
         lyricsLoading_ = true;
         txtLyrics_[0]->clear();
         txtNotes_[0]->clear();
+        txtLyrics_[0]->setReadOnly(true);
+        txtNotes_[0]->setReadOnly(true);
         lyricsLoading_ = false;
     }
     lyricDirty_ = false;

@@ -41,18 +41,21 @@ SongsRecordingsTab::SongsRecordingsTab(SongsWindow& window)
     flxSongCD_ = new QTableView(this);
     flxSongCD_->setObjectName("flxSongCD");
     model_ = new SongCDModel(this);
-    setupGrid(flxSongCD_, model_);
+    setupGrid(flxSongCD_, model_, {},
+              QList<int>(std::begin(kSongCDWidths), std::end(kSongCDWidths)), 3);
     flxSongCD_->verticalHeader()->hide();
     flxSongCD_->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(flxSongCD_);
 
     mnuLinkCD_ = new QMenu(this);
     mnuLinkCD_->setObjectName("mnuLinkCD");
-    QAction* cd = mnuLinkCD_->addAction("&GoTo CD");
+    QAction* cd = actGoToCD_ = mnuLinkCD_->addAction("&GoTo CD");
     cd->setObjectName("mnuGoToCD");
+    mnuLinkCD_->setToolTipsVisible(true);
     actGoToMp3_ = mnuLinkCD_->addAction("GoTo &MP3");
     actGoToMp3_->setObjectName("mnuGoToMP3");
-    actGoToMp3_->setEnabled(false);
+    Navigator::enableLink(cd, kRecordingsWindow);
+    Navigator::enableLink(actGoToMp3_, kRecordingsWindow, false);
     QAction* dates = mnuLinkCD_->addAction("&Show Dates");
     dates->setObjectName("mnuShowDates");
     connect(cd, &QAction::triggered, this, [this] { goToRecording(RecordingsTab::Tracks); });
@@ -65,7 +68,8 @@ SongsRecordingsTab::SongsRecordingsTab(SongsWindow& window)
         QModelIndex idx = flxSongCD_->indexAt(pos);
         if (!idx.isValid()) return;
         flxSongCD_->selectRow(idx.row());
-        actGoToMp3_->setEnabled(model_->row(idx.row()).mp3 == "*");
+        Navigator::enableLink(actGoToCD_, kRecordingsWindow);
+        Navigator::enableLink(actGoToMp3_, kRecordingsWindow, model_->row(idx.row()).mp3 == "*");
         mnuLinkCD_->popup(flxSongCD_->viewport()->mapToGlobal(pos));
     });
     connect(dbcSongCDCombo_, &QComboBox::activated, this, [this](int i) {
@@ -111,12 +115,7 @@ void SongsRecordingsTab::showRows(std::vector<SongRecordingRow> rows) {
     model_->setRecordings(std::move(rows), sortColumn_);
     const int columns = model_->columnCount();
     for (int c = 0; c < int(std::size(kSongCDWidths)) && c < columns; ++c) {
-        if (kSongCDWidths[c] > 0) {
-            flxSongCD_->setColumnHidden(c, false);
-            flxSongCD_->setColumnWidth(c, twipsToPixels(kSongCDWidths[c]));
-        } else {
-            flxSongCD_->setColumnHidden(c, true);
-        }
+        flxSongCD_->setColumnHidden(c, kSongCDWidths[c] == 0);
     }
     flxSongCD_->setUpdatesEnabled(true);
     flxSongCD_->setToolTip(QString("%1 records").arg(model_->rowCount()));

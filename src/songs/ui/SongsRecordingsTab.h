@@ -39,6 +39,7 @@ private:
     SongCDModel* model_ = nullptr;
     int sortColumn_ = 3;
     QMenu* mnuLinkCD_ = nullptr;
+    QAction* actGoToCD_ = nullptr;
     QAction* actGoToMp3_ = nullptr;
 };
 

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,10 +70,18 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     panel_ = new BoundPanel(flxSongs_, this);
 
     details_ = new SongsDetailsTab(*this);
-    auto* top = new QHBoxLayout;
+    // The list with the lyrics beside it, and the tab strip, share the
+    // window through a movable split; the lyrics take the spare room.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("splList");
+    split->setChildrenCollapsible(false);
+    auto* topBox = new QWidget(split);
+    auto* top = new QHBoxLayout(topBox);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(flxSongs_);
     top->addWidget(details_->lyricsBox(), 1);
-    layout->addLayout(top, 1);
+    split->addWidget(topBox);
+    layout->addWidget(split, 1);
 
     sstSongs_ = new QTabWidget(this);
     sstSongs_->setObjectName("sstSongs");
@@ -80,12 +89,15 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     sstSongs_->addTab(new SongsDatesTab(*this), "Dates");
     sstSongs_->addTab(new SongsRecordingsTab(*this), "Recordings");
     sstSongs_->addTab(new SongsSoundsTab(*this), "Sounds");
-    layout->addWidget(sstSongs_);
+    split->addWidget(sstSongs_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
     layout->addWidget(stsSongs_);
 
     setMinimumSize(twipsToPixels(8500), twipsToPixels(6000));
-    resize(twipsToPixels(8500), twipsToPixels(childHeightTwips()));
+    resize(sizeHint());
 
+    addTabKeys(sstSongs_, this);
     connect(sstSongs_, &QTabWidget::currentChanged, this, &SongsWindow::tabChanged);
     // The Details tab shows the row's fields; the tab in front follows.
     connect(panel_, &BoundPanel::rowShown, this, &SongsWindow::songShown);
@@ -98,6 +110,14 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 }
 
 SongsWindow::~SongsWindow() = default;
+
+QSize SongsWindow::sizeHint() const {
+    // Room for the tab strip and kListRows rows of the list.
+    const QSize s = QWidget::sizeHint();
+    const int list = gridHeightForRows(flxSongs_, kListRows) - flxSongs_->sizeHint().height();
+    return {std::max(s.width(), twipsToPixels(8500)),
+            std::max(s.height() + std::max(0, list), twipsToPixels(childHeightTwips()))};
+}
 
 Database* SongsWindow::db() {
     return ctx_.session().db();
@@ -143,7 +163,7 @@ void SongsWindow::buildMenus(QMenuBar* bar) {
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnuFile");
     add(file, "mnuFileOpen", "&Open Library", [this] { CloseAndChooseLibrary(ctx_); });
-    add(file, "mnuFileClose", "&Close Songs", [this] { close(); });
+    add(file, "mnuFileClose", "&Close Songs", [this] { frameOf(this)->close(); });
     file->addSeparator();
     add(file, "mnuFileCloseAll", "Close All &Windows", [this] { ctx_.CloseAllWindows(); });
     add(file, "mnuFileExit", "E&xit", [this] { ctx_.ConfirmExit(); });
@@ -183,12 +203,11 @@ void SongsWindow::buildList() {
     flxSongs_ = new QTableView(this);
     flxSongs_->setObjectName("flxSongs");
     songsModel_ = new SongListModel(this);
-    setupGrid(flxSongs_, songsModel_);
-    flxSongs_->horizontalHeader()->setStretchLastSection(false);
+    setupGrid(flxSongs_, songsModel_, {}, {3600}, 0);
     flxSongs_->verticalHeader()->hide();
     flxSongs_->setContextMenuPolicy(Qt::CustomContextMenu);
     flxSongs_->installEventFilter(this);
-    flxSongs_->setFixedWidth(twipsToPixels(3600) + 24);
+    flxSongs_->setMinimumWidth(twipsToPixels(3600) + 24);
     connect(flxSongs_, &QWidget::customContextMenuRequested, this, &SongsWindow::listContextMenu);
 }
 
@@ -202,7 +221,6 @@ void SongsWindow::FillSongs() {
             fail(read.status());
     }
     songsModel_->setRows(std::move(rows));
-    flxSongs_->setColumnWidth(0, twipsToPixels(3600));
     for (int c = 1; c <= kSongListKeyColumn; ++c)
         flxSongs_->setColumnHidden(c, true);
     flxSongs_->setToolTip(QString("%1 records").arg(songsModel_->rowCount()));
@@ -383,8 +401,8 @@ void SongsWindow::copyList() {
 void SongsWindow::closeEvent(QCloseEvent* event) {
     // While a song is deleted its fields are neither checked nor written;
     // the shown lyric set is still saved.
-    if (!panel_->mayLeave()) {
-        event->ignore(); // the edited song was refused: the user corrects it first
+    if (!panel_->mayClose(ctx_.dialogs())) {
+        event->ignore(); // the edited song was refused and the user goes back to it
         return;
     }
     for (int t = 0; t < sstSongs_->count(); ++t)

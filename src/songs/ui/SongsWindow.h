@@ -36,6 +36,10 @@ public:
     explicit SongsWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~SongsWindow() override;
 
+    // Rows of the list the window shows at its first size.
+    static constexpr int kListRows = 15;
+    QSize sizeHint() const override;
+
     // Key of the current song; nothing while the list is empty.
     std::optional<int64_t> currentSongId() const;
 

@@ -143,6 +143,19 @@ private slots:
         QVERIFY(!f.ctx->IsWindowOpen("frmProbeA"));
     }
 
+    // Windows without a kept position cascade: none opens exactly on top of
+    // another.
+    void windowsWithoutAPositionCascade() {
+        AppFixture f;
+        QList<QPoint> places;
+        for (const char* tag : {"frmProbeA", "frmProbeB", "frmProbeC"}) {
+            const QPoint at = frameOf(f.ctx->ShowChildWindow(tag))->pos();
+            QVERIFY2(!places.contains(at), tag);
+            places << at;
+        }
+        QCOMPARE(places.first(), QPoint(0, 0));
+    }
+
     void geometryIsKeptInDefaultsInTwips() {
         AppFixture f;
         {

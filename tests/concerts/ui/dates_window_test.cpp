@@ -10,12 +10,16 @@
 #include "store/Database.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -253,7 +257,10 @@ private slots:
         auto* details = child<QLineEdit>(w, "txtDetails_0");
         type(details, QString(101, 'x'));
         QVERIFY(!frameOf(w)->close());
-        QCOMPARE(f.dialogs.lastMessage().text, QString("Details field too long, please truncate!"));
+        // The refusal, then the way out: No (the default) goes back to editing.
+        QCOMPARE(f.dialogs.messages.size(), 2);
+        QCOMPARE(f.dialogs.messages[0].text, QString("Details field too long, please truncate!"));
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Discard changes?"));
         QVERIFY(alive);
 
         type(details, "Town Hall");
@@ -505,6 +512,215 @@ private slots:
         // Without Esc the whole list and its total.
         w->CopyDateList();
         QVERIFY(QGuiApplication::clipboard()->text().endsWith("Total number of records:  300"));
+    }
+
+    // A refused edit and a click on another row: the message, the panel
+    // keeps the concert, the list highlights it, and a performance added
+    // after the correction goes to it.
+    void aRefusedClickKeepsTheEditedConcertHighlighted_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("day") << int(DatesWindow::TabDetails) << "txtDay_0"
+                             << "1x"
+                             << "15"
+                             << "Day must be a number, 0-31!";
+        QTest::newRow("year") << int(DatesWindow::TabDetails) << "txtYear_0"
+                              << "88"
+                              << "1972"
+                              << "Year must be in range 1900-2099!";
+        QTest::newRow("medley") << int(DatesWindow::TabPerformances) << "txtLiveMedley_0"
+                                << "ab"
+                                << ""
+                                << "Medley must be a single character, please correct!";
+    }
+    void aRefusedClickKeepsTheEditedConcertHighlighted() {
+        QFETCH(int, tab);
+        QFETCH(QString, box);
+        QFETCH(QString, bad);
+        QFETCH(QString, good);
+        QFETCH(QString, message);
+        AppFixture f;
+        int64_t first = 0, second = 0, songB = 0;
+        {
+            auto db = f.openLibrary();
+            first = addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+            second = addDate(*db, 16, "Mar", 1972, "Arena", 720316);
+            db->exec("INSERT INTO Songs ([Song Title]) VALUES ('A')");
+            const int64_t songA = db->lastInsertId();
+            db->exec("INSERT INTO Songs ([Song Title]) VALUES ('B')");
+            songB = db->lastInsertId();
+            db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, 1)",
+                     first, songA);
+        }
+        DatesWindow* w = openDates(f);
+        w->tabs()->setCurrentIndex(tab);
+        auto* edit = child<QLineEdit>(w, box);
+        type(edit, bad);
+        const int messages = f.dialogs.messages.size();
+        QTableView* grid = w->dateGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 3)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.dialogs.messages.size(), messages + 1);
+        QCOMPARE(f.dialogs.lastMessage().text, message);
+        QCOMPARE(f.dialogs.lastMessage().title, QString("Operation cancelled!"));
+        QCOMPARE(w->currentDateId(), std::optional<int64_t>(first));
+        QCOMPARE(currentListRow(w), 0);
+        const QModelIndexList highlighted = grid->selectionModel()->selectedRows();
+        QCOMPARE(highlighted.size(), 1);
+        QCOMPARE(highlighted.first().row(), 0);
+        QCOMPARE(edit->text(), bad);
+
+        typeAndLeave(edit, good);
+        w->tabs()->setCurrentIndex(DatesWindow::TabPerformances);
+        click(w, "cmdLiveNew");
+        auto* song = child<QComboBox>(w, "dbcLiveSong_1");
+        song->setCurrentIndex(song->findText("B"));
+        emit song->activated(song->currentIndex());
+        click(w, "cmdLiveAdd");
+        click(w, "cmdLiveClose");
+        auto db = f.openLibrary();
+        QCOMPARE(db->scalar("SELECT COUNT(*) FROM Live WHERE [ID date] = ? AND [ID song] = ?",
+                            first, songB)
+                     .toInt(),
+                 1);
+        QCOMPARE(db->scalar("SELECT COUNT(*) FROM Live WHERE [ID date] = ?", second).toInt(), 0);
+    }
+
+    // Entries whose window or page does not exist yet are disabled and say
+    // why; they come alive once the window or page is there.
+    void entriesWithoutTheirWindowSayWhy() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+        }
+        QVERIFY(!Navigator::canShow(kRecordingsWindow));
+        const QStringList links = {"mnuRelatedGoToCD", "mnuRelatedShowSongs", "mnuRelatedGoToMp3",
+                                   "mnuLiveGoToMP3"};
+        {
+            DatesWindow* w = openDates(f);
+            QVERIFY(!w->tabs()->isTabEnabled(DatesWindow::TabPictures));
+            QVERIFY(w->tabs()->tabToolTip(DatesWindow::TabPictures).startsWith("Not available"));
+            auto* empty = child<QLabel>(w, "lblPicturesEmpty");
+            QVERIFY(!empty->text().isEmpty());
+            QCOMPARE(empty->alignment(), Qt::AlignCenter);
+            for (const QString& name : links) {
+                auto* a = child<QAction>(w, name);
+                QVERIFY2(!a->isEnabled(), qPrintable(name));
+                QCOMPARE(a->toolTip(), Navigator::missingWindowTip(kRecordingsWindow));
+            }
+            auto* pictures = new QLabel("pictures");
+            w->installTabPage(DatesWindow::TabPictures, pictures, {});
+            QVERIFY(w->tabs()->isTabEnabled(DatesWindow::TabPictures));
+            QVERIFY(w->tabs()->tabToolTip(DatesWindow::TabPictures).isEmpty());
+            QVERIFY(empty->isHidden());
+            QVERIFY(frameOf(w)->close());
+        }
+        registerChildWindow(kRecordingsWindow, [](AppContext&) { return new QWidget; });
+        auto forget = qScopeGuard([] { unregisterChildWindow(kRecordingsWindow); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DatesWindow* w = openDates(f);
+        for (const char* name : {"mnuRelatedGoToCD", "mnuRelatedShowSongs"}) {
+            auto* a = child<QAction>(w, name);
+            QVERIFY2(a->isEnabled(), name);
+            QVERIFY(a->toolTip() != Navigator::missingWindowTip(kRecordingsWindow));
+        }
+    }
+
+    // A window closed maximised comes back maximised, and its normal size is
+    // the one it had before.
+    void aMaximisedWindowReopensMaximised() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+        }
+        QWidget* frame = frameOf(openDates(f));
+        const QRect normal = frame->geometry();
+        frame->showMaximized();
+        QVERIFY(frame->isMaximized());
+        QVERIFY(frame->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.ctx->windows().isOpen(kDatesWindow));
+
+        frame = frameOf(openDates(f));
+        QVERIFY(frame->isMaximized());
+        QCOMPARE(frame->size(), f.mdi->viewport()->size());
+        frame->showNormal();
+        QVERIFY(!frame->isMaximized());
+        QCOMPARE(frame->geometry(), normal);
+    }
+
+    // The list and the tab strip share the window through the split; the
+    // list's text column takes the free width, no header is cut, fifteen
+    // rows show, and the tab strip stays put in new-tour mode.
+    void listAndTabsShareTheWindow() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            for (int d = 1; d <= 20; ++d)
+                addDate(*db, d, "Mar", 1972, "A hall with a rather long name", 720300 + d);
+        }
+        DatesWindow* w = openDates(f);
+        auto* split = child<QSplitter>(w, "splList");
+        QCOMPARE(split->indexOf(w->dateGrid()), 0);
+        QCOMPARE(split->indexOf(w->tabs()), 1);
+        QHeaderView* header = w->dateGrid()->horizontalHeader();
+        QCOMPARE(header->sectionResizeMode(3), QHeaderView::Stretch);
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                         qPrintable(header->model()->headerData(c, Qt::Horizontal).toString()));
+        QVERIFY(w->dateGrid()->viewport()->height() >=
+                DatesWindow::kListRows * w->dateGrid()->verticalHeader()->defaultSectionSize());
+
+        w->tabs()->setCurrentIndex(DatesWindow::TabTours);
+        const QRect tabs = w->tabs()->geometry();
+        click(w, "cmdTourNew");
+        QCoreApplication::processEvents();
+        QCOMPARE(w->tabs()->geometry(), tabs);
+        click(w, "cmdTourCancel");
+
+        // The set list's buttons keep their height with no panel (no
+        // performance yet) and with the new-performance panel.
+        w->tabs()->setCurrentIndex(DatesWindow::TabPerformances);
+        QCoreApplication::processEvents();
+        const int buttons = child<QPushButton>(w, "cmdLiveNew")->mapTo(w, QPoint()).y();
+        click(w, "cmdLiveNew");
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QPushButton>(w, "cmdLiveAdd")->mapTo(w, QPoint()).y(), buttons);
+        click(w, "cmdLiveClose");
+    }
+
+    // Ctrl+PageDown / Ctrl+PageUp bring the next or previous enabled tab to
+    // the front from anywhere in the window, the Performances tab included.
+    void ctrlPageKeysMoveBetweenTheTabs() {
+        AppFixture f;
+        {
+            auto db = f.openLibrary();
+            addDate(*db, 15, "Mar", 1972, "Hall", 720315);
+            addDate(*db, 16, "Mar", 1972, "Arena", 720316);
+        }
+        DatesWindow* w = openDates(f);
+        QApplication::setActiveWindow(f.main.get());
+        w->dateGrid()->setFocus();
+        const QList<QPair<Qt::Key, int>> steps = {
+            {Qt::Key_PageDown, DatesWindow::TabPerformances},
+            {Qt::Key_PageDown, DatesWindow::TabTours},
+            {Qt::Key_PageDown, DatesWindow::TabRelated},
+            {Qt::Key_PageDown, DatesWindow::TabDetails}, // Pictures is off
+            {Qt::Key_PageUp, DatesWindow::TabRelated},
+        };
+        for (const auto& [key, tab] : steps) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, key,
+                            Qt::ControlModifier);
+            QCOMPARE(w->tabs()->currentIndex(), tab);
+        }
+        QCOMPARE(currentListRow(w), 0);
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -161,7 +162,10 @@ void SongsTabsTest::recordingsTabFiltersSortsAndListsDates() {
     QVERIFY(!grid->model()->headerData(3, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     QCOMPARE(currentRow(grid), 0);
 
-    // right-click: "GoTo &MP3" only for a row with an MP3 source
+    // right-click: "GoTo &MP3" only for a row with an MP3 source (and with
+    // a Recordings window to go to)
+    registerChildWindow(kRecordingsWindow, [](AppContext&) -> QWidget* { return new QWidget; });
+    auto forgetRecordings = qScopeGuard([] { unregisterChildWindow(kRecordingsWindow); });
     auto* mp3 = child<QAction>(w, "mnuGoToMP3");
     auto rightClick = [&](int row) {
         QRect cell = grid->visualRect(grid->model()->index(row, 3));

@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -65,6 +67,11 @@ private slots:
     void aMissingLyricSetIsReportedAndTheProgramStays();
     void concertsAddedElsewhereReachTheDatePanel();
     void showSongOpensTheWindowOnTheSong();
+    void anEmptyLibrarysWindowClosesAfterTyping_data();
+    void anEmptyLibrarysWindowClosesAfterTyping();
+    void newAddInAnEmptyLibraryListsTheSong();
+    void recordingLinksSayWhyWithoutTheRecordingsWindow();
+    void theListAndLyricsGetTheRoom();
 };
 
 void SongsWindowTest::emptyLibraryHasNothingToChoose() {
@@ -344,7 +351,10 @@ void SongsWindowTest::aLockedLyricSaveIsReportedAndTheTextKept() {
     other->execScript("BEGIN IMMEDIATE");
     w->close();
     other->execScript("ROLLBACK");
-    QCOMPARE(f.dialogs.lastMessage().title, QString("Lyrics not saved!"));
+    // The refusal, then the way out; No (the default) keeps the window.
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    QCOMPARE(f.dialogs.messages[0].title, QString("Lyrics not saved!"));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Discard changes?"));
     QVERIFY(f.ctx->IsWindowOpen("frmSongs")); // the close waits for the text to be saved
     QCOMPARE(lyrics->toPlainText(), QString("new words"));
     w->close();
@@ -467,6 +477,102 @@ void SongsWindowTest::showSongOpensTheWindowOnTheSong() {
         if (c.liveRow >= 0) QCOMPARE(currentRow(child<QTableView>(w, "flxLiveLink")), c.liveRow);
     }
     QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// With no song the fields take no typing, so nothing is pending and every
+// way of closing closes.
+void SongsWindowTest::anEmptyLibrarysWindowClosesAfterTyping_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("close box") << "" << QStringList();
+    QTest::newRow("File > Close Songs") << "mnuFileClose" << QStringList();
+    QTest::newRow("Close All Windows") << "mnuFileCloseAll" << QStringList({"Close?"});
+}
+
+void SongsWindowTest::anEmptyLibrarysWindowClosesAfterTyping() {
+    QFETCH(QString, way);
+    QFETCH(QStringList, asked);
+    AppFixture f;
+    for (int i = 0; i < asked.size(); ++i)
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+    QPointer<SongsWindow> w = openSongs(f);
+    auto* title = child<QLineEdit>(w, "txtTitle_0");
+    title->setFocus();
+    QTest::keyClicks(title, "Money");
+    QVERIFY(title->text().isEmpty());
+    QVERIFY(!child<QPushButton>(w, "cmdApply")->isEnabled());
+    if (way.isEmpty())
+        QVERIFY(frameOf(w)->close());
+    else
+        child<QAction>(w, qPrintable(way))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
+    QVERIFY(!f.ctx->windows().isOpen(kSongsWindow));
+    QStringList titles;
+    for (const auto& m : f.dialogs.messages)
+        titles << m.title;
+    QCOMPARE(titles, asked);
+}
+
+void SongsWindowTest::newAddInAnEmptyLibraryListsTheSong() {
+    AppFixture f;
+    SongsWindow* w = openSongs(f);
+    QTest::keyClicks(child<QLineEdit>(w, "txtTitle_0"), "Money");
+    child<QPushButton>(w, "cmdDNew")->click();
+    QTest::keyClicks(child<QLineEdit>(w, "txtTitle_1"), "Money");
+    child<QPushButton>(w, "cmdDAdd")->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    auto* grid = child<QTableView>(w, "flxSongs");
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(listTitle(w, 0), QString("Money"));
+        QCOMPARE(grid->toolTip(), QString("1 records"));
+        QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Money"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F5);
+    }
+    QVERIFY(frameOf(w)->close());
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void SongsWindowTest::recordingLinksSayWhyWithoutTheRecordingsWindow() {
+    AppFixture f;
+    SongsWindow* w = openSongs(f);
+    QVERIFY(!Navigator::canShow(kRecordingsWindow));
+    for (const char* name : {"mnuGoToCD", "mnuGoToMP3"}) {
+        auto* a = child<QAction>(w, name);
+        QVERIFY2(!a->isEnabled(), name);
+        QCOMPARE(a->toolTip(), Navigator::missingWindowTip(kRecordingsWindow));
+    }
+}
+
+// The list and the lyrics beside it take the window's height above the
+// split; the list shows fifteen rows and stays put whichever tab is in front.
+void SongsWindowTest::theListAndLyricsGetTheRoom() {
+    AppFixture f;
+    {
+        auto db = f.openLibrary();
+        for (int i = 0; i < 20; ++i)
+            addSong(*db, qPrintable(QString("Song %1").arg(i, 2, 10, QChar('0'))));
+    }
+    SongsWindow* w = openSongs(f);
+    auto* split = child<QSplitter>(w, "splList");
+    auto* tabs = child<QTabWidget>(w, "sstSongs");
+    auto* grid = child<QTableView>(w, "flxSongs");
+    QCOMPARE(split->indexOf(tabs), 1);
+    QVERIFY(split->widget(0)->isAncestorOf(grid));
+    QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+    QVERIFY(grid->viewport()->height() >=
+            SongsWindow::kListRows * grid->verticalHeader()->defaultSectionSize());
+    QVERIFY(child<QPlainTextEdit>(w, "txtLyrics_0")->height() >
+            child<QPlainTextEdit>(w, "txtNotes_0")->height());
+    QCoreApplication::processEvents();
+    const QRect list(grid->mapTo(w, QPoint()), grid->size());
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QCoreApplication::processEvents();
+        QCOMPARE(QRect(grid->mapTo(w, QPoint()), grid->size()), list);
+    }
 }
 
 QTEST_MAIN(SongsWindowTest)

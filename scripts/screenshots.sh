@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Screenshots of Gigvault at its default window sizes, for checking the
+# layout by eye: the main window, then every child window and each of its
+# tabs, on a virtual 1600x1000 display with a fresh copy of the demo library.
+#   scripts/screenshots.sh OUTDIR
+# The program is driven only by keys (menu access keys, Ctrl+PageDown
+# between tabs), as a user would.
+set -euo pipefail
+out=${1:?usage: scripts/screenshots.sh OUTDIR}
+cd "$(dirname "$0")/.."
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+missing=()
+command -v Xvfb >/dev/null || missing+=(xvfb)
+command -v xdotool >/dev/null || missing+=(xdotool)
+command -v import >/dev/null || missing+=(imagemagick)
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+BUILD_DIR=${BUILD_DIR:-build}
+if [ ! -x "$BUILD_DIR/src/gigvault" ] || [ ! -x "$BUILD_DIR/src/cli/gigvault-cli" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON >/dev/null
+    cmake --build "$BUILD_DIR" -j2
+fi
+
+# A fresh demo library, and a home of its own so that no kept window
+# position or setting of an earlier run changes the default sizes.
+work=$(mktemp -d)
+lib="$work/library"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+cli="$BUILD_DIR/src/cli/gigvault-cli"
+"$cli" --dir "$lib" create "Marigold Vance" >/dev/null
+"$cli" --dir "$lib" import "Marigold Vance" samples/demo-updates.txt --add-all \
+    --log "$work/import-log.txt" >/dev/null
+
+display=99
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=""
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done
+
+"$BUILD_DIR/src/gigvault" --dir "$lib" >"$work/program.log" 2>&1 &
+program=$!
+xdotool search --sync --onlyvisible --name "Gigvault" >/dev/null
+sleep 3 # past the splash window: the widest window is the main window
+main_window=""
+widest=0
+for id in $(xdotool search --onlyvisible --name "Gigvault"); do
+    width=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')
+    if [ -n "$width" ] && [ "$width" -gt "$widest" ]; then
+        widest=$width
+        main_window=$id
+    fi
+done
+# The program starts maximised; without a window manager the virtual
+# display does not do that, so the main window is given the screen here.
+xdotool windowmove "$main_window" 0 0 windowsize "$main_window" 1600 1000
+sleep 1
+
+shot() { # NAME: the whole screen once the program has drawn
+    sleep 1
+    import -window root "$out/$1.png"
+    echo "$out/$1.png"
+}
+keys() {
+    xdotool key --clearmodifiers "$@"
+    sleep 0.7
+}
+# Shows the child window through the main window's View menu (Alt+V and
+# the access key), then each tab from the first one.
+child() { # NAME ACCESS-KEY TAB...
+    local name=$1 key=$2
+    shift 2
+    keys alt+v "$key"
+    local first=1
+    for tab in "$@"; do
+        [ $first -eq 0 ] && keys ctrl+Next
+        first=0
+        shot "$name-$tab"
+    done
+}
+
+shot open-library
+keys Return # the Open Library window's Ok: the demo library opens
+sleep 3
+shot main
+child dates d details performances tours related
+child songs s details dates recordings sounds
+keys alt+v o
+shot options
+keys Escape
