@@ -38,9 +38,10 @@ Result<int64_t> RecordingRows::addRecording(const NewRecordingRow& r) {
         int64_t id = run(db_, c_->rec,
                          "INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, "
                          "Notes, Quality, Type, Issue, GenNo, NoRept, Status, MyType) "
-                         "VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
+                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                          r.cdNo, r.title, r.maker, r.vol, r.ofVols, r.tdt, r.notes, r.quality,
-                         r.type, r.issue);
+                         r.type, r.issue, r.genNo, r.noRept, r.status, r.myType);
+        if (!r.joinLists) return id;
         if (!r.type.isNull() && !r.type.toText().empty())
             run(db_, c_->type,
                 "INSERT INTO Type (Type) SELECT ?1 WHERE NOT EXISTS "

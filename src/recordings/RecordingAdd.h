@@ -1,8 +1,9 @@
 // Appending rows to the recording tables (Recordings, Rec-Song,
 // Rec-Date-Song, Rec-Dates, Covers, MP3 src, the Type and Issue lists) and
-// filling empty texts, exactly as given: the writer for callers that bring
-// whole rows, such as the update-file import. Statements are prepared once
-// per writer.
+// filling empty texts, exactly as given: the one writer of these tables'
+// rows, used by the update-file import and by the add routines of the
+// recording windows (which make their checks and hold their transactions
+// themselves). Statements are prepared once per writer.
 #pragma once
 
 #include "store/Database.h"
@@ -17,12 +18,15 @@ namespace gv {
 
 struct NewRecordingRow {
     Value cdNo, title, maker, vol, ofVols, tdt, notes, quality, type, issue;
+    Value genNo = "", noRept = false, status = "", myType = "";
+    // A Type or Issue not yet in its list joins it.
+    bool joinLists = true;
 };
 
 struct NewTrackRow {
     int64_t idRec = 0;
     int64_t idSong = 0;
-    Value track, medley, tt, notes;
+    Value track, medley, tt, notes = {};
 };
 
 struct NewMP3Source {
@@ -43,8 +47,9 @@ public:
     RecordingRows(const RecordingRows&) = delete;
     RecordingRows& operator=(const RecordingRows&) = delete;
 
-    // A recording with empty GenNo, Status and MyType and NoRept off; its
-    // Type and Issue join their lists when they are new there.
+    // A recording (by default with empty GenNo, Status and MyType and NoRept
+    // off); its Type and Issue join their lists when they are new there,
+    // unless the row says otherwise.
     Result<int64_t> addRecording(const NewRecordingRow& row);
     // A track appended as given; with a concert, linked to it.
     Result<int64_t> addTrack(const NewTrackRow& row, std::optional<int64_t> idDate = std::nullopt);
