@@ -138,6 +138,11 @@ TEST_F(RecordingsTest, OnlyTheWriterByDefaultAddsNewTypesAndIssuesToTheirLists) 
                          *first)
                   .toText(),
               "/0//");
+
+    // a list entry is added only when the list does not hold it, case ignored
+    EXPECT_EQ(rows.addListEntry(RecordingList::Type, "WAX CYLINDER").valueOr(true), false);
+    EXPECT_EQ(rows.addListEntry(RecordingList::Status, "Lent").valueOr(false), true);
+    EXPECT_EQ(listed("SELECT COUNT(*) FROM Status WHERE Status = ?", "lent"), 1);
 }
 
 TEST_F(RecordingsTest, RefusalsChangeNothingAndCarryTheirMessages) {
