@@ -45,9 +45,10 @@ ConcertRows::~ConcertRows() = default;
 Result<int64_t> ConcertRows::addDate(const NewDateRow& r) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
         return insert(db_, c_->date,
-                      "INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id]) "
-                      "VALUES (?,?,?,?,?,?,?)",
-                      r.dateId, r.year, r.month, r.day, r.details, r.notes, r.tourId);
+                      "INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id], "
+                      "Studio, Interview, Wanted, User1, User2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                      r.dateId, r.year, r.month, r.day, r.details, r.notes, r.tourId, r.studio,
+                      r.interview, r.wanted, r.user1, r.user2);
     });
 }
 

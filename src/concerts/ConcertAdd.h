@@ -1,7 +1,9 @@
 // Appending rows to the concert tables (Dates, Live, Info, Stagetalk,
-// DatePic, InfoPic) exactly as given: the writer for callers that bring
-// whole rows, such as the update-file import. Each statement is prepared
-// once per writer, so one writer can append many thousand rows quickly.
+// DatePic, InfoPic) exactly as given: the one writer of these tables, used
+// by the update-file import and by the add routines of the concert windows
+// (which make their checks and hold their transactions themselves). Each
+// statement is prepared once per writer, so one writer can append many
+// thousand rows quickly.
 #pragma once
 
 #include "store/Database.h"
@@ -21,11 +23,12 @@ inline constexpr int64_t kMinStoredYear = 1900, kMaxStoredYear = 2099;
 
 struct NewDateRow {
     Value dateId, day, month, year, details, notes, tourId;
+    Value studio = {}, interview = {}, wanted = {}, user1 = {}, user2 = {};
 };
 
 struct NewLiveRow {
     int64_t idDate = 0;
-    int64_t idSong = 0;
+    Value idSong;
     Value concertNo, medley, notes;
 };
 

@@ -1,6 +1,8 @@
 #include "concerts/DateRecords.h"
 
+#include "concerts/ConcertAdd.h"
 #include "store/Database.h"
+#include "store/Unguarded.h"
 
 namespace gv {
 
@@ -105,13 +107,11 @@ Status SetDateWanted(Database& db, int64_t idDate, const std::string& wanted) {
 
 Result<int64_t> AddDate(Database& db, const NewDate& d) {
     return unknownOnError([&]() -> Result<int64_t> {
-        db.exec("INSERT INTO Dates (DateID, Year, Month, Day, Details, Notes, [Tour id], Studio,"
-                " Interview, Wanted, User1, User2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                d.dateId, numberOrNull(d.panel.parts.year), textOrNull(d.panel.parts.month),
-                numberOrNull(d.panel.parts.day), textOrNull(d.panel.details),
-                textOrNull(d.panel.notes), d.tourId, d.studio, d.interview, d.wanted ? "*" : "",
-                textOrNull(d.panel.user1), textOrNull(d.panel.user2));
-        return db.lastInsertId();
+        return unguarded(ConcertRows(db).addDate(
+            {d.dateId, numberOrNull(d.panel.parts.day), textOrNull(d.panel.parts.month),
+             numberOrNull(d.panel.parts.year), textOrNull(d.panel.details),
+             textOrNull(d.panel.notes), d.tourId, d.studio, d.interview, d.wanted ? "*" : "",
+             textOrNull(d.panel.user1), textOrNull(d.panel.user2)}));
     });
 }
 

@@ -1,7 +1,9 @@
 #include "concerts/SetList.h"
 
+#include "concerts/ConcertAdd.h"
 #include "concerts/ConcertDate.h"
 #include "store/Schema.h"
+#include "store/Unguarded.h"
 #include "store/Utf8.h"
 
 #include <cctype>
@@ -212,12 +214,10 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
     if (!out.status) return out;
     try {
         Transaction tx(db);
-        db.exec("INSERT INTO Live ([ID date], [ID song], [Concert no], [Medley no], Notes) VALUES "
-                "(?, ?, ?, ?, ?)",
-                idDate, *idSong, static_cast<int>(*parseWholeNumber(panel.number)),
-                panel.medley.empty() ? Value() : Value(panel.medley),
-                panel.notes.empty() ? Value() : Value(panel.notes));
-        out.idLive = db.lastInsertId();
+        out.idLive = unguarded(ConcertRows(db).addLive(
+            {idDate, *idSong, static_cast<int>(*parseWholeNumber(panel.number)),
+             panel.medley.empty() ? Value() : Value(panel.medley),
+             panel.notes.empty() ? Value() : Value(panel.notes)}));
         makeRoom(db, out.idLive);
         tx.commit();
     } catch (const DbError& e) {
@@ -316,10 +316,9 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
             while (s.step())
                 rows.push_back({s.value(0), s.value(1), s.value(2)});
         }
+        ConcertRows writer(db);
         for (const auto& r : rows)
-            db.exec("INSERT INTO Live ([ID date], [Concert no], [Medley no], [ID song]) VALUES (?, "
-                    "?, ?, ?)",
-                    toDate, r[0], r[1], r[2]);
+            unguarded(writer.addLive({toDate, r[2], r[0], r[1], Value()}));
         tx.commit();
         out.added = static_cast<int>(rows.size());
     } catch (const DbError& e) {

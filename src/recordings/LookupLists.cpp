@@ -1,6 +1,8 @@
 #include "recordings/LookupLists.h"
 
 #include "recordings/RecText.h"
+#include "recordings/RecordingAdd.h"
+#include "store/Unguarded.h"
 
 namespace gv {
 
@@ -23,6 +25,11 @@ const ListInfo& info(LookupList list) {
 
 std::string table(LookupList list) {
     return quoteIdent(info(list).table);
+}
+
+// The writer's name of the list (the same order).
+RecordingList rowList(LookupList list) {
+    return static_cast<RecordingList>(static_cast<int>(list));
 }
 
 gv::Status dbFailure(const DbError& e) {
@@ -80,7 +87,7 @@ LookupAddResult AddLookupEntry(Database& db, LookupList list, const std::string&
         if (entryExists(db, list, check.text))
             return {gv::Status::failure("Entry already exists!", "New entry not inserted!"),
                     check.text};
-        db.exec("INSERT INTO " + table(list) + " (" + table(list) + ") VALUES (?)", check.text);
+        unguarded(RecordingRows(db).addListEntry(rowList(list), check.text));
     } catch (const DbError& e) {
         return {dbFailure(e), check.text};
     }
@@ -110,7 +117,7 @@ LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
     const std::string& next = check.text;
     try {
         if (!entryExists(db, list, next)) {
-            db.exec("INSERT INTO " + table(list) + " (" + table(list) + ") VALUES (?)", next);
+            unguarded(RecordingRows(db).addListEntry(rowList(list), next));
             r.added = true;
         }
         // the recordings are rewritten together; the entry added above stays

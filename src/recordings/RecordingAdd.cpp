@@ -26,8 +26,8 @@ template <typename... A> int64_t run(Database& db, Cached& c, const char* sql, A
 } // namespace
 
 struct RecordingRows::Cache {
-    Cached rec, type, issue, track, trackDate, recDate, cover, coverCount, mp3, trackMp3;
-    Cached recText[4], trackText[2];
+    Cached rec, track, trackDate, recDate, cover, coverCount, mp3, trackMp3;
+    Cached list[3], recText[4], trackText[2];
 };
 
 RecordingRows::RecordingRows(Database& db) : db_(db), c_(std::make_unique<Cache>()) {}
@@ -38,20 +38,32 @@ Result<int64_t> RecordingRows::addRecording(const NewRecordingRow& r) {
         int64_t id = run(db_, c_->rec,
                          "INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, "
                          "Notes, Quality, Type, Issue, GenNo, NoRept, Status, MyType) "
-                         "VALUES (?,?,?,?,?,?,?,?,?,?,'',0,'','')",
+                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                          r.cdNo, r.title, r.maker, r.vol, r.ofVols, r.tdt, r.notes, r.quality,
-                         r.type, r.issue);
-        if (!r.type.isNull() && !r.type.toText().empty())
-            run(db_, c_->type,
-                "INSERT INTO Type (Type) SELECT ?1 WHERE NOT EXISTS "
-                "(SELECT 1 FROM Type WHERE Type = ?1)",
-                r.type);
-        if (!r.issue.isNull() && !r.issue.toText().empty())
-            run(db_, c_->issue,
-                "INSERT INTO Issue (Issue) SELECT ?1 WHERE NOT EXISTS "
-                "(SELECT 1 FROM Issue WHERE Issue = ?1)",
-                r.issue);
+                         r.type, r.issue, r.genNo, r.noRept, r.status, r.myType);
+        if (!r.joinLists) return id;
+        if (!r.type.isNull() && !r.type.toText().empty()) joinList(RecordingList::Type, r.type);
+        if (!r.issue.isNull() && !r.issue.toText().empty()) joinList(RecordingList::Issue, r.issue);
         return id;
+    });
+}
+
+void RecordingRows::joinList(RecordingList list, const Value& text) {
+    static const char* const kSql[3] = {
+        "INSERT INTO Type (Type) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM Type WHERE Type = ?1)",
+        "INSERT INTO Issue (Issue) SELECT ?1 WHERE NOT EXISTS "
+        "(SELECT 1 FROM Issue WHERE Issue = ?1)",
+        "INSERT INTO Status (Status) SELECT ?1 WHERE NOT EXISTS "
+        "(SELECT 1 FROM Status WHERE Status = ?1)",
+    };
+    int i = static_cast<int>(list);
+    run(db_, c_->list[i], kSql[i], text);
+}
+
+Result<bool> RecordingRows::addListEntry(RecordingList list, const Value& text) {
+    return guarded(kTitle, [&]() -> Result<bool> {
+        joinList(list, text);
+        return db_.changes() > 0;
     });
 }
 

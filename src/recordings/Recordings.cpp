@@ -1,6 +1,8 @@
 #include "recordings/Recordings.h"
 
 #include "recordings/RecText.h"
+#include "recordings/RecordingAdd.h"
+#include "store/Unguarded.h"
 #include "store/Utf8.h"
 
 #include <cmath>
@@ -93,12 +95,9 @@ AddRecordingResult AddRecording(Database& db, const RecordingFields& f) {
             r.status = Status::failure(kAddRecordingRefused + bad, kAddRecordingRefusedTitle);
             return r;
         }
-        db.exec("INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, Notes, "
-                "Quality, GenNo, NoRept, Type, Issue, Status, MyType) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols), f.tdt,
-                f.notes, f.quality, f.genNo, f.noRept, f.type, f.issue, f.status, f.myType);
-        r.idRec = db.lastInsertId();
+        r.idRec = unguarded(RecordingRows(db).addRecording(
+            {f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols), f.tdt, f.notes,
+             f.quality, f.type, f.issue, f.genNo, f.noRept, f.status, f.myType, false}));
     } catch (const DbError& e) {
         r.status = Status::failure(e.what(), "Database error", e.code());
     }

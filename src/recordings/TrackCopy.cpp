@@ -1,5 +1,8 @@
 #include "recordings/TrackCopy.h"
 
+#include "recordings/RecordingAdd.h"
+#include "store/Unguarded.h"
+
 #include <algorithm>
 
 namespace gv {
@@ -46,12 +49,10 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
                 return r;
             }
         Transaction tx(db);
+        RecordingRows writer(db);
         for (const Song& s : setList) {
-            db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
-                    "VALUES (?, ?, ?, ?, '', '')",
-                    idRec, s.idSong, base + s.number, s.medley);
-            db.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
-                    db.lastInsertId(), *idDate);
+            unguarded(
+                writer.addTrack({idRec, s.idSong, base + s.number, s.medley, "", ""}, idDate));
             ++r.added;
         }
         tx.commit();
@@ -89,10 +90,9 @@ InsertedTracks PasteTracks(Database& db, int64_t idRec, const std::vector<Copied
                 return r;
             }
         Transaction tx(db);
+        RecordingRows writer(db);
         for (const CopiedTrack& t : tracks) {
-            db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT) "
-                    "VALUES (?, ?, ?, ?, ?)",
-                    idRec, t.idSong, base + t.track, t.medley, t.tt);
+            unguarded(writer.addTrack({idRec, t.idSong, base + t.track, t.medley, t.tt}));
             ++r.added;
         }
         tx.commit();

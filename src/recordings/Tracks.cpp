@@ -1,7 +1,9 @@
 #include "recordings/Tracks.h"
 
 #include "recordings/RecText.h"
+#include "recordings/RecordingAdd.h"
 #include "recordings/Recordings.h"
+#include "store/Unguarded.h"
 #include "store/Utf8.h"
 
 #include <cmath>
@@ -189,13 +191,8 @@ AddTrackResult AddTrack(Database& db, int64_t idRec, const TrackFields& f,
         int64_t track = *trackValue(f.track);
         Transaction tx(db);
         makeRoomForTrack(db, idRec, track, f.medley);
-        db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-                idRec, std::llround(*recNumber(*f.song)), track, f.medley, f.tt, f.notes);
-        r.idRs = db.lastInsertId();
-        if (idDate)
-            db.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)", r.idRs,
-                    *idDate);
+        r.idRs = unguarded(RecordingRows(db).addTrack(
+            {idRec, std::llround(*recNumber(*f.song)), track, f.medley, f.tt, f.notes}, idDate));
         tx.commit();
     } catch (const DbError& e) {
         r.status = dbFailure(e);

@@ -1,6 +1,8 @@
 #include "songs/LyricSets.h"
 
 #include "concerts/ConcertDate.h"
+#include "songs/SongAdd.h"
+#include "store/Unguarded.h"
 
 namespace gv {
 
@@ -182,7 +184,7 @@ LyricSetChange NewLyricSet(Database& db, std::optional<int64_t> idSong,
         if (!label) return refusal("Select a date first!", "No date selected!");
         if ((*label && **label == *idDate) || hasLyricsRow(db, *idSong, *idDate))
             return refusal("Lyrics already exist for this date!", "Lyrics exist!");
-        db.exec("INSERT INTO Lyrics ([ID Date], [ID Song]) VALUES (?, ?)", *idDate, *idSong);
+        unguarded(SongRows(db).addLyrics(*idDate, *idSong, Value(), Value()));
     } catch (const DbError& e) {
         return failed(e);
     }
@@ -197,8 +199,7 @@ LyricSetChange NewArtistLyricSet(Database& db, int64_t idSong, std::optional<int
             return refusal("Original artist is already set.  Cannot set twice!", "Already exists!");
         if (hasLyricsRow(db, idSong, kOriginalArtistLyricSet))
             return refusal("Original artist already set. Cannot set twice!", "Already exists!");
-        db.exec("INSERT INTO Lyrics ([ID Date], [ID Song]) VALUES (?, ?)", kOriginalArtistLyricSet,
-                idSong);
+        unguarded(SongRows(db).addLyrics(kOriginalArtistLyricSet, idSong, Value(), Value()));
     } catch (const DbError& e) {
         return failed(e);
     }

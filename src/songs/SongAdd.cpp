@@ -37,8 +37,9 @@ SongRows::~SongRows() = default;
 Result<int64_t> SongRows::addSong(const NewSongRow& r) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
         return insert(db_, c_->song,
-                      "INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics) VALUES (?,?,?,?)",
-                      r.title, r.writers, r.notes, r.lyrics);
+                      "INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, User1, User2, "
+                      "Medley) VALUES (?,?,?,?,?,?,?)",
+                      r.title, r.writers, r.notes, r.lyrics, r.user1, r.user2, r.medley);
     });
 }
 
@@ -57,6 +58,12 @@ Result<int64_t> SongRows::addSound(int64_t idSong, const std::string& file) {
             c_->soundMax.with(db_, "SELECT MAX(ctr) FROM Sounds WHERE [ID song] = ?", idSong);
         int64_t ctr = (m.step() ? m.getInt(0, 0) : 0) + 1;
         m.reset();
+        return addSoundAt(idSong, file, ctr);
+    });
+}
+
+Result<int64_t> SongRows::addSoundAt(int64_t idSong, const std::string& file, int64_t ctr) {
+    return guarded(kTitle, [&]() -> Result<int64_t> {
         return insert(db_, c_->sound,
                       "INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", idSong, file,
                       ctr);

@@ -1,6 +1,7 @@
 // Appending rows to the song tables (Songs, Lyrics, Sounds) exactly as
-// given: the writer for callers that bring whole rows, such as the
-// update-file import. Statements are prepared once per writer.
+// given: the one writer of these tables, used by the update-file import and
+// by the add routines of the song windows (which make their checks and hold
+// their transactions themselves). Statements are prepared once per writer.
 #pragma once
 
 #include "store/Database.h"
@@ -14,6 +15,7 @@ namespace gv {
 
 struct NewSongRow {
     Value title, writers, notes, lyrics;
+    Value user1 = {}, user2 = {}, medley = {};
 };
 
 class SongRows {
@@ -30,6 +32,8 @@ public:
                               const Value& lyrics);
     // A clip goes after the song's highest-numbered one (ctr = highest + 1).
     Result<int64_t> addSound(int64_t idSong, const std::string& file);
+    // A clip with the given number.
+    Result<int64_t> addSoundAt(int64_t idSong, const std::string& file, int64_t ctr);
 
 private:
     struct Cache;

@@ -3,8 +3,10 @@
 #include "store/GridOrder.h"
 
 #include "concerts/ConcertDate.h"
+#include "songs/SongAdd.h"
 #include "songs/TextUtil.h"
 #include "store/Schema.h"
+#include "store/Unguarded.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,10 +92,8 @@ AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& cap
         }
         out.status = ValidateSongFields(db, f, captions);
         if (!out.status) return out;
-        db.exec("INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, User1, User2, Medley) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley);
-        out.idSong = db.lastInsertId();
+        out.idSong = unguarded(SongRows(db).addSong(
+            {f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley}));
     } catch (const DbError& e) {
         out.status = dbFailure(e);
     }

@@ -1,5 +1,8 @@
 #include "songs/Sounds.h"
 
+#include "songs/SongAdd.h"
+#include "store/Unguarded.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -46,9 +49,7 @@ AddSoundResult AddSound(Database& db, int64_t idSong, const std::string& chosenF
     try {
         Transaction tx(db);
         int64_t n = db.scalar("SELECT COUNT(*) FROM Sounds WHERE [ID song] = ?", idSong).toInt();
-        db.exec("INSERT INTO Sounds ([ID song], ctr, SoundFile) VALUES (?, ?, ?)", idSong, n + 1,
-                baseName(chosenFile));
-        out.idSound = db.lastInsertId();
+        out.idSound = unguarded(SongRows(db).addSoundAt(idSong, baseName(chosenFile), n + 1));
         tx.commit();
     } catch (const DbError& e) {
         out.status = soundFailure(e);

@@ -1,4 +1,5 @@
 #include "recordings/RecText.h"
+#include "recordings/RecordingAdd.h"
 #include "recordings/Recordings.h"
 
 #include "RecFixture.h"
@@ -110,6 +111,38 @@ TEST_F(RecordingsTest, AddStoresEveryFieldAndSaveRewritesThem) {
     // a recording that has gone is not reported as saved
     Status gone = SaveRecording(*db, r.idRec + 100, f);
     EXPECT_FALSE(gone);
+}
+
+// The window's add leaves the Type and Issue lists to their own editor; the
+// row writer adds a new Type or Issue to its list once, by default.
+TEST_F(RecordingsTest, OnlyTheWriterByDefaultAddsNewTypesAndIssuesToTheirLists) {
+    auto listed = [&](const char* sql, const char* text) { return db->scalar(sql, text).toInt(); };
+    const char* types = "SELECT COUNT(*) FROM Type WHERE Type = ?";
+    const char* issues = "SELECT COUNT(*) FROM Issue WHERE Issue = ?";
+    RecordingFields f = valid();
+    f.type = "Wax cylinder";
+    f.issue = "Pressing";
+    ASSERT_TRUE(AddRecording(*db, f).status);
+    EXPECT_EQ(listed(types, "Wax cylinder"), 0);
+    EXPECT_EQ(listed(issues, "Pressing"), 0);
+
+    RecordingRows rows(*db);
+    NewRecordingRow row{"", "T", "", 1, 1, "", "", "", "Wax cylinder", "Pressing"};
+    auto first = rows.addRecording(row);
+    ASSERT_TRUE(first) << first.status().message;
+    ASSERT_TRUE(rows.addRecording(row));
+    EXPECT_EQ(listed(types, "Wax cylinder"), 1);
+    EXPECT_EQ(listed(issues, "Pressing"), 1);
+    EXPECT_EQ(db->scalar("SELECT GenNo || '/' || NoRept || '/' || Status || '/' || MyType FROM "
+                         "Recordings WHERE [ID rec] = ?",
+                         *first)
+                  .toText(),
+              "/0//");
+
+    // a list entry is added only when the list does not hold it, case ignored
+    EXPECT_EQ(rows.addListEntry(RecordingList::Type, "WAX CYLINDER").valueOr(true), false);
+    EXPECT_EQ(rows.addListEntry(RecordingList::Status, "Lent").valueOr(false), true);
+    EXPECT_EQ(listed("SELECT COUNT(*) FROM Status WHERE Status = ?", "lent"), 1);
 }
 
 TEST_F(RecordingsTest, RefusalsChangeNothingAndCarryTheirMessages) {

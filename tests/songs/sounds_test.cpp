@@ -1,3 +1,4 @@
+#include "songs/SongAdd.h"
 #include "songs/Sounds.h"
 
 #include "SongsFixture.h"
@@ -36,6 +37,26 @@ TEST_F(SoundsTest, ClipsAreNumberedOnAddAndRenumberedAfterADelete) {
     EXPECT_EQ(clips(song), "1:intro.wav,2:live.mp3,3:encore.wav,");
     ASSERT_TRUE(DelSound(*db, song, ids[0]));
     EXPECT_EQ(clips(song), "1:live.mp3,2:encore.wav,");
+}
+
+// Over a gap in the numbers (a library written elsewhere), the window's add
+// numbers by count and the row writer goes after the highest; a failure
+// keeps the sound message.
+TEST_F(SoundsTest, AddNumbersByCountTheWriterAfterTheHighest) {
+    int64_t song = addSong("Song");
+    SongRows rows(*db);
+    ASSERT_TRUE(rows.addSoundAt(song, "a.wav", 1));
+    ASSERT_TRUE(rows.addSoundAt(song, "b.wav", 3));
+    ASSERT_TRUE(AddSound(*db, song, "dir/c.wav").status);
+    ASSERT_TRUE(rows.addSound(song, "d.wav"));
+    EXPECT_EQ(clips(song), "1:a.wav,3:b.wav,3:c.wav,4:d.wav,");
+
+    db->exec("DROP TABLE Sounds");
+    AddSoundResult r = AddSound(*db, song, "e.wav");
+    EXPECT_FALSE(r.status);
+    EXPECT_EQ(r.status.message.rfind("Sound error - ", 0), 0u) << r.status.message;
+    EXPECT_EQ(r.status.title, "Sound Error!");
+    EXPECT_EQ(r.idSound, 0);
 }
 
 TEST(SoundPlanning, KindByTheLastThreeCharacters) {
