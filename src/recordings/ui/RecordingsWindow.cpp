@@ -11,6 +11,7 @@
 #include "app/ShellCommands.h"
 #include "app/Widgets.h"
 #include "app/WindowGeometry.h"
+#include "recordings/DateMarks.h"
 #include "recordings/LookupLists.h"
 #include "recordings/RecordingClipboard.h"
 #include "recordings/Tracks.h"
@@ -190,13 +191,23 @@ void RecordingsWindow::setTabsForList() {
 }
 
 void RecordingsWindow::recordingsChanged(const std::vector<int64_t>& idDates) {
-    (void)idDates;
+    if (!idDates.empty()) {
+        if (Database* d = db()) {
+            auto changed = RefreshDateMarks(*d, idDates);
+            if (ctx_.session().report(changed) && *changed > 0)
+                ctx_.navigator().notifyDatesChanged(this);
+        }
+    }
     ctx_.navigator().notifyRecordingsChanged(this);
 }
 
 void RecordingsWindow::recordingSaved(int64_t idRec) {
-    (void)idRec;
-    recordingsChanged();
+    std::vector<int64_t> ids;
+    if (Database* d = db()) {
+        auto read = RecordingConcertIds(*d, idRec);
+        if (ctx_.session().report(read)) ids = std::move(*read);
+    }
+    recordingsChanged(ids);
 }
 
 // --------------------------------------------------------------- menus
@@ -456,7 +467,7 @@ void RecordingsWindow::DeleteRecording() {
     if (!id) return;
     Database* data = db();
     if (!data) return;
-    auto dates = FillRecordingDates(*data, *id);
+    auto dates = RecordingConcertIds(*data, *id);
     if (!ctx_.session().report(dates)) return;
     DeleteRecordingResult r = gv::DeleteRecording(*data, *id);
     if (!r.status) {
@@ -468,10 +479,7 @@ void RecordingsWindow::DeleteRecording() {
     auto clearFlag = qScopeGuard([this] { deleting_ = false; });
     panel_->clearDirty();
     RefreshRecordingList(r.selectAfter == -1 ? -2 : r.selectAfter);
-    std::vector<int64_t> ids;
-    for (const RecordingConcert& c : *dates)
-        ids.push_back(c.idDate);
-    recordingsChanged(ids);
+    recordingsChanged(*dates);
 }
 
 // --------------------------------------------------------------- clipboard

@@ -110,7 +110,8 @@ public:
     // Recordings or their concert links changed: the marks of these dates
     // are set again and the other windows hear of it.
     void recordingsChanged(const std::vector<int64_t>& idDates = {});
-    // The fields of a recording were written.
+    // A recording's fields or concert links were written: the marks of
+    // the concerts it touches follow.
     void recordingSaved(int64_t idRec);
     bool deleting() const { return deleting_; }
 

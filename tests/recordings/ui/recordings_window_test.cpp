@@ -262,6 +262,8 @@ void RecordingsWindowTest::deleteSelectsThePrecedingRecording() {
     auto db = f.openLibrary();
     QCOMPARE(db->scalar("SELECT COUNT(*) FROM Recordings WHERE Title = ?", ss(gone)).toInt(), 0);
     QCOMPARE(db->scalar("SELECT COUNT(*) FROM [Rec-Dates]").toInt(), 2);
+    // The concert's marks were set again for the recordings left.
+    QCOMPARE(db->scalar("SELECT Rec || Own || MP3 FROM Dates").toText(), std::string("** "));
     const QModelIndexList marked = list(w)->selectionModel()->selectedRows();
     if (selected < 0) {
         QVERIFY(marked.isEmpty());
