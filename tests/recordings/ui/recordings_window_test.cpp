@@ -69,6 +69,7 @@ private slots:
     void addChecksInOrder_data();
     void addChecksInOrder();
     void newAddNewProposesTheNextVolume();
+    void typingAWholeRecording();
     void movingWithATooLongTitleIsRefused();
     void applyWritesAndKeepsTheRecording();
     void deleteSelectsThePrecedingRecording_data();
@@ -184,6 +185,54 @@ void RecordingsWindowTest::newAddNewProposesTheNextVolume() {
     QVERIFY(list(w)->isEnabled());
     QCOMPARE(f.dialogs.beeps, beeps);
     QCOMPARE(list(w)->toolTip(), QString("1 records"));
+}
+
+void RecordingsWindowTest::typingAWholeRecording() {
+    AppFixture f;
+    {
+        auto db = f.openLibrary();
+        for (const char* t : {"CD", "Tape"})
+            db->exec("INSERT OR IGNORE INTO Type (Type) VALUES (?)", t);
+        db->exec("INSERT OR IGNORE INTO Issue (Issue) VALUES ('Bootleg')");
+        db->exec("INSERT OR IGNORE INTO Status (Status) VALUES ('Want')");
+    }
+    RecordingsWindow* w = openRecordings(f);
+    child<QPushButton>(w, "cmdNew")->click();
+    const std::pair<const char*, const char*> texts[] = {
+        {"txtVol_1", "2"},        {"txtofVols_1", "4"},   {"txtTitle_1", "Rome '88"},
+        {"txtCDno_1", "KTS 123"}, {"txtMaker_1", "Kiss"}, {"txtTDT_1", "74:05"},
+        {"txtQuality_1", "A-"},   {"txtGenNo_1", "2nd"},
+    };
+    for (const auto& [name, text] : texts)
+        QTest::keyClicks(child<QLineEdit>(w, name), text);
+    QTest::keyClicks(child<QPlainTextEdit>(w, "txtNotes_1"), "Soundboard");
+    child<QCheckBox>(w, "chkNoRept_1")->setChecked(true);
+    const std::pair<const char*, const char*> picks[] = {{"dbcSource_1", "CD"},
+                                                         {"dbcMySource_1", "Tape"},
+                                                         {"dbcIssue_1", "Bootleg"},
+                                                         {"dbcStatus_1", "Want"}};
+    for (const auto& [name, text] : picks) {
+        auto* box = child<QComboBox>(w, name);
+        QVERIFY(box->findText(text) > 0);
+        box->setCurrentIndex(box->findText(text));
+    }
+    child<QPushButton>(w, "cmdAdd")->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    auto db = f.openLibrary();
+    auto q = db->query("SELECT Vol, [of vols], Title, [CD no], Maker, TDT, Quality, GenNo, Notes, "
+                       "NoRept, Type, MyType, Issue, Status, [ID rec] FROM Recordings");
+    QVERIFY(q.step());
+    QStringList row;
+    for (int c = 0; c < 14; ++c)
+        row << qs(q.getText(c));
+    QCOMPARE(row, (QStringList{"2", "4", "Rome '88", "KTS 123", "Kiss", "74:05", "A-", "2nd",
+                               "Soundboard", "-1", "CD", "Tape", "Bootleg", "Want"}));
+    // The list shows it, and so does the bound panel.
+    QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(q.getInt(14)));
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Rome '88"));
+    QCOMPARE(child<QComboBox>(w, "dbcMySource_0")->currentText(), QString("Tape"));
+    QCOMPARE(list(w)->toolTip(), QString("1 records"));
+    QVERIFY(child<QLabel>(w, "stsRecordingsPanel1")->text().isEmpty());
 }
 
 void RecordingsWindowTest::movingWithATooLongTitleIsRefused() {
