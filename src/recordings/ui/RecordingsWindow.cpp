@@ -330,14 +330,13 @@ bool RecordingsWindow::RefreshRecordingList(int64_t target) {
 
 void RecordingsWindow::SortRecordingGrid(int column) {
     if (column < 0 || column > 8) return;
+    // The shown recording's edits are written first: re-sorting moves to it again.
+    if (!panel_->apply()) return;
     sortColumn_ = column;
     const std::optional<int64_t> current = currentRecordingId();
     const int64_t keep = remembered_ >= 0 ? remembered_ : current.value_or(-1);
     std::vector<RecordingRow> rows = list_->rows();
     SortRecordingRows(rows, column);
-    const bool wasDirty = panel_->dirty();
-    // The rows keep their content; only their order changes, so the shown
-    // fields stay as they are.
     list_->setRows(std::move(rows));
     list_->setBoldColumn(column);
     panel_->rebind();
@@ -348,7 +347,6 @@ void RecordingsWindow::SortRecordingGrid(int column) {
     } else {
         selectFirstOrNone();
     }
-    if (wasDirty) panel_->markDirty();
 }
 
 bool RecordingsWindow::goToRecording(int64_t idRec) {

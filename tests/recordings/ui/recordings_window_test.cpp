@@ -276,6 +276,23 @@ void RecordingsWindowTest::applyWritesAndKeepsTheRecording() {
     QCOMPARE(f.openLibrary()->scalar("SELECT Title FROM Recordings WHERE [ID rec] = ?", b).toText(),
              std::string("Bee's \"live\""));
     QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(b));
+    // F5 in the list writes the edits as well, and so does sorting.
+    const std::pair<Qt::Key, int> ways[] = {{Qt::Key_F5, -1}, {Qt::Key_unknown, 8}};
+    for (const auto& [key, column] : ways) {
+        const QString title = QString("Bee %1").arg(column);
+        child<QLineEdit>(w, "txtTitle_0")->clear();
+        QTest::keyClicks(child<QLineEdit>(w, "txtTitle_0"), title);
+        if (column < 0)
+            QTest::keyClick(list(w), key);
+        else
+            emit list(w)->horizontalHeader()->sectionClicked(column);
+        QCOMPARE(qs(f.openLibrary()
+                        ->scalar("SELECT Title FROM Recordings WHERE [ID rec] = ?", b)
+                        .toText()),
+                 title);
+        QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(b));
+        QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), title);
+    }
 }
 
 void RecordingsWindowTest::deleteSelectsThePrecedingRecording_data() {
