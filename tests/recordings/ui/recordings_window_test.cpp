@@ -79,6 +79,7 @@ private slots:
     void relatedListsASharedConcertOnceEach();
     void clipboardCopies();
     void escapeCancelsTheListCopy();
+    void installedPagesFollowTheList();
 };
 
 void RecordingsWindowTest::emptyLibrary() {
@@ -474,6 +475,38 @@ void RecordingsWindowTest::escapeCancelsTheListCopy() {
                      "\r\n1/1\tA\t\t\tCD\tCD\t\tHave"));
     QCOMPARE(f.dialogs.beeps, beeps + 1);
     QCOMPARE(child<QLabel>(w, "stsRecordingsPanel1")->text(), QString());
+}
+
+void RecordingsWindowTest::installedPagesFollowTheList() {
+    AppFixture f;
+    int64_t a = 0, b = 0;
+    {
+        auto db = f.openLibrary();
+        a = addRecording(*db, "A");
+        b = addRecording(*db, "B");
+    }
+    RecordingsWindow* w = openRecordings(f);
+    auto* tabs = child<QTabWidget>(w, "sstRecordings");
+    QVERIFY(w->findChild<QLabel*>("tabTracksPlaceholder"));
+    QList<qlonglong> reloads;
+    bool refuse = false;
+    auto* page = new QWidget;
+    page->setObjectName("tracksPage");
+    RecordingTabHooks hooks;
+    hooks.reload = [&](std::optional<int64_t> id) { reloads << (id ? *id : -1); };
+    hooks.refusesLeave = [&] { return refuse; };
+    w->installTabPage(RecordingsWindow::TabTracks, page, hooks);
+    QVERIFY(!w->findChild<QLabel*>("tabTracksPlaceholder"));
+    QCOMPARE(page->parentWidget()->objectName(), QString("tabTracks"));
+    QVERIFY(w->goToRecording(a));
+    tabs->setCurrentIndex(RecordingsWindow::TabTracks);
+    selectListRow(w, 1);
+    QCOMPARE(reloads, (QList<qlonglong>{a, b}));
+    // The page keeps the list where it is.
+    refuse = true;
+    selectListRow(w, 0);
+    QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(b));
+    QCOMPARE(reloads.size(), 2);
 }
 
 QTEST_MAIN(RecordingsWindowTest)
