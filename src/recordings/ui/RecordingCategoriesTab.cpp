@@ -113,6 +113,9 @@ void RecordingCategoriesTab::newEntry() {
 void RecordingCategoriesTab::changeEntry() {
     Database* db = window_.db();
     if (!db) return;
+    // Pending edits of the shown recording are written before the rename
+    // rewrites recordings, so that neither undoes the other.
+    if (!window_.panel().apply()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LookupRenameResult r =
         RenameLookupEntry(*db, current_, selectedEntry(), ss(txtNewEntry_->text()));
@@ -124,7 +127,6 @@ void RecordingCategoriesTab::changeEntry() {
         return;
     }
     // The rewritten recordings show their new category.
-    window_.panel().clearDirty();
     window_.RefreshRecordingList(-1);
     window_.SortRecordingGrid(window_.sortColumn());
     window_.recordingsChanged();
