@@ -189,12 +189,16 @@ QWidget* RecordingDetailsTab::buildPanel(int set) {
 }
 
 void RecordingDetailsTab::fillCombos() {
+    // Refilling keeps the shown values; it is not an edit of the recording.
+    BoundPanel& panel = window_.panel();
+    const bool wasDirty = panel.dirty();
     for (int set = 0; set < 2; ++set) {
         fillCombo(dbcSource_[set], window_.lookupEntries(0));
         fillCombo(dbcMySource_[set], window_.lookupEntries(0));
         fillCombo(dbcIssue_[set], window_.lookupEntries(1));
         fillCombo(dbcStatus_[set], window_.lookupEntries(2));
     }
+    if (!wasDirty) panel.clearDirty();
 }
 
 bool RecordingDetailsTab::eventFilter(QObject* watched, QEvent* event) {
