@@ -33,7 +33,7 @@ namespace SongsTab {
 enum { Keep = -1, Details = 0, Dates = 1, Recordings = 2, Sounds = 3 };
 }
 namespace RecordingsTab {
-enum { Keep = -1, Details = 0, Tracks = 1, Related = 2, Covers = 3, Notes = 4, Mp3 = 5 };
+enum { Keep = -1, Details = 0, Tracks = 1, Categories = 2, Related = 3, Covers = 4, Mp3 = 5 };
 }
 namespace InfoTab {
 enum { Keep = -1, Info = 0, Announcements = 1, Library = 2 };

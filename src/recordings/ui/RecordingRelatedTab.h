@@ -1,0 +1,35 @@
+// The "Related" tab of the Recordings window: every other recording that
+// shares a concert with the current one, once per shared concert, sortable
+// by a header, with "&GoTo CD" on its pop-up menu.
+#pragma once
+
+#include "recordings/ui/RecordingsTabPage.h"
+
+class QMenu;
+class QTableView;
+
+namespace gv {
+
+template <typename Row> class BoldHeaderModel;
+struct RelatedRow;
+
+class RecordingRelatedTab : public RecordingsTabPage {
+    Q_OBJECT
+public:
+    explicit RecordingRelatedTab(RecordingsWindow& window);
+    RecordingTabHooks hooks() override;
+
+    QTableView* grid() const { return flxRecRelated_; }
+
+private:
+    void FillRelatedRecordings(std::optional<int64_t> idRec);
+    void SortRelatedGrid(int column);
+    void goToCD();
+
+    QTableView* flxRecRelated_ = nullptr;
+    BoldHeaderModel<RelatedRow>* model_ = nullptr;
+    QMenu* mnuRelatedCD_ = nullptr;
+    int sortColumn_ = 3;
+};
+
+} // namespace gv
