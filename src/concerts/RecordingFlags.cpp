@@ -2,40 +2,51 @@
 
 #include "store/Database.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace gv {
 
-Status UpdateRecordingFlags(Database& db, const std::vector<int64_t>& idDates) {
-    return guarded("Database error", [&]() -> Status {
-        auto rec = db.prepare(
+Result<int> UpdateRecordingFlags(Database& db, const std::vector<int64_t>& idDates) {
+    return guarded("Database error", [&]() -> Result<int> {
+        std::vector<int64_t> ids = idDates;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        auto owned = db.prepare(
             "SELECT COUNT(*), MAX(CASE WHEN r.MyType IS NOT NULL AND r.MyType <> '' THEN 1 ELSE 0 "
             "END) FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec] "
             "WHERE rd.[ID date] = ?");
-        auto mp3 = db.prepare("SELECT 1 FROM [Rec-Date-Song] rds"
-                              " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
-                              " JOIN [MP3 src] m ON rs.[ID mp3] = m.[ID mp3]"
-                              " WHERE rds.[ID date] = ? LIMIT 1");
+        auto mp3 = db.prepare("SELECT EXISTS (SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs "
+                              "ON rds.[ID rds] = rs.[ID rs] JOIN [MP3 src] m ON rs.[ID mp3] = "
+                              "m.[ID mp3] WHERE rds.[ID date] = ?)");
+        auto current = db.prepare("SELECT Rec, Own, MP3 FROM Dates WHERE [ID date] = ?");
         auto update = db.prepare("UPDATE Dates SET Rec = ?, Own = ?, MP3 = ? WHERE [ID date] = ?");
+        auto mark = [](bool on) { return std::string(on ? "*" : " "); };
         Transaction tx(db);
-        for (int64_t id : idDates) {
-            rec.reset();
-            rec.bindAll(id);
-            bool hasRec = false, owned = false;
-            if (rec.step()) {
-                hasRec = rec.getInt(0) > 0;
-                owned = rec.getInt(1) != 0;
-            }
+        int changed = 0;
+        for (int64_t id : ids) {
+            current.reset();
+            current.bindAll(id);
+            if (!current.step()) continue; // not a concert of this library
+            const std::string was[3] = {current.getText(0), current.getText(1), current.getText(2)};
+            owned.reset();
+            owned.bindAll(id);
+            owned.step();
+            const bool rec = owned.getInt(0) > 0;
+            const bool own = owned.getInt(1) != 0;
             mp3.reset();
             mp3.bindAll(id);
-            const bool hasMp3 = mp3.step();
+            mp3.step();
+            const std::string now[3] = {mark(rec), mark(own), mark(mp3.getInt(0) != 0)};
+            if (std::equal(now, now + 3, was)) continue;
             update.reset();
-            update.bindAll(hasRec ? "*" : " ", owned ? "*" : " ", hasMp3 ? "*" : " ", id);
+            update.bindAll(now[0], now[1], now[2], id);
             update.run();
+            ++changed;
         }
         tx.commit();
-        return Status::success();
+        return changed;
     });
 }
 

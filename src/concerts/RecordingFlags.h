@@ -31,9 +31,12 @@ struct FlagBuildResult {
 // pass over the dates; progress is reported after each date.
 FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress = {});
 
-// Brings the marks of these dates up to date (the dates an import linked
-// recordings or tracks to); one transaction. Unknown dates are skipped.
-Status UpdateRecordingFlags(Database& db, const std::vector<int64_t>& idDates);
+// Brings the marks of these dates up to date (the dates an import or a
+// recording's change touched): Rec ("*" when a recording contains the date),
+// Own ("*" when such a recording has a MyType) and MP3 ("*" when a track
+// linked to the date has an MP3 source), else " "; one transaction.
+// Unknown dates are skipped. Returns the number of dates whose marks changed.
+Result<int> UpdateRecordingFlags(Database& db, const std::vector<int64_t>& idDates);
 
 // Where the recording links of a library stood before work that may add
 // some (an import): the highest row of each link table. The dates linked

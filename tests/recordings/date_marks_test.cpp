@@ -1,4 +1,5 @@
 // The Rec, Own and MP3 marks of the concerts one recording touches.
+#include "concerts/RecordingFlags.h"
 #include "recordings/DateMarks.h"
 
 #include "recordings/Recordings.h"
@@ -44,12 +45,12 @@ TEST_F(DateMarksTest, MarksFollowTheRecordingsOfEachDate) {
         auto ids = RecordingConcertIds(*db, rec);
         ASSERT_TRUE(ids.ok());
         EXPECT_EQ(*ids, std::vector<int64_t>{date});
-        auto changed = RefreshDateMarks(*db, *ids);
+        auto changed = UpdateRecordingFlags(*db, *ids);
         ASSERT_TRUE(changed.ok());
         EXPECT_EQ(*changed, 1);
         EXPECT_EQ(marks(date), c.expected) << c.myType << c.mp3;
         // Nothing left to change the second time.
-        EXPECT_EQ(*RefreshDateMarks(*db, *ids), 0);
+        EXPECT_EQ(*UpdateRecordingFlags(*db, *ids), 0);
     }
 }
 
@@ -69,7 +70,7 @@ TEST_F(DateMarksTest, DeletingTheLastRecordingClearsTheMarksOnlyThere) {
     ASSERT_TRUE(ids.ok());
     EXPECT_EQ(ids->size(), 2u);
     ASSERT_TRUE(DeleteRecording(*db, gone).status.ok);
-    ASSERT_TRUE(RefreshDateMarks(*db, *ids).ok());
+    ASSERT_TRUE(UpdateRecordingFlags(*db, *ids).ok());
     EXPECT_EQ(marks(shared), "*  ");
     EXPECT_EQ(marks(alone), "   ");
     EXPECT_EQ(marks(untouched), "** "); // not among the dates asked about

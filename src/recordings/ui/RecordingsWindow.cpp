@@ -11,6 +11,7 @@
 #include "app/ShellCommands.h"
 #include "app/Widgets.h"
 #include "app/WindowGeometry.h"
+#include "concerts/RecordingFlags.h"
 #include "recordings/DateMarks.h"
 #include "recordings/LookupLists.h"
 #include "recordings/RecordingClipboard.h"
@@ -193,7 +194,7 @@ void RecordingsWindow::setTabsForList() {
 void RecordingsWindow::recordingsChanged(const std::vector<int64_t>& idDates) {
     if (!idDates.empty()) {
         if (Database* d = db()) {
-            auto changed = RefreshDateMarks(*d, idDates);
+            auto changed = UpdateRecordingFlags(*d, idDates);
             if (ctx_.session().report(changed) && *changed > 0)
                 ctx_.navigator().notifyDatesChanged(this);
         }
