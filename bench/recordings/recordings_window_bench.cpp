@@ -19,56 +19,15 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "../support/WindowBenchHost.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 using namespace gv;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-// Answers every question with its default and shows nothing.
-class QuietDialogs : public DialogService {
-public:
-    int messages = 0;
-    void beep() override {}
-    MsgAnswer message(const MessageRequest& r) override {
-        ++messages;
-        std::fprintf(stderr, "message: %s / %s\n", qPrintable(r.title), qPrintable(r.text));
-        return r.defaultAnswer;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseDirectory(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    int execDialog(QDialog*) override { return 0; }
-    LaunchResult startProgram(const QString&, const QStringList&) override { return {}; }
-    bool canOpenDocument(const QString&) override { return false; }
-    LaunchResult openDocument(const QString&) override { return {}; }
-    LaunchResult openUrl(const QString&) override { return {}; }
-    void showHelp(const QString&) override {}
-    LaunchResult playSound(const QString&) override { return {}; }
-    void stopSound() override {}
-    void endProgram(int) override {}
-};
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-void report(const char* what, std::vector<double> runs) {
-    std::sort(runs.begin(), runs.end());
-    std::printf("%-44s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, runs[runs.size() / 2],
-                runs.back(), runs.size());
-}
-
-} // namespace
+using namespace gv::bench;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -76,29 +35,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gv-bench-recordings-window LIBRARY.mdb [MOVES]\n");
         return 2;
     }
-    const QFileInfo lib(argv[1]);
     const int moves = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
 
-    QuietDialogs dialogs;
-    AppContext ctx(&dialogs, lib.absolutePath() + "/");
-    ctx.libraries.rescan();
-    ctx.libraries.current = -1;
-    for (int i = 0; i < ctx.libraries.count(); ++i)
-        if (QFileInfo(QString::fromStdString(
-                ctx.libraries.libraries[static_cast<size_t>(i)].file)) == lib)
-            ctx.libraries.current = i;
-    if (!ctx.hasLibrary()) {
-        std::fprintf(stderr, "%s is not a library of its folder\n", argv[1]);
-        return 1;
-    }
-    ctx.loadLibrarySettings();
-    QMainWindow main;
-    auto* mdi = new QMdiArea(&main);
-    main.setCentralWidget(mdi);
-    main.resize(1280, 900);
-    main.show();
-    ctx.setMainWindow(&main);
-    ctx.setMdiArea(mdi);
+    bench::WindowBenchHost host;
+    if (!host.open(argv[1])) return 1;
+    AppContext& ctx = *host.ctx;
+    bench::QuietDialogs& dialogs = host.dialogs;
 
     auto t0 = Clock::now();
     auto* w = qobject_cast<RecordingsWindow*>(ctx.ShowChildWindow(kRecordingsWindow));

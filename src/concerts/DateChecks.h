@@ -30,7 +30,6 @@ struct DatePanelCheck {
     bool refused() const { return !status.ok; }
 };
 
-
 inline constexpr int kUserFieldLimit = 5;
 
 // Checks, in this order, stopping at the first failure: day, month (which

@@ -1,33 +1,18 @@
 #include "recordings/RecordingAdd.h"
 
+#include "store/CachedStatement.h"
+
 namespace gv {
 
 namespace {
 
 constexpr const char* kTitle = "Database error";
 
-struct Cached {
-    std::optional<Statement> s;
-    template <typename... A> Statement& with(Database& db, const char* sql, A&&... args) {
-        if (!s) s.emplace(db.prepare(sql));
-        s->reset();
-        s->bindAll(std::forward<A>(args)...);
-        return *s;
-    }
-};
-
-template <typename... A> int64_t run(Database& db, Cached& c, const char* sql, A&&... args) {
-    Statement& s = c.with(db, sql, std::forward<A>(args)...);
-    s.run();
-    s.reset();
-    return db.lastInsertId();
-}
-
 } // namespace
 
 struct RecordingRows::Cache {
-    Cached rec, track, trackDate, recDate, cover, coverCount, mp3, trackMp3;
-    Cached list[3], recText[4], trackText[2];
+    CachedStatement rec, track, trackDate, recDate, cover, coverCount, mp3, trackMp3;
+    CachedStatement list[3], recText[4], trackText[2];
 };
 
 RecordingRows::RecordingRows(Database& db) : db_(db), c_(std::make_unique<Cache>()) {}
@@ -35,12 +20,13 @@ RecordingRows::~RecordingRows() = default;
 
 Result<int64_t> RecordingRows::addRecording(const NewRecordingRow& r) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
-        int64_t id = run(db_, c_->rec,
-                         "INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, "
-                         "Notes, Quality, Type, Issue, GenNo, NoRept, Status, MyType) "
-                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                         r.cdNo, r.title, r.maker, r.vol, r.ofVols, r.tdt, r.notes, r.quality,
-                         r.type, r.issue, r.genNo, r.noRept, r.status, r.myType);
+        int64_t id =
+            c_->rec.insert(db_,
+                           "INSERT INTO Recordings ([CD no], Title, Maker, Vol, [of vols], TDT, "
+                           "Notes, Quality, Type, Issue, GenNo, NoRept, Status, MyType) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           r.cdNo, r.title, r.maker, r.vol, r.ofVols, r.tdt, r.notes, r.quality,
+                           r.type, r.issue, r.genNo, r.noRept, r.status, r.myType);
         if (!r.joinLists) return id;
         if (!r.type.isNull() && !r.type.toText().empty()) joinList(RecordingList::Type, r.type);
         if (!r.issue.isNull() && !r.issue.toText().empty()) joinList(RecordingList::Issue, r.issue);
@@ -57,7 +43,7 @@ void RecordingRows::joinList(RecordingList list, const Value& text) {
         "(SELECT 1 FROM Status WHERE Status = ?1)",
     };
     int i = static_cast<int>(list);
-    run(db_, c_->list[i], kSql[i], text);
+    c_->list[i].insert(db_, kSql[i], text);
 }
 
 Result<bool> RecordingRows::addListEntry(RecordingList list, const Value& text) {
@@ -69,21 +55,22 @@ Result<bool> RecordingRows::addListEntry(RecordingList list, const Value& text) 
 
 Result<int64_t> RecordingRows::addTrack(const NewTrackRow& r, std::optional<int64_t> idDate) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
-        int64_t rs = run(db_, c_->track,
-                         "INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
-                         "VALUES (?,?,?,?,?,?)",
-                         r.idRec, r.idSong, r.track, r.medley, r.tt, r.notes);
+        int64_t rs = c_->track.insert(
+            db_,
+            "INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Medley, TT, Notes) "
+            "VALUES (?,?,?,?,?,?)",
+            r.idRec, r.idSong, r.track, r.medley, r.tt, r.notes);
         if (idDate)
-            run(db_, c_->trackDate,
-                "INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, *idDate);
+            c_->trackDate.insert(
+                db_, "INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?,?)", rs, *idDate);
         return rs;
     });
 }
 
 Status RecordingRows::linkConcert(int64_t idRec, int64_t idDate) {
     return guarded(kTitle, [&] {
-        run(db_, c_->recDate, "INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", idRec,
-            idDate);
+        c_->recDate.insert(db_, "INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?,?)", idRec,
+                           idDate);
         return Status::success();
     });
 }
@@ -95,25 +82,27 @@ Result<int64_t> RecordingRows::addCover(int64_t idRec, const std::string& pictur
             c_->coverCount.with(db_, "SELECT COUNT(*) FROM Covers WHERE [ID rec] = ?", idRec);
         int64_t ctr = (n.step() ? n.getInt(0) : 0) + 1;
         n.reset();
-        return run(db_, c_->cover,
-                   "INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", idRec,
-                   picture, ctr, title);
+        return c_->cover.insert(
+            db_, "INSERT INTO Covers ([ID rec], Picture, ctr, Title) VALUES (?,?,?,?)", idRec,
+            picture, ctr, title);
     });
 }
 
 Result<int64_t> RecordingRows::addMP3Source(const NewMP3Source& r) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
-        return run(db_, c_->mp3,
-                   "INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) "
-                   "VALUES (?,?,?,?,?,?,?)",
-                   r.idRec, r.notes, r.source, r.sample, r.cdVol, Value(r.cdFlag), r.path);
+        return c_->mp3.insert(
+            db_,
+            "INSERT INTO [MP3 src] ([ID rec], Notes, Source, Sample, CDVol, CDFlag, Path) "
+            "VALUES (?,?,?,?,?,?,?)",
+            r.idRec, r.notes, r.source, r.sample, r.cdVol, Value(r.cdFlag), r.path);
     });
 }
 
 Status RecordingRows::setTrackMP3(int64_t idRs, int64_t idMp3, const Value& name) {
     return guarded(kTitle, [&] {
-        run(db_, c_->trackMp3, "UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?",
-            idMp3, name, idRs);
+        c_->trackMp3.insert(db_,
+                            "UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?",
+                            idMp3, name, idRs);
         return Status::success();
     });
 }
@@ -128,7 +117,7 @@ Status RecordingRows::setRecordingText(int64_t idRec, RecordingText which,
     };
     int i = static_cast<int>(which);
     return guarded(kTitle, [&] {
-        run(db_, c_->recText[i], kSql[i], text, idRec);
+        c_->recText[i].insert(db_, kSql[i], text, idRec);
         return Status::success();
     });
 }
@@ -138,7 +127,7 @@ Status RecordingRows::setTrackText(int64_t idRs, TrackText which, const std::str
                                         "UPDATE [Rec-Song] SET Notes = ? WHERE [ID rs] = ?"};
     int i = static_cast<int>(which);
     return guarded(kTitle, [&] {
-        run(db_, c_->trackText[i], kSql[i], text, idRs);
+        c_->trackText[i].insert(db_, kSql[i], text, idRs);
         return Status::success();
     });
 }

@@ -1,5 +1,7 @@
 #include "songs/SongAdd.h"
 
+#include "store/CachedStatement.h"
+
 #include <optional>
 
 namespace gv {
@@ -8,27 +10,10 @@ namespace {
 
 constexpr const char* kTitle = "Database error";
 
-struct Cached {
-    std::optional<Statement> s;
-    template <typename... A> Statement& with(Database& db, const char* sql, A&&... args) {
-        if (!s) s.emplace(db.prepare(sql));
-        s->reset();
-        s->bindAll(std::forward<A>(args)...);
-        return *s;
-    }
-};
-
-template <typename... A> int64_t insert(Database& db, Cached& c, const char* sql, A&&... args) {
-    Statement& s = c.with(db, sql, std::forward<A>(args)...);
-    s.run();
-    s.reset();
-    return db.lastInsertId();
-}
-
 } // namespace
 
 struct SongRows::Cache {
-    Cached song, lyrics, sound, soundMax;
+    CachedStatement song, lyrics, sound, soundMax;
 };
 
 SongRows::SongRows(Database& db) : db_(db), c_(std::make_unique<Cache>()) {}
@@ -36,19 +21,20 @@ SongRows::~SongRows() = default;
 
 Result<int64_t> SongRows::addSong(const NewSongRow& r) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
-        return insert(db_, c_->song,
-                      "INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, User1, User2, "
-                      "Medley) VALUES (?,?,?,?,?,?,?)",
-                      r.title, r.writers, r.notes, r.lyrics, r.user1, r.user2, r.medley);
+        return c_->song.insert(
+            db_,
+            "INSERT INTO Songs ([Song Title], Writers, Notes, Lyrics, User1, User2, "
+            "Medley) VALUES (?,?,?,?,?,?,?)",
+            r.title, r.writers, r.notes, r.lyrics, r.user1, r.user2, r.medley);
     });
 }
 
 Result<int64_t> SongRows::addLyrics(int64_t idDate, int64_t idSong, const Value& notes,
                                     const Value& lyrics) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
-        return insert(db_, c_->lyrics,
-                      "INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)",
-                      idDate, idSong, notes, lyrics);
+        return c_->lyrics.insert(
+            db_, "INSERT INTO Lyrics ([ID Date], [ID Song], Notes, Lyrics) VALUES (?,?,?,?)",
+            idDate, idSong, notes, lyrics);
     });
 }
 
@@ -64,9 +50,9 @@ Result<int64_t> SongRows::addSound(int64_t idSong, const std::string& file) {
 
 Result<int64_t> SongRows::addSoundAt(int64_t idSong, const std::string& file, int64_t ctr) {
     return guarded(kTitle, [&]() -> Result<int64_t> {
-        return insert(db_, c_->sound,
-                      "INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)", idSong, file,
-                      ctr);
+        return c_->sound.insert(db_,
+                                "INSERT INTO Sounds ([ID song], SoundFile, ctr) VALUES (?,?,?)",
+                                idSong, file, ctr);
     });
 }
 

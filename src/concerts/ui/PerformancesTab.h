@@ -6,8 +6,8 @@
 // the song's lyrics or to the recording that has it as an MP3 file.
 #pragma once
 
-#include "concerts/SetList.h"
 #include "app/RowModel.h"
+#include "concerts/SetList.h"
 
 #include <QPointer>
 #include <QWidget>

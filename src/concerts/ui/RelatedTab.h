@@ -4,8 +4,8 @@
 // accurate MP3 marks.
 #pragma once
 
-#include "concerts/RecordingFlags.h"
 #include "app/RowModel.h"
+#include "concerts/RecordingFlags.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 // is read when the tab is first shown.
 #pragma once
 
-#include "concerts/Tours.h"
 #include "app/RowModel.h"
+#include "concerts/Tours.h"
 
 #include <QWidget>
 

@@ -8,8 +8,8 @@ namespace gv {
 
 SongListModel::SongListModel(QObject* parent)
     : RowModel({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1", "User2",
-                 "ID song"},
-                parent) {}
+                "ID song"},
+               parent) {}
 
 int SongListModel::rowOfKey(int64_t idSong) const {
     for (size_t r = 0; r < rows_.size(); ++r)
