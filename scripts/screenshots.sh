@@ -100,6 +100,7 @@ sleep 3
 shot main
 child dates d details performances tours related
 child songs s details dates recordings sounds
+child recordings r details tracks categories related covers mp3
 keys alt+v o
 shot options
 keys Escape

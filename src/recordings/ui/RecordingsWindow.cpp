@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -91,7 +92,13 @@ RecordingsWindow::RecordingsWindow(AppContext& ctx, QWidget* parent) : QWidget(p
     lock_ = std::make_unique<EditLock>(stsRecordings_, &ctx_.dialogs());
     buildList();
     panel_ = new BoundPanel(flxRecordings_, this);
-    layout->addWidget(flxRecordings_, 1);
+    // The list and the tab strip share the window through a movable split
+    // (kept with the window's position); the list takes the spare room.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("splList");
+    split->setChildrenCollapsible(false);
+    split->addWidget(flxRecordings_);
+    layout->addWidget(split, 1);
 
     FillLookupLists();
     sstRecordings_ = new QTabWidget(this);
@@ -114,9 +121,11 @@ RecordingsWindow::RecordingsWindow(AppContext& ctx, QWidget* parent) : QWidget(p
     hooks_[TabTracks].copyList = [this] { CopyRecordingList(); };
     hooks_[TabCategories] = categories_->hooks();
     hooks_[TabRelated] = related_->hooks();
-    sstRecordings_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    layout->addWidget(sstRecordings_);
+    split->addWidget(sstRecordings_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
     layout->addWidget(stsRecordings_);
+    addTabKeys(sstRecordings_, this);
 
     setMinimumSize(twipsToPixels(9800), twipsToPixels(6000));
     resize(twipsToPixels(9800), twipsToPixels(childHeightTwips()));
@@ -223,7 +232,7 @@ void RecordingsWindow::buildMenus(QMenuBar* bar) {
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnuFile");
     add(file, "mnuFileOpen", "&Open Library", [this] { CloseAndChooseLibrary(ctx_); });
-    add(file, "mnuFileClose", "&Close Recordings", [this] { close(); });
+    add(file, "mnuFileClose", "&Close Recordings", [this] { frameOf(this)->close(); });
     file->addSeparator();
     add(file, "mnuFileCloseAll", "Close All &Windows", [this] { ctx_.CloseAllWindows(); });
     add(file, "mnuFileExit", "E&xit", [this] { ctx_.ConfirmExit(); });
@@ -267,7 +276,9 @@ void RecordingsWindow::buildList() {
     QList<int> hidden;
     for (int c = 9; c <= kRecordingKeyColumn; ++c)
         hidden << c;
-    setupGrid(flxRecordings_, list_, hidden, {400, 600, 3300, 1200, 1700, 1000, 1000, 980, 980});
+    // The title takes the free width; the other columns fit their header
+    // and contents.
+    setupGrid(flxRecordings_, list_, hidden, {400, 600, 3300, 1200, 1700, 1000, 1000, 980, 980}, 2);
     flxRecordings_->setSortingEnabled(false);
     flxRecordings_->verticalHeader()->hide();
     flxRecordings_->setContextMenuPolicy(Qt::CustomContextMenu);
