@@ -1,7 +1,13 @@
 #include "app/ShellCommands.h"
 
 #include "app/AppContext.h"
+#include "app/ChildWindows.h"
+#include "app/Help.h"
+#include "app/LibrarySwitch.h"
+#include "app/OptionsWindow.h"
 #include "app/SplashWindow.h"
+
+#include <QMenuBar>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +15,61 @@
 #include <QPointer>
 
 namespace gv {
+
+QMenu* addChildFileMenu(QMenuBar* bar, AppContext& ctx, QWidget* window, const QString& closeText,
+                        bool separatorBeforeExit) {
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("mnuFile");
+    addMenuAction(file, window, "mnuFileOpen", "&Open Library",
+                  [&ctx] { CloseAndChooseLibrary(ctx); });
+    addMenuAction(file, window, "mnuFileClose", closeText, [window] {
+        if (QWidget* frame = frameOf(window)) frame->close();
+    });
+    if (!separatorBeforeExit) file->addSeparator();
+    addMenuAction(file, window, "mnuFileCloseAll", "Close All &Windows",
+                  [&ctx] { ctx.CloseAllWindows(); });
+    if (separatorBeforeExit) file->addSeparator();
+    addMenuAction(file, window, "mnuFileExit", "E&xit", [&ctx] { ctx.ConfirmExit(); });
+    return file;
+}
+
+QMenu* addChildViewMenu(QMenuBar* bar, AppContext& ctx, QWidget* window,
+                        std::initializer_list<ViewMenuEntry> entries) {
+    QMenu* view = bar->addMenu("&View");
+    view->setObjectName("mnuView");
+    for (const ViewMenuEntry& e : entries) {
+        const QString tag = QString::fromLatin1(e.tag);
+        addMenuAction(view, window, e.name, QString::fromUtf8(e.text),
+                      [&ctx, tag] { ctx.ShowChildWindow(tag); });
+    }
+    addMenuAction(view, window, "mnuViewOptions", "&Options", [&ctx] { ShowOptions(ctx); });
+    return view;
+}
+
+QMenu* addChildWindowMenu(QMenuBar* bar, AppContext& ctx, QWidget* window) {
+    QMenu* menu = bar->addMenu("&Window");
+    menu->setObjectName("mnuWindow");
+    QObject::connect(menu, &QMenu::aboutToShow, window,
+                     [menu, &ctx] { fillWindowMenu(menu, ctx); });
+    fillWindowMenu(menu, ctx);
+    return menu;
+}
+
+QMenu* addChildHelpMenu(QMenuBar* bar, AppContext& ctx, QWidget* window, const QString& page,
+                        const char* contentsName) {
+    return addChildHelpMenu(
+        bar, ctx, window, [page] { return page; }, contentsName);
+}
+
+QMenu* addChildHelpMenu(QMenuBar* bar, AppContext& ctx, QWidget* window,
+                        std::function<QString()> page, const char* contentsName) {
+    QMenu* help = bar->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    addMenuAction(help, window, contentsName, "Gigvault &Help",
+                  [&ctx, page] { OpenHelpPage(ctx, page()); });
+    addMenuAction(help, window, "mnuHelpAbout", "&About Gigvault", [&ctx] { ShowAbout(ctx); });
+    return help;
+}
 
 void ShowAbout(AppContext& ctx) {
     static QPointer<SplashWindow> about;

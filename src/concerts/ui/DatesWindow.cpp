@@ -6,7 +6,6 @@
 #include "app/Help.h"
 #include "app/LibrarySwitch.h"
 #include "app/LongWork.h"
-#include "app/MainWindow.h"
 #include "app/OptionsWindow.h"
 #include "app/Session.h"
 #include "app/ShellCommands.h"
@@ -179,52 +178,28 @@ QWidget* DatesWindow::emptyPage(const char* name) {
 }
 
 void DatesWindow::buildMenus(QMenuBar* bar) {
-    auto action = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu* file = bar->addMenu("&File");
-    file->setObjectName("mnuFile");
-    action(file, "mnuFileOpen", "&Open Library", [this] { CloseAndChooseLibrary(ctx_); });
-    action(file, "mnuFileClose", "&Close Dates", [this] {
-        if (QWidget* frame = frameOf(this)) frame->close();
-    });
-    action(file, "mnuFileCloseAll", "Close All &Windows", [this] { ctx_.CloseAllWindows(); });
-    file->addSeparator();
-    action(file, "mnuFileExit", "E&xit", [this] { ctx_.ConfirmExit(); });
+    addChildFileMenu(bar, ctx_, this, "&Close Dates", true);
 
     mnuEdit_ = bar->addMenu("&Edit");
     mnuEdit_->setObjectName("mnuEdit");
-    action(mnuEdit_, "mnuEditDelete", "&Delete date", [this] { DeleteDate(); });
-    mnuEditCopyDetails_ = action(mnuEdit_, "mnuEditCopyDetails", "&Copy details to Clipboard",
-                                 [this] { CopyDateDetails(); });
-    mnuEditCopyList_ =
-        action(mnuEdit_, "mnuEditCopyList", "Copy &List to Clipboard", [this] { CopyDateList(); });
-    action(mnuEdit_, "mnuEditBuild", "&Build Recordings list", [this] { BuildRecordingFlags(); });
-    action(mnuEdit_, "mnuEditRefresh", "&Refresh  (F5)", [this] { RefreshDateList(-1); });
+    addMenuAction(mnuEdit_, this, "mnuEditDelete", "&Delete date", [this] { DeleteDate(); });
+    mnuEditCopyDetails_ =
+        addMenuAction(mnuEdit_, this, "mnuEditCopyDetails", "&Copy details to Clipboard",
+                      [this] { CopyDateDetails(); });
+    mnuEditCopyList_ = addMenuAction(mnuEdit_, this, "mnuEditCopyList", "Copy &List to Clipboard",
+                                     [this] { CopyDateList(); });
+    addMenuAction(mnuEdit_, this, "mnuEditBuild", "&Build Recordings list",
+                  [this] { BuildRecordingFlags(); });
+    addMenuAction(mnuEdit_, this, "mnuEditRefresh", "&Refresh  (F5)",
+                  [this] { RefreshDateList(-1); });
 
-    QMenu* view = bar->addMenu("&View");
-    view->setObjectName("mnuView");
-    action(view, "mnuViewFind", "&Find", [this] { ctx_.ShowChildWindow("frmFind"); });
-    action(view, "mnuViewReports", "Re&ports", [this] { ctx_.ShowChildWindow("frmRept"); });
-    action(view, "mnuViewRecordings", "&Recordings",
-           [this] { ctx_.ShowChildWindow("frmRecordings"); });
-    action(view, "mnuViewSongs", "&Songs", [this] { ctx_.ShowChildWindow("frmSongs"); });
-    action(view, "mnuViewOptions", "&Options", [this] { ShowOptions(ctx_); });
-
-    QMenu* window = bar->addMenu("&Window");
-    window->setObjectName("mnuWindow");
-    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowMenu(window, ctx_); });
-    fillWindowMenu(window, ctx_);
-
-    QMenu* help = bar->addMenu("&Help");
-    help->setObjectName("mnuHelp");
-    action(help, "mnuHelpContents", "Gigvault &Help", [this] { OpenHelpPage(ctx_, "Dates.htm"); });
-    action(help, "mnuHelpAbout", "&About Gigvault", [this] {
-        if (auto* main = qobject_cast<MainWindow*>(ctx_.mainWindow())) main->showAbout();
-    });
+    addChildViewMenu(bar, ctx_, this,
+                     {{"mnuViewFind", "&Find", kFindWindow},
+                      {"mnuViewReports", "Re&ports", "frmRept"},
+                      {"mnuViewRecordings", "&Recordings", kRecordingsWindow},
+                      {"mnuViewSongs", "&Songs", kSongsWindow}});
+    addChildWindowMenu(bar, ctx_, this);
+    addChildHelpMenu(bar, ctx_, this, "Dates.htm", "mnuHelpContents");
 }
 
 // --- The date list ----------------------------------------------------------

@@ -154,47 +154,24 @@ void SongsWindow::songsChanged() {
 // --------------------------------------------------------------- menus
 
 void SongsWindow::buildMenus(QMenuBar* bar) {
-    auto add = [this](QMenu* m, const char* name, const QString& text, auto slot) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu* file = bar->addMenu("&File");
-    file->setObjectName("mnuFile");
-    add(file, "mnuFileOpen", "&Open Library", [this] { CloseAndChooseLibrary(ctx_); });
-    add(file, "mnuFileClose", "&Close Songs", [this] { frameOf(this)->close(); });
-    file->addSeparator();
-    add(file, "mnuFileCloseAll", "Close All &Windows", [this] { ctx_.CloseAllWindows(); });
-    add(file, "mnuFileExit", "E&xit", [this] { ctx_.ConfirmExit(); });
+    addChildFileMenu(bar, ctx_, this, "&Close Songs");
 
     mnuEdit_ = bar->addMenu("&Edit");
     mnuEdit_->setObjectName("mnuEdit");
-    add(mnuEdit_, "mnuEditDelete", "&Delete song", [this] { DeleteSong(); });
-    mnuEditCopy_ =
-        add(mnuEdit_, "mnuEditCopy", "&Copy Details to clipboard", [this] { copyDetails(); });
-    mnuEditCopyList_ =
-        add(mnuEdit_, "mnuEditCopyList", "Copy &List to clipboard", [this] { copyList(); });
-    add(mnuEdit_, "mnuEditRefresh", "&Refresh  (F5)", [this] { RefreshSongs(-1); });
+    addMenuAction(mnuEdit_, this, "mnuEditDelete", "&Delete song", [this] { DeleteSong(); });
+    mnuEditCopy_ = addMenuAction(mnuEdit_, this, "mnuEditCopy", "&Copy Details to clipboard",
+                                 [this] { copyDetails(); });
+    mnuEditCopyList_ = addMenuAction(mnuEdit_, this, "mnuEditCopyList", "Copy &List to clipboard",
+                                     [this] { copyList(); });
+    addMenuAction(mnuEdit_, this, "mnuEditRefresh", "&Refresh  (F5)", [this] { RefreshSongs(-1); });
 
-    QMenu* view = bar->addMenu("&View");
-    view->setObjectName("mnuView");
-    add(view, "mnuViewDates", "&Dates", [this] { ctx_.ShowChildWindow(kDatesWindow); });
-    add(view, "mnuViewFind", "&Find", [this] { ctx_.ShowChildWindow(kFindWindow); });
-    add(view, "mnuViewReports", "Re&ports", [this] { ctx_.ShowChildWindow("frmRept"); });
-    add(view, "mnuViewRecordings", "&Recordings",
-        [this] { ctx_.ShowChildWindow(kRecordingsWindow); });
-    add(view, "mnuViewOptions", "&Options", [this] { ShowOptions(ctx_); });
-
-    QMenu* window = bar->addMenu("&Window");
-    window->setObjectName("mnuWindow");
-    connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowMenu(window, ctx_); });
-    fillWindowMenu(window, ctx_);
-
-    QMenu* help = bar->addMenu("&Help");
-    help->setObjectName("mnuHelp");
-    add(help, "mnuHelpHelp", "Gigvault &Help", [this] { OpenHelpPage(ctx_, "Songs.htm"); });
-    add(help, "mnuHelpAbout", "&About Gigvault", [this] { ShowAbout(ctx_); });
+    addChildViewMenu(bar, ctx_, this,
+                     {{"mnuViewDates", "&Dates", kDatesWindow},
+                      {"mnuViewFind", "&Find", kFindWindow},
+                      {"mnuViewReports", "Re&ports", "frmRept"},
+                      {"mnuViewRecordings", "&Recordings", kRecordingsWindow}});
+    addChildWindowMenu(bar, ctx_, this);
+    addChildHelpMenu(bar, ctx_, this, "Songs.htm");
 }
 
 // --------------------------------------------------------------- the list
