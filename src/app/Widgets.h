@@ -1,6 +1,7 @@
 // Small conversions and widget makers every window uses.
 #pragma once
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +27,14 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     b->setObjectName(name);
     b->setToolTip(tip);
     return b;
+}
+
+// Replaces what the clipboard holds with `text` (UTF-8): every window's copy
+// commands end here.
+inline void putOnClipboard(const std::string& text) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(QString::fromStdString(text));
 }
 
 // Places a window in the middle of the screen.

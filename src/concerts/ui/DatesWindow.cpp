@@ -60,12 +60,6 @@ ChildWindowRegistrar registrar(
 constexpr const char* kPicturesMissingTip =
     "Not available yet: this version does not keep pictures of concerts.";
 
-void putOnClipboard(const std::string& text) {
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(QString::fromStdString(text));
-}
-
 } // namespace
 
 void DatesWindow::addPageInstaller(PageInstaller installer) {

@@ -121,9 +121,7 @@ void DetailsTab::copyDetails() {
     DatePanel t = panelTexts(newDateShowing() ? 1 : 0);
     const std::string text =
         DateDetailsCopy(t.parts, t.details, p.tour->currentText().toStdString(), t.notes);
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(QString::fromStdString(text));
+    putOnClipboard(text);
 }
 
 void DetailsTab::showBuildPanel(bool building) {

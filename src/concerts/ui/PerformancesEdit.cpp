@@ -272,17 +272,13 @@ void PerformancesTab::goToMp3() {
 void PerformancesTab::copyDetails() {
     const int index = newMode_ ? 1 : 0;
     const Panel& p = panels_[index];
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(CopyLiveDetailsText(ss(p.number->text()), ss(p.medley->text()),
-                                       ss(p.song->currentText()), ss(p.notes->toPlainText()))));
+    putOnClipboard(CopyLiveDetailsText(ss(p.number->text()), ss(p.medley->text()),
+                                       ss(p.song->currentText()), ss(p.notes->toPlainText())));
 }
 
 void PerformancesTab::copyList() {
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(CopyLiveListText(
-        CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), liveModel_->rows())));
+    putOnClipboard(CopyLiveListText(
+        CopyText(dates_.currentDateParts(), ss(dates_.currentDateDetails())), liveModel_->rows()));
 }
 
 void PerformancesTab::showSong(int64_t idSong) {

@@ -165,9 +165,7 @@ void ToursTab::copyDetails() {
     const std::string text =
         TourDetailsCopy(p.name->text().toStdString(), p.start->text().toStdString(),
                         p.end->text().toStdString(), p.notes->toPlainText().toStdString());
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(QString::fromStdString(text));
+    putOnClipboard(text);
 }
 
 void ToursTab::copyList() {

@@ -57,9 +57,7 @@ RecordingCategoriesTab::RecordingCategoriesTab(RecordingsWindow& window)
 RecordingTabHooks RecordingCategoriesTab::hooks() {
     RecordingTabHooks h;
     h.copyList = [this] {
-        QClipboard* cb = QApplication::clipboard();
-        cb->clear();
-        cb->setText(qs(CopyLookupList(current_, window_.lookupEntries(int(current_)))));
+        putOnClipboard(CopyLookupList(current_, window_.lookupEntries(int(current_))));
     };
     return h;
 }

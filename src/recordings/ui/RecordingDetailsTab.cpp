@@ -108,9 +108,7 @@ RecordingTabHooks RecordingDetailsTab::hooks() {
         if (!id || !db) return;
         auto text = CopyRecordingDetails(*db, *id, fieldsOf(0));
         if (!ctx_.session().report(text)) return;
-        QClipboard* cb = QApplication::clipboard();
-        cb->clear();
-        cb->setText(qs(*text));
+        putOnClipboard(*text);
     };
     return h;
 }

@@ -52,9 +52,7 @@ RecordingTabHooks RecordingRelatedTab::hooks() {
     };
     h.copyList = [this] {
         const auto title = window_.recordingList().value(currentRow(window_.listGrid()), 2);
-        QClipboard* cb = QApplication::clipboard();
-        cb->clear();
-        cb->setText(qs(CopyRelatedList(ss(title.toString()), model_->rows())));
+        putOnClipboard(CopyRelatedList(ss(title.toString()), model_->rows()));
     };
     return h;
 }

@@ -136,7 +136,6 @@ private:
     void selectRow(int row);
     void selectFirstOrNone();
     void setTabsForList();
-    void putOnClipboard(const std::string& text);
 
     AppContext& ctx_;
     QTableView* flxRecordings_ = nullptr;

@@ -45,12 +45,6 @@ void RecordingsWindow::showRecordingSongs(qint64 idRec, qint64 idDate) {
 
 // --------------------------------------------------------------- clipboard
 
-void RecordingsWindow::putOnClipboard(const std::string& text) {
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(text));
-}
-
 void RecordingsWindow::copyDetails() {
     const auto& copy = hooks_[size_t(std::max(0, sstRecordings_->currentIndex()))].copyDetails;
     if (!copy || !mnuEditCopy_->isEnabled()) return;

@@ -349,9 +349,7 @@ void SongsWindow::DeleteSong() {
 
 void SongsWindow::copyDetails() {
     if (sstSongs_->currentIndex() != SongsTab::Details) return;
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(CopySongDetailsText(details_->shownFields())));
+    putOnClipboard(CopySongDetailsText(details_->shownFields()));
 }
 
 void SongsWindow::copyList() {
@@ -368,9 +366,7 @@ void SongsWindow::copyList() {
         ctx_.dialogs().beep();
         return;
     }
-    QClipboard* cb = QApplication::clipboard();
-    cb->clear();
-    cb->setText(qs(*text));
+    putOnClipboard(*text);
 }
 
 // --------------------------------------------------------------- closing
