@@ -27,18 +27,8 @@ if ! ls "$dir" 2>/dev/null | grep -iv '^gvmodel\.mdb$' | grep -qi '\.mdb$'; then
     "$cli" --dir "$dir" create "Marigold Vance" >/dev/null
     "$cli" --dir "$dir" import "Marigold Vance" samples/demo-updates.txt --add-all \
         --log "$dir/demo-import-log.txt" >/dev/null || echo "The demo import reported a problem; see $dir/demo-import-log.txt" >&2
-    # The demo's MP3 sources lie below samples/mp3: that folder becomes the
-    # library's MP3 base (read from a file by sqlite3, not pasted into SQL).
-    shopt -s nocaseglob nullglob
-    for lib in "$dir"/*.mdb; do
-        case "${lib,,}" in */gvmodel.mdb) continue ;; esac
-        base_file=$(mktemp)
-        printf '%s' "$PWD/samples/mp3" >"$base_file"
-        sqlite3 "$lib" "UPDATE Variables SET MP3Base = CAST(readfile('$base_file') AS TEXT);" ||
-            echo "Could not set the demo's MP3 folder" >&2
-        rm -f "$base_file"
-    done
-    shopt -u nocaseglob nullglob
+    # The demo's MP3 sources show the tiny files of samples/mp3.
+    scripts/demo-mp3-base.sh "$dir" || echo "Could not set the demo's MP3 folder" >&2
 fi
 
 exec "$BUILD_DIR/src/gigvault" "$@"
