@@ -10,6 +10,7 @@
 #include "recordings/ui/RecordingsWindow.h"
 #include "support/TempDir.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,14 +26,9 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 class FakeVolumes : public VolumeProvider {
 public:
@@ -102,6 +98,20 @@ void drop(QWidget* w, int row, int listRow, const QString& name) {
     QVERIFY(enter.isAccepted());
     QDropEvent e(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(grid->viewport(), &e);
+}
+
+void attach(AppFixture& f, const Mp3Library& m, size_t track, const std::string& name) {
+    f.openLibrary()->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?",
+                          m.idMp3, name, m.tracks[track]);
+}
+
+// Selects the grid's rows from `first` to `last`, the current one at `current`.
+void selectRows(QTableView* grid, int first, int last, int current) {
+    auto* model = grid->model();
+    grid->selectionModel()->select(QItemSelection(model->index(first, 0), model->index(last, 4)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(model->index(current, 0),
+                                            QItemSelectionModel::NoUpdate);
 }
 
 QString fileOf(AppFixture& f, int64_t idRs) {
@@ -185,9 +195,7 @@ void Mp3TabTest::aNewSourceNeedsTheBase() {
 void Mp3TabTest::dropAttachesAFileAndTheListFollows() {
     AppFixture f;
     Mp3Library m = seed(f, {"one.mp3", "three.mp3", "two.mp3", "cover.jpg"});
-    f.openLibrary()->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = 'ONE.MP3' WHERE [ID rs] "
-                          "= ?",
-                          m.idMp3, m.tracks[0]);
+    attach(f, m, 0, "ONE.MP3");
     RecordingsWindow* w = openOnMp3(f, m);
     QCOMPARE(listed(w), (QStringList{"three.mp3", "two.mp3"}));
 
@@ -208,21 +216,12 @@ void Mp3TabTest::dropAttachesAFileAndTheListFollows() {
 void Mp3TabTest::removeClearsAnUpwardSelection() {
     AppFixture f;
     Mp3Library m = seed(f, {});
-    {
-        auto db = f.openLibrary();
-        for (int i = 0; i < 3; ++i)
-            db->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", m.idMp3,
-                     "f" + std::to_string(i) + ".mp3", m.tracks[size_t(i)]);
-    }
+    for (size_t i = 0; i < 3; ++i)
+        attach(f, m, i, "f" + std::to_string(i) + ".mp3");
     RecordingsWindow* w = openOnMp3(f, m);
     auto* grid = child<QTableView>(w, "flxMPTracks");
     // From track 3 up to track 2.
-    grid->setCurrentIndex(grid->model()->index(2, 0));
-    grid->selectionModel()->select(
-        QItemSelection(grid->model()->index(1, 0), grid->model()->index(2, 4)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->selectionModel()->setCurrentIndex(grid->model()->index(1, 0),
-                                            QItemSelectionModel::NoUpdate);
+    selectRows(grid, 1, 2, 1);
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     child<QAction>(w, "mnuMP3Remove")->trigger();
     QCOMPARE(f.dialogs.lastMessage().text,
@@ -246,19 +245,11 @@ void Mp3TabTest::playHandsThePlayerAbsolutePaths() {
     AppFixture f;
     const std::string blank = "side a.mp3", quoted = "it's \"live\"; rm -rf x.mp3";
     Mp3Library m = seed(f, {blank, quoted, "free.mp3"});
-    {
-        auto db = f.openLibrary();
-        db->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", m.idMp3,
-                 blank, m.tracks[0]);
-        db->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = ? WHERE [ID rs] = ?", m.idMp3,
-                 quoted, m.tracks[1]);
-    }
+    attach(f, m, 0, blank);
+    attach(f, m, 1, quoted);
     RecordingsWindow* w = openOnMp3(f, m);
     auto* grid = child<QTableView>(w, "flxMPTracks");
-    grid->setCurrentIndex(grid->model()->index(0, 0));
-    grid->selectionModel()->select(
-        QItemSelection(grid->model()->index(0, 0), grid->model()->index(2, 4)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectRows(grid, 0, 2, 0);
     child<QPushButton>(w, "cmdMPPlay")->click();
     QCOMPARE(f.dialogs.programsStarted.size(), 1);
     QCOMPARE(f.dialogs.programsStarted[0].program, QString("/usr/bin/player"));
