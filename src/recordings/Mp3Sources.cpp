@@ -232,25 +232,31 @@ Result<int> FillTrackTimesFromFiles(Database& db, int64_t idRec, const std::stri
                                     const Mp3DurationReader& duration) {
     auto tracks = FillMP3Tracks(db, idRec);
     if (!tracks) return tracks.status();
-    RecordingRows rows(db);
+    // The files are read first; the times and the total are written as one.
+    std::vector<size_t> filled;
     std::vector<std::string> times;
-    int filled = 0;
     for (Mp3TrackRow& t : *tracks) {
         if (t.tt.empty() && t.idMp3 && IsBareMp3Name(t.mp3Name)) {
             if (auto seconds = duration((fs::path(dir) / t.mp3Name).string())) {
                 t.tt = Mp3TrackTime(*seconds);
-                if (Status s = rows.setTrackText(t.idRs, TrackText::TT, t.tt); !s) return s;
-                ++filled;
+                filled.push_back(times.size());
             }
         }
         times.push_back(t.tt);
     }
-    if (filled > 0) {
+    if (filled.empty()) return 0;
+    return guarded(kDbTitle, [&]() -> Result<int> {
+        Transaction transaction(db);
+        RecordingRows rows(db);
+        for (size_t i : filled)
+            if (Status s = rows.setTrackText((*tracks)[i].idRs, TrackText::TT, times[i]); !s)
+                return s;
         if (Status s = rows.setRecordingText(idRec, RecordingText::TDT, SumTrackTimes(times).total);
             !s)
             return s;
-    }
-    return filled;
+        transaction.commit();
+        return int(filled.size());
+    });
 }
 
 } // namespace gv
