@@ -87,43 +87,49 @@ RecordingMp3Tab::RecordingMp3Tab(RecordingsWindow& window)
     buildLists();
     buildMenus();
 
+    // Fields and buttons above; the files and the tracks take the free room.
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel("Direc&tory:", this), 0, 0);
-    fields->addWidget(txtMPDirectory_, 0, 1, 1, 2);
-    fields->addWidget(cmdMPPath_, 0, 3);
-    auto* cdVol = new QLabel("CD &Vol:", this);
-    cdVol->setBuddy(txtMPCDvol_);
-    fields->addWidget(cdVol, 1, 0);
-    fields->addWidget(txtMPCDvol_, 1, 1, 1, 2);
-    fields->addWidget(chkCDFlag_, 1, 3);
-    auto* source = new QLabel("So&urce:", this);
-    source->setBuddy(txtMPSource_);
-    fields->addWidget(source, 2, 0);
-    fields->addWidget(txtMPSource_, 2, 1, 1, 3);
-    auto* sample = new QLabel("Sa&mple rate:", this);
-    sample->setBuddy(txtMPSample_);
-    fields->addWidget(sample, 3, 0);
-    fields->addWidget(txtMPSample_, 3, 1);
-    fields->addWidget(new QLabel("kbps", this), 3, 2);
-    auto* notes = new QLabel("&Notes:", this);
-    notes->setBuddy(txtMPNotes_);
-    fields->addWidget(notes, 4, 0, Qt::AlignTop);
-    fields->addWidget(txtMPNotes_, 4, 1, 1, 3);
-    fields->setRowStretch(4, 1);
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    fields->addWidget(label("Direc&tory:", cmdMPPath_), 0, 0);
+    fields->addWidget(txtMPDirectory_, 0, 1, 1, 4);
+    fields->addWidget(cmdMPPath_, 0, 5);
+    fields->addWidget(label("CD &Vol:", txtMPCDvol_), 1, 0);
+    fields->addWidget(txtMPCDvol_, 1, 1);
+    fields->addWidget(chkCDFlag_, 1, 2);
+    fields->addWidget(label("Sa&mple rate:", txtMPSample_), 1, 3);
+    fields->addWidget(txtMPSample_, 1, 4);
+    fields->addWidget(new QLabel("kbps", this), 1, 5);
+    fields->addWidget(label("So&urce:", txtMPSource_), 2, 0);
+    fields->addWidget(txtMPSource_, 2, 1, 1, 5);
+    fields->addWidget(label("&Notes:", txtMPNotes_), 3, 0, Qt::AlignTop);
+    fields->addWidget(txtMPNotes_, 3, 1, 1, 5);
+    fields->setColumnStretch(1, 2);
+    fields->setColumnStretch(4, 1);
+    txtMPNotes_->setMaximumHeight(txtMPNotes_->fontMetrics().lineSpacing() * 3 + 12);
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdMPNew_, cmdMPApply_, cmdMPCancel_, cmdMPDelete_, cmdMPPlay_,
-                           cmdMP3Refresh_, cmdMPFillTimes_})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto* buttons = new QGridLayout;
+    QPushButton* const order[] = {cmdMPNew_,    cmdMPApply_, cmdMPCancel_,
+                                  cmdMPDelete_, cmdMPPlay_,  cmdMP3Refresh_};
+    for (int i = 0; i < 6; ++i)
+        buttons->addWidget(order[i], i / 2, i % 2);
+    buttons->addWidget(cmdMPFillTimes_, 3, 0, 1, 2);
+    buttons->setRowStretch(4, 1);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addLayout(buttons);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(lstMPFiles_, 2);
+    lists->addWidget(lblMP3a_);
+    lists->addWidget(flxMPTracks_, 5);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(fields, 3);
-    layout->addLayout(buttons);
-    layout->addWidget(lstMPFiles_, 2);
-    layout->addWidget(lblMP3a_);
-    layout->addWidget(flxMPTracks_, 5);
+    layout->addLayout(top);
+    layout->addLayout(lists, 1);
 
     setSourceShown(false);
 }
