@@ -128,6 +128,7 @@ private slots:
     void cleanup() { setVolumeProvider(nullptr); }
     void enteringASourceWithTheDirectoryWindow();
     void aNewSourceNeedsTheBase();
+    void aMissingBaseIsToldOnce();
     void dropAttachesAFileAndTheListFollows();
     void removeClearsAnUpwardSelection();
     void playHandsThePlayerAbsolutePaths();
@@ -190,6 +191,18 @@ void Mp3TabTest::aNewSourceNeedsTheBase() {
     QCOMPARE(f.dialogs.lastMessage().title, QString(kMp3CannotEnterTitle));
     QVERIFY(w->lock().text().isEmpty());
     QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM [MP3 src]").toInt(), 0);
+}
+
+void Mp3TabTest::aMissingBaseIsToldOnce() {
+    AppFixture f;
+    Mp3Library m = seed(f, {"a.mp3"}, "\\mp3\\", "");
+    RecordingsWindow* w = openOnMp3(f, m);
+    QCOMPARE(listed(w), QStringList{kMp3DirectoryNotFound});
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.lastMessage().title, QString(kMp3NoBaseTitle));
+    child<QPushButton>(w, "cmdMP3Refresh")->click();
+    QCOMPARE(listed(w), QStringList{kMp3DirectoryNotFound});
+    QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
 void Mp3TabTest::dropAttachesAFileAndTheListFollows() {
