@@ -170,7 +170,7 @@ void RecordingMp3Tab::buildButtons() {
     cmdMPPlay_ = namedButton(this, "cmdMPPlay", "&Play", "Play selected MP3 song");
     cmdMP3Refresh_ = namedButton(this, "cmdMP3Refresh", "Re&fresh", "Play selected MP3 song");
     cmdMPFillTimes_ =
-        namedButton(this, "cmdMPFillTimes", "Fill track &times",
+        namedButton(this, "cmdMPFillTimes", "Fill track &times from files",
                     "Fill track times from files: the empty times of the tracks with a file");
     connect(cmdMPNew_, &QPushButton::clicked, this, &RecordingMp3Tab::newSource);
     connect(cmdMPApply_, &QPushButton::clicked, this, &RecordingMp3Tab::applyNew);
