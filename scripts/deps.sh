@@ -5,6 +5,7 @@ GV_PACKAGES=(
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl1-mesa-dev
+    libtag1-dev
     fonts-dejavu-core
     clang libclang-rt-14-dev
 )

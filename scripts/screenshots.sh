@@ -38,6 +38,7 @@ cli="$BUILD_DIR/src/cli/gigvault-cli"
 "$cli" --dir "$lib" create "Marigold Vance" >/dev/null
 "$cli" --dir "$lib" import "Marigold Vance" samples/demo-updates.txt --add-all \
     --log "$work/import-log.txt" >/dev/null
+scripts/demo-mp3-base.sh "$lib"
 
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done

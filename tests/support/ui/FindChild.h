@@ -1,0 +1,15 @@
+// A window's control by its objectName; the test stops when it is missing.
+#pragma once
+
+#include <QWidget>
+#include <QtGlobal>
+
+namespace gv::test {
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qFatal("no child %s", name);
+    return c;
+}
+
+} // namespace gv::test
