@@ -52,11 +52,11 @@ namespace {
 const char* const kQueries[kFindTableCount] = {
     // Dates
     "SELECT [ID date], [ID date], NULL, NULL, Day, Month, Year, Details, NULL, NULL, 1"
-    " FROM Dates WHERE jetmatch(?1, Details) OR jetmatch(?1, Notes)"
+    " FROM Dates NOT INDEXED WHERE jetmatch(?1, Details) OR jetmatch(?1, Notes)"
     " ORDER BY DateID, [ID date]",
     // Recordings
     "SELECT [ID rec], NULL, NULL, [ID rec], NULL, NULL, NULL, NULL, Title, Vol, 0"
-    " FROM Recordings WHERE jetmatch(?1, Title) OR jetmatch(?1, [CD no])"
+    " FROM Recordings NOT INDEXED WHERE jetmatch(?1, Title) OR jetmatch(?1, [CD no])"
     " OR jetmatch(?1, Maker) OR jetmatch(?1, Notes)"
     " ORDER BY Title, Vol, [ID rec]",
     // Songs
@@ -67,7 +67,7 @@ const char* const kQueries[kFindTableCount] = {
     // Performance
     "SELECT l.[ID live], l.[ID date], l.[ID song], NULL, d.Day, d.Month, d.Year, d.Details,"
     " s.[Song Title], NULL, d.[ID date] IS NOT NULL"
-    " FROM Live l LEFT JOIN Dates d ON d.[ID date] = l.[ID date]"
+    " FROM Live l NOT INDEXED LEFT JOIN Dates d ON d.[ID date] = l.[ID date]"
     " LEFT JOIN Songs s ON s.[ID song] = l.[ID song]"
     " WHERE jetmatch(?1, l.Notes)"
     " ORDER BY l.[ID date], l.[Concert no], l.[Medley no], l.[ID live]",

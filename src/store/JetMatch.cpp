@@ -117,6 +117,11 @@ std::optional<JetPattern> JetPattern::compile(std::string_view pattern) {
             }
             p.literal_.push_back(it[k].ch);
         }
+        p.ascii_ = p.substring_;
+        for (char32_t c : p.literal_) {
+            p.ascii_ = p.ascii_ && c < 0x80;
+            p.asciiLiteral_ += static_cast<char>(c);
+        }
     }
     return p;
 }
@@ -128,7 +133,35 @@ bool JetPattern::setHolds(const Item& item, char32_t c) const {
     return in != item.negated;
 }
 
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// Whether an ASCII text holds `literal` (folded), without decoding it: 1 or
+// 0, or -1 when the text has other characters (one of them may fold to an
+// ASCII letter, so the text must take the general way).
+int asciiFind(std::string_view text, const std::string& literal) {
+    const size_t n = text.size(), m = literal.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return -1;
+        if (i + m > n || lowerAscii(text[i]) != literal[0]) continue;
+        size_t k = 1;
+        while (k < m && lowerAscii(text[i + k]) == literal[k])
+            ++k;
+        if (k == m) return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool JetPattern::matches(std::string_view utf8) const {
+    if (ascii_ && !asciiLiteral_.empty()) {
+        const int found = asciiFind(utf8, asciiLiteral_);
+        if (found >= 0) return found == 1;
+    }
     const std::u32string& text = foldedText(utf8);
     if (substring_) return literal_.empty() || text.find(literal_) != std::u32string::npos;
     // Greedy matching with one back-tracking point: the last "*" seen.

@@ -50,6 +50,9 @@ private:
     // The pattern is "*literal*": a plain substring search does.
     bool substring_ = false;
     std::u32string literal_;
+    // The literal as bytes when it is plain ASCII, for texts that are too.
+    std::string asciiLiteral_;
+    bool ascii_ = false;
 };
 
 // Registers jetmatch() on a connection.

@@ -53,7 +53,8 @@ TEST(JetMatch, PatternsAgainstTexts) {
         {"*ΣΟΦΙΑ*", "σοφια", true},
         {"*МОСКВА*", "москва", true},
         {"*Ł*", "łódź", true},
-        {"?", "ü", true}, // "?" is one letter, not one byte
+        {"*ti*", "xtİ", true}, // İ is i: the text takes the general way
+        {"?", "ü", true},      // "?" is one letter, not one byte
         {"*a*", "ü", false},
     };
     for (const auto& c : cases) {

@@ -279,6 +279,7 @@ void FindWindow::findAll() {
     Database* db = ctx_.session().db();
     if (!db) return;
     listed_.clear();
+    shownListed_ = 0;
     groups_.fill(nullptr);
     tvwHits_->clear();
     if (tvwHits_->isHidden()) {
@@ -294,19 +295,22 @@ void FindWindow::findAll() {
     auto found = FindAll(
         *db, ss(txtSearch_->text()), checkedTables(),
         [&](const FindHit& h) {
-            addListed(h);
-            // Input and repaint get through a few times a second.
+            listed_.push_back(h);
+            // The list and the screen catch up a few times a second.
             if (sinceStep.elapsed() > 40) {
+                showListed();
                 op.step();
                 sinceStep.restart();
             }
             return !op.stopRequested();
         },
         [&](int table) {
+            showListed();
             stsFind_->setStatus(findTables()[size_t(table)].statusText);
             op.step();
             sinceStep.restart();
         });
+    showListed();
     listing_ = nullptr;
     cmdAll_->setText(kAllCaption);
     textEdited();
@@ -317,18 +321,33 @@ void FindWindow::findAll() {
         tell(findNotFound());
 }
 
-void FindWindow::addListed(const FindHit& hit) {
-    QTreeWidgetItem*& group = groups_[size_t(hit.table)];
-    if (!group) {
-        group = new QTreeWidgetItem(tvwHits_);
+void FindWindow::showListed() {
+    // New entries are added a group at a time: one insertion for the view
+    // instead of one per hit.
+    QList<QTreeWidgetItem*> pending;
+    int table = -1;
+    auto flush = [&] {
+        if (pending.isEmpty()) return;
+        QTreeWidgetItem*& group = groups_[size_t(table)];
+        if (!group) group = new QTreeWidgetItem(tvwHits_);
+        group->addChildren(pending);
         group->setExpanded(true);
+        group->setText(0, QString("%1 (%2)")
+                              .arg(QString::fromUtf8(findTables()[size_t(table)].name))
+                              .arg(group->childCount()));
+        pending.clear();
+    };
+    for (; shownListed_ < listed_.size(); ++shownListed_) {
+        const FindHit& h = listed_[shownListed_];
+        if (h.table != table) {
+            flush();
+            table = h.table;
+        }
+        auto* item = new QTreeWidgetItem({qs(h.text)});
+        item->setData(0, Qt::UserRole, qulonglong(shownListed_));
+        pending.append(item);
     }
-    listed_.push_back(hit);
-    auto* item = new QTreeWidgetItem(group, {qs(hit.text)});
-    item->setData(0, Qt::UserRole, qulonglong(listed_.size() - 1));
-    group->setText(0, QString("%1 (%2)")
-                          .arg(QString::fromUtf8(findTables()[size_t(hit.table)].name))
-                          .arg(group->childCount()));
+    flush();
 }
 
 void FindWindow::listedChosen(QTreeWidgetItem* item) {

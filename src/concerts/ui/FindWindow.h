@@ -48,7 +48,8 @@ private:
     FindTableSet checkedTables() const;
     // Tells the user how a search ended; database errors as every window does.
     void tell(const Status& s);
-    void addListed(const FindHit& hit);
+    // Puts the hits found since the last call into the list.
+    void showListed();
     void listedChosen(QTreeWidgetItem* item);
     void placeOnScreen();
 
@@ -65,6 +66,7 @@ private:
     FindSearch search_;
     bool placed_ = false;
     std::vector<FindHit> listed_;
+    size_t shownListed_ = 0; // of listed_, how many the list shows
     std::array<QTreeWidgetItem*, kFindTableCount> groups_{};
     LongOperation* listing_ = nullptr; // the running "Find &all"
 };

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -252,6 +253,15 @@ private slots:
         QCOMPARE(zebra->text(0), QString("Zebra City - Vol 1"));
         emit list->itemActivated(zebra, 0);
         QCOMPARE(s.key(kRecordingsWindow, "flxRecordings", 14), s.rows.zebra);
+        // Stop (the button pressed again while the list fills) ends the
+        // search at the next hit, without a message.
+        const int messages = s.f.dialogs.messages.size();
+        QTimer::singleShot(0, s.button("cmdAll"), &QPushButton::click);
+        s.button("cmdAll")->click();
+        QCOMPARE(s.find->listedHits().size(), size_t(1));
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("Dates (1)"));
+        QCOMPARE(s.button("cmdAll")->text(), QString("Find &all"));
+        QCOMPARE(s.f.dialogs.messages.size(), messages);
         // A text with no hit says so.
         s.prepare("nowhere");
         s.button("cmdAll")->click();
