@@ -4,17 +4,22 @@
 #include "concerts/Find.h"
 #include "store/Database.h"
 
+#include "../support/BenchClock.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace gv;
-using Clock = std::chrono::steady_clock;
+using namespace gv::bench;
 
 namespace {
 
-double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -30,11 +35,19 @@ int main(int argc, char** argv) {
         const FindTableSet all = allFindTables();
 
         FindSearch search;
-        auto start = Clock::now();
-        auto none = search.find(*db, "no record holds this", all);
-        std::printf("Find, no hit in any table:   %.3f s (%s)\n", seconds(start),
-                    none ? "a hit?" : none.status().message.c_str());
+        // The first search also reads the schema and warms the page cache.
+        std::vector<double> runs;
+        std::string said;
+        for (int i = 0; i < 6; ++i) {
+            auto start = Clock::now();
+            auto none = search.find(*db, "no record holds this", all);
+            runs.push_back(seconds(start));
+            said = none ? "a hit?" : none.status().message;
+        }
+        std::printf("Find, no hit in any table:   first %.3f s, then median %.3f s (%s)\n", runs[0],
+                    median(std::vector<double>(runs.begin() + 1, runs.end())), said.c_str());
 
+        auto start = Clock::now();
         std::printf("  per table:");
         for (int t = 0; t < kFindTableCount; ++t) {
             start = Clock::now();

@@ -180,6 +180,14 @@ void FindWindow::tell(const Status& s) {
 }
 
 void FindWindow::find() {
+    search(false);
+}
+
+void FindWindow::findNext() {
+    if (search_.holdsHit()) search(true);
+}
+
+void FindWindow::search(bool next) {
     cmdNext_->setEnabled(false);
     Database* db = ctx_.session().db();
     if (!db) return;
@@ -187,32 +195,12 @@ void FindWindow::find() {
     {
         BusyCursor busy;
         cmdCancel_->setEnabled(false);
-        hit = search_.find(*db, ss(txtSearch_->text()), checkedTables(),
-                           [this](const std::string& t) { stsFind_->setStatus(qs(t)); });
+        auto status = [this](const std::string& t) { stsFind_->setStatus(qs(t)); };
+        hit = next ? search_.next(*db, checkedTables(), status)
+                   : search_.find(*db, ss(txtSearch_->text()), checkedTables(), status);
         cmdCancel_->setEnabled(true);
     }
     if (!hit) {
-        tell(hit.status());
-        return;
-    }
-    cmdNext_->setEnabled(true);
-    showHit(*hit);
-}
-
-void FindWindow::findNext() {
-    if (!search_.holdsHit()) return;
-    Database* db = ctx_.session().db();
-    if (!db) return;
-    Result<FindHit> hit = Status::success();
-    {
-        BusyCursor busy;
-        cmdCancel_->setEnabled(false);
-        hit = search_.next(*db, checkedTables(),
-                           [this](const std::string& t) { stsFind_->setStatus(qs(t)); });
-        cmdCancel_->setEnabled(true);
-    }
-    if (!hit) {
-        cmdNext_->setEnabled(false);
         tell(hit.status());
         return;
     }

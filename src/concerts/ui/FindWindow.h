@@ -43,6 +43,8 @@ protected:
 private:
     void find();
     void findNext();
+    // Find (from the first table) or Find Next, and the hit shown.
+    void search(bool next);
     void findAll();
     void textEdited();
     FindTableSet checkedTables() const;
