@@ -97,11 +97,28 @@ private slots:
             QVERIFY(c && c->isChecked());
             QCOMPARE(c->text(), QString::fromUtf8(findTables()[size_t(i)].caption));
         }
-        // Closing the Dates window closes it too.
-        s.f.ctx->ShowChildWindow(kDatesWindow);
-        QVERIFY(frameOf(s.window(kDatesWindow))->close());
-        QTest::qWait(0);
-        QVERIFY(!s.window(kFindWindow));
+    }
+
+    void activationPutsTheFocusInTheText() {
+        Setup s;
+        auto* box = s.child<QCheckBox>("chk01_3");
+        box->setFocus();
+        QCOMPARE(s.find->focusWidget(), box);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(s.find, &activate);
+        QCOMPARE(s.find->focusWidget(), s.child<QLineEdit>("txtSearch"));
+    }
+
+    void closesWithTheDatesSongsAndRecordingsWindows() {
+        Setup s;
+        for (const char* owner : {kDatesWindow, kSongsWindow, kRecordingsWindow}) {
+            s.f.ctx->ShowChildWindow(kFindWindow);
+            QVERIFY(s.f.ctx->ShowChildWindow(owner));
+            QVERIFY(s.window(kFindWindow));
+            QVERIFY(frameOf(s.window(owner))->close());
+            QTest::qWait(0);
+            QVERIFY2(!s.window(kFindWindow), owner);
+        }
     }
 
     void buttonsFollowTheText() {
