@@ -105,3 +105,10 @@ child recordings r details tracks categories related covers mp3
 keys alt+v o
 shot options
 keys Escape
+
+# The Find window on top of the others, after "&Find" showed the first hit.
+xdotool windowfocus "$main_window"
+keys alt+v f
+xdotool type --delay 60 "the"
+keys Return
+shot find

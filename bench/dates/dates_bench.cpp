@@ -10,20 +10,14 @@
 #include <QApplication>
 #include <QTableView>
 
+#include "../support/BenchClock.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 using namespace gv;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-} // namespace
+using namespace gv::bench;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

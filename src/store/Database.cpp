@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/JetMatch.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -91,6 +93,7 @@ int mapSqliteError(int sqliteCode, const std::string& message) {
     case SQLITE_ERROR:
         if (message.rfind("no such table", 0) == 0) return dberr::NoSuchTable;
         if (message.rfind("no such column", 0) == 0) return dberr::NoSuchColumn;
+        if (message == kInvalidPatternMessage) return dberr::InvalidPattern;
         return dberr::Other;
     default:
         return dberr::Other;
@@ -244,6 +247,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, Mode mode, int
     }
     sqlite3_busy_timeout(db->db_, busyTimeoutMs);
     sqlite3_extended_result_codes(db->db_, 0);
+    registerJetMatch(db->db_);
     // Reading the schema proves the file is a database and not locked.
     db->scalar("SELECT count(*) FROM sqlite_master");
     return db;

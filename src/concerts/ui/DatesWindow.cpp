@@ -314,6 +314,11 @@ void DatesWindow::showConcert(qint64 idDate, int tab, qint64 idSong) {
     if (idSong > 0) performances_->showSong(idSong);
 }
 
+void DatesWindow::showTour(qint64 idTour) {
+    sstDates_->setCurrentIndex(TabTours);
+    tours_->selectTour(idTour);
+}
+
 void DatesWindow::showDateListMenu(const QPoint& pos) {
     QModelIndex idx = flxDates_->indexAt(pos);
     if (!idx.isValid()) return;

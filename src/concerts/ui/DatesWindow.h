@@ -80,6 +80,8 @@ public:
     // Selects the concert, shows `tab` and, with idSong > 0, that song's
     // set-list row.
     void showConcert(qint64 idDate, int tab, qint64 idSong) override;
+    // Shows the Tours tab with that tour current (the Find window's tour hits).
+    void showTour(qint64 idTour);
 
     // Puts `page` into the Performances or Pictures tab (the window takes it)
     // and lets `hooks` answer for that tab.

@@ -256,13 +256,20 @@ void ToursTab::RefreshTourList(int64_t id) {
     LayoutTourGrid();
     int row = id == -2 ? -1 : tours_->findRow([id](const TourRecord& t) { return t.idTour == id; });
     if (row < 0 && tours_->rowCount() > 0) row = 0;
-    if (row >= 0) {
-        flxTour_->setCurrentIndex(tours_->index(row, 0));
-        flxTour_->selectRow(row);
-        flxTour_->scrollTo(tours_->index(std::max(0, row - 1), 0),
-                           QAbstractItemView::PositionAtTop);
-    }
+    goToRow(row);
     panel_->showCurrent();
+}
+
+void ToursTab::goToRow(int row) {
+    if (row < 0) return;
+    flxTour_->setCurrentIndex(tours_->index(row, 0));
+    flxTour_->selectRow(row);
+    flxTour_->scrollTo(tours_->index(std::max(0, row - 1), 0), QAbstractItemView::PositionAtTop);
+}
+
+void ToursTab::selectTour(int64_t idTour) {
+    ensureLoaded();
+    goToRow(tours_->findRow([idTour](const TourRecord& t) { return t.idTour == idTour; }));
 }
 
 void ToursTab::showTour(int row) {

@@ -46,6 +46,9 @@ public:
     // Reloads the list and selects the tour `id` (-1: the current tour, -2:
     // the first one).
     void RefreshTourList(int64_t id);
+    // Makes the tour current (the list read first when the tab has not been
+    // shown yet); nothing when no row holds it.
+    void selectTour(int64_t idTour);
     void TourDelete();
     // A tour date box left: an empty box or a date is accepted and shown as
     // "dd-mmm-yy"; anything else is refused with a message.
@@ -71,6 +74,8 @@ private:
     void ensureLoaded();
     void LayoutTourGrid();
     void showTour(int row);
+    // Makes the row current with the row above it at the top.
+    void goToRow(int row);
     bool writeTour(int row);
     TourPanel panelTexts(int index) const;
     bool CheckTourPanel(int index);
