@@ -1,0 +1,34 @@
+// The tour matrix ("XLS Xref"): one tab-separated file per tour for a
+// spreadsheet, a column per concert and a row per song, each cell holding
+// the song's set-list positions with "*" (on an owned recording) or "!" (on
+// another recording) in front, and a last row naming the recordings.
+#pragma once
+
+#include "reports/ReportWriter.h"
+
+#include <string>
+
+namespace gv::reports {
+
+// The folder the files go to: the name itself when it is a folder, else the
+// folder part of a file name in an existing folder; it always ends in '/'.
+// The working directory is never changed.
+Result<std::string> TourMatrixFolder(const std::string& name);
+
+// The file of tour n (1, 2, ... by start date) of the library with the given
+// index: folder + index "00" + n "000" + ".TXT".
+std::string TourMatrixFileName(const std::string& folder, int libraryIndex, int tourNumber);
+
+// The longest recordings note a cell takes; a longer one is cut after its
+// last comma within the limit (or at the limit) and goes on in a further
+// column for the same concert.
+inline constexpr int kMatrixNoteLimit = 255;
+
+// Splits a note at the limit: the part that stays and the rest, which is
+// empty when the note fits.
+std::pair<std::string, std::string> SplitMatrixNote(const std::string& note);
+
+// job.outPath names the folder.
+WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress);
+
+} // namespace gv::reports
