@@ -11,14 +11,25 @@ namespace {
 struct Song {
     int64_t id;
     std::string title;
+    std::vector<std::string> carriers; // "Title  CD no" of the recordings holding it
 };
 
+// The songs a statement gives for a date (ID song, title and, for the
+// recorded songs, the recording's title and CD no, Null without one), in
+// the statement's order, each once with its distinct carriers.
 std::vector<Song> songs(Statement& q, int64_t idDate) {
     q.reset();
     q.bind(1, idDate);
     std::vector<Song> out;
-    while (q.step())
-        out.push_back({q.getInt(0), q.getText(1)});
+    const bool withCarriers = q.columnCount() > 2;
+    while (q.step()) {
+        int64_t id = q.getInt(0);
+        if (out.empty() || out.back().id != id) out.push_back({id, q.getText(1), {}});
+        if (!withCarriers || q.isNull(2)) continue;
+        std::string carrier = q.getText(2) + "  " + q.getText(3);
+        auto& list = out.back().carriers;
+        if (list.empty() || list.back() != carrier) list.push_back(std::move(carrier));
+    }
     return out;
 }
 
@@ -40,16 +51,15 @@ WriterResult WriteTextXref(const ReportJob& job, ReportProgress& progress) {
         auto played = db.prepare("SELECT DISTINCT l.[ID song], s.[Song Title] "
                                  "FROM Live l INNER JOIN Songs s ON l.[ID song] = s.[ID song] "
                                  "WHERE l.[ID date] = ? ORDER BY s.[Song Title], l.[ID song]");
+        // The recorded songs with the recordings that hold them, in one
+        // statement per date.
         auto recorded = db.prepare(
-            "SELECT DISTINCT rs.[ID song], s.[Song Title] "
+            "SELECT DISTINCT rs.[ID song], s.[Song Title], r.Title, r.[CD no] "
             "FROM [Rec-Date-Song] rds INNER JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
             "INNER JOIN Songs s ON s.[ID song] = rs.[ID song] "
-            "WHERE rds.[ID date] = ? ORDER BY s.[Song Title], rs.[ID song]");
-        auto carriers = db.prepare(
-            "SELECT DISTINCT r.Title, r.[CD no] "
-            "FROM [Rec-Date-Song] rds INNER JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
-            "INNER JOIN Recordings r ON rs.[ID rec] = r.[ID rec] "
-            "WHERE rds.[ID date] = ? AND rs.[ID song] = ? ORDER BY r.Title, r.[CD no]");
+            "LEFT JOIN Recordings r ON rs.[ID rec] = r.[ID rec] "
+            "WHERE rds.[ID date] = ? "
+            "ORDER BY s.[Song Title], rs.[ID song], r.Title, r.[CD no]");
         auto dates = db.prepare(
             "SELECT Day, Month, Year, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]");
         while (dates.step()) {
@@ -78,10 +88,8 @@ WriterResult WriteTextXref(const ReportJob& job, ReportProgress& progress) {
                 for (const Song& s : onRecord) {
                     if (contains(live, s.id)) continue;
                     out.line("  CD, not in Live.  Song:  " + s.title);
-                    carriers.reset();
-                    carriers.bindAll(idDate, s.id);
-                    while (carriers.step())
-                        out.line("    " + carriers.getText(0) + "  " + carriers.getText(1));
+                    for (const std::string& carrier : s.carriers)
+                        out.line("    " + carrier);
                     out.blank();
                 }
             }

@@ -29,7 +29,12 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
     progress.library(job.libraryName);
     progress.item({});
     try {
-        return body(*db);
+        // One read transaction for the whole report: the rows read together,
+        // and no lock taken and given back for every small statement.
+        db->exec("BEGIN");
+        WriterResult result = body(*db);
+        db->exec("COMMIT");
+        return result;
     } catch (const DbError& e) {
         return Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
                                "Database error", e.code());
