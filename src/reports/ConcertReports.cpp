@@ -117,7 +117,7 @@ WriterResult WriteSetListings(const ReportJob& job, ReportProgress& progress) {
                 if (!tour.step()) continue; // the tour is gone
                 std::string name = tour.getText(0);
                 std::string heading = "For Tour:  " + AlignLeft(name, 30);
-                if (Present(tour.value(1)))
+                if (present(tour.value(1)))
                     heading +=
                         "  " + TourDateText(tour.value(1)) + " to " + TourDateText(tour.value(2));
                 out.blank();

@@ -27,19 +27,6 @@ bool checkReportFile(const std::string& path, RunHost& host) {
     return static_cast<bool>(created);
 }
 
-// The report folder: the name itself, or the folder part of a file name in
-// it. Empty when neither is a folder.
-std::string checkReportFolder(std::string name) {
-    if (utf8Length(name) <= 1) return {};
-    if (name.back() != '/') name += '/';
-    if (isFolder(name)) return name;
-    std::string trimmed = name.substr(0, name.size() - 1);
-    size_t slash = trimmed.rfind('/');
-    if (slash == std::string::npos || slash < 1) return {};
-    std::string folder = trimmed.substr(0, slash + 1);
-    return isFolder(folder) ? folder : std::string();
-}
-
 bool hasRecordingFilters(const ReportType& t) {
     return t.page == OptionsPage::Recordings;
 }
@@ -51,6 +38,17 @@ RunResult notStarted(std::string message, std::string title) {
 }
 
 } // namespace
+
+std::string CheckReportFolder(std::string name) {
+    if (utf8Length(name) <= 1) return {};
+    if (name.back() != '/') name += '/';
+    if (isFolder(name)) return name;
+    std::string trimmed = name.substr(0, name.size() - 1);
+    size_t slash = trimmed.rfind('/');
+    if (slash == std::string::npos || slash < 1) return {};
+    std::string folder = trimmed.substr(0, slash + 1);
+    return isFolder(folder) ? folder : std::string();
+}
 
 RecordingFilters RememberedFilters(const RecordingFilters& chosen) {
     RecordingFilters out = chosen;
@@ -105,7 +103,7 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
     RunResult result;
     result.outPath = request.outPath;
     if (type.output == Output::Folder) {
-        result.outPath = checkReportFolder(request.outPath);
+        result.outPath = CheckReportFolder(request.outPath);
         if (result.outPath.empty()) {
             result.outPath = request.outPath;
             result.failure = Status::failure("Bad file/directory name", "Select directory");

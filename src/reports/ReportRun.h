@@ -71,6 +71,11 @@ struct RunResult {
 // messages ("You must select at least one library to report on!" ...).
 RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHost& host);
 
+// The report folder: the name itself, or the folder part of a file name in
+// it, ending in '/'. Empty when neither is a folder. The working directory
+// is never changed.
+std::string CheckReportFolder(std::string name);
+
 // The first values of each filter list, as carried to the next library.
 RecordingFilters RememberedFilters(const RecordingFilters& chosen);
 

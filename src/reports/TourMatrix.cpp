@@ -1,15 +1,13 @@
 #include "reports/TourMatrix.h"
 
 #include "concerts/ConcertDate.h"
+#include "reports/ReportRun.h"
 #include "reports/WriterFrame.h"
 #include "store/Utf8.h"
 
-#include <filesystem>
 #include <unordered_map>
 
 namespace gv::reports {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,11 +24,6 @@ std::string zeroPadded(int v, int width) {
 std::string monthYear(const Value& iso) {
     auto d = parseIsoDate(iso.toText());
     return d ? std::string(kMonths[d->month - 1]) + " " + zeroPadded(d->year, 4) : std::string();
-}
-
-bool isFolder(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
 }
 
 // One tour's table: a column per concert, a row per song.
@@ -226,17 +219,6 @@ private:
 
 } // namespace
 
-Result<std::string> TourMatrixFolder(const std::string& name) {
-    const Status bad = Status::failure("Bad file/directory name", "Select directory");
-    if (utf8Length(name) <= 1) return bad;
-    if (isFolder(name)) return name.back() == '/' ? name : name + "/";
-    size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) return bad;
-    std::string folder = name.substr(0, slash + 1);
-    if (isFolder(folder)) return folder;
-    return bad;
-}
-
 std::string TourMatrixFileName(const std::string& folder, int libraryIndex, int tourNumber) {
     return folder + zeroPadded(libraryIndex, 2) + zeroPadded(tourNumber, 3) + ".TXT";
 }
@@ -253,8 +235,8 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
     WriterTexts texts;
     texts.crossReferenceDbText = true;
     texts.badFileTitle = "Text XRef Report error!";
-    auto folder = TourMatrixFolder(job.outPath);
-    if (!folder) return folder.status();
+    const std::string folder = CheckReportFolder(job.outPath);
+    if (folder.empty()) return Status::failure("Bad file/directory name", "Select directory");
     return WithLibrary(job, progress, texts, [&](Database& db) -> WriterResult {
         progress.setMaximum(ProgressMaximum(db, "SELECT COUNT(*) FROM Tours"));
         TourWriter writer(db);
@@ -267,7 +249,7 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
             progress.item(name);
             Matrix m;
             if (!writer.build(tours.getInt(0), m, progress)) return false;
-            std::string path = TourMatrixFileName(*folder, job.libraryIndex, n);
+            std::string path = TourMatrixFileName(folder, job.libraryIndex, n);
             if (!ReportFile::truncate(path)) return BadFile(texts, path);
             auto out = ReportFile::append(path);
             if (!out) return BadFile(texts, path);

@@ -10,11 +10,6 @@
 
 namespace gv::reports {
 
-// The folder the files go to: the name itself when it is a folder, else the
-// folder part of a file name in an existing folder; it always ends in '/'.
-// The working directory is never changed.
-Result<std::string> TourMatrixFolder(const std::string& name);
-
 // The file of tour n (1, 2, ... by start date) of the library with the given
 // index: folder + index "00" + n "000" + ".TXT".
 std::string TourMatrixFileName(const std::string& folder, int libraryIndex, int tourNumber);

@@ -113,7 +113,7 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
                 if (!any) out.line("<B>" + dateText + "</B><BR>");
                 any = true;
                 std::string text = HtmlEscape(owned.getText(1));
-                if (Present(owned.value(2))) text += ", #" + HtmlEscape(owned.getText(2));
+                if (present(owned.value(2))) text += ", #" + HtmlEscape(owned.getText(2));
                 text += ", Vol " + owned.getText(3) + "/" + owned.getText(4);
                 std::string total = "00:00";
                 times.reset();
@@ -122,9 +122,9 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
                     total = AddTime(total, times.getText(0));
                 if (total != "00:00")
                     text += ", " + total;
-                else if (Present(owned.value(5)))
+                else if (present(owned.value(5)))
                     text += ", " + HtmlEscape(owned.getText(5));
-                if (Present(owned.value(6))) text += ", " + HtmlEscape(owned.getText(6));
+                if (present(owned.value(6))) text += ", " + HtmlEscape(owned.getText(6));
                 text += ", " + HtmlEscape(owned.getText(7));
                 out.line(">>" + text + "<BR>");
                 if (progress.stopRequested()) return false;
@@ -161,8 +161,8 @@ WriterResult WriteMp3Listing(const ReportJob& job, ReportProgress& progress) {
         while (q.step()) {
             std::string line =
                 ListingDate(q.value(0), q.value(1), q.value(2)) + "\t" + q.getText(3);
-            if (q.getBool(6) && Present(q.value(5))) line += ", on CD #" + q.getText(5);
-            if (Present(q.value(4))) line += ", " + q.getText(4) + " kbps";
+            if (q.getBool(6) && present(q.value(5))) line += ", on CD #" + q.getText(5);
+            if (present(q.value(4))) line += ", " + q.getText(4) + " kbps";
             line += " - " + q.getText(7) + "/" + q.getText(8) + " " + q.getText(9);
             out.line(line);
             progress.advance();

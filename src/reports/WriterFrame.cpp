@@ -61,10 +61,6 @@ std::string ListingDate(const Value& day, const Value& month, const Value& year)
     return DateText(day.toInt(), month.toText(), year.toInt());
 }
 
-bool Present(const Value& v) {
-    return !v.isNull() && !(v.isText() && v.toText().empty());
-}
-
 std::string WithCrLf(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reports/ReportWriter.h"
+#include "reports/WriterSupport.h"
 #include "store/Database.h"
 
 #include <functional>
@@ -43,9 +44,6 @@ int64_t ProgressMaximum(Database& db, std::string_view countSql, int64_t id = -1
 
 // A listing date from a row's Day, Month and Year values.
 std::string ListingDate(const Value& day, const Value& month, const Value& year);
-
-// True when the value holds a non-empty text or a number.
-bool Present(const Value& v);
 
 // A multi-line text with every line break written as CR LF.
 std::string WithCrLf(std::string_view text);

@@ -8,6 +8,8 @@
 #include "store/Database.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +149,21 @@ struct ConcertLibrary {
     void talk(int64_t idDate, const char* text) {
         db->exec("INSERT INTO Stagetalk ([ID Date], Stagetalk) VALUES (?, ?)", idDate, text);
     }
+};
+
+// One writer run on the library into report.txt; the finished report's text.
+struct WriterRun {
+    ConcertLibrary lib;
+    std::string out = lib.dir.file("report.txt");
+    StopAfter progress;
+
+    std::string text(reports::ReportWriterFn writer, const reports::ReportJob& job) {
+        auto r = writer(job, progress);
+        EXPECT_TRUE(r.ok()) << r.status().message;
+        EXPECT_TRUE(r.ok() && *r);
+        return readFile(out);
+    }
+    std::string text(reports::ReportWriterFn writer) { return text(writer, lib.job(out)); }
 };
 
 } // namespace gv::test

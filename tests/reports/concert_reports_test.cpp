@@ -11,27 +11,10 @@ using gv::test::ConcertLibrary;
 using gv::test::crlf;
 using gv::test::readFile;
 using gv::test::StopAfter;
-
-namespace {
-
-struct ReportRun {
-    ConcertLibrary lib;
-    std::string out = lib.dir.file("report.txt");
-    StopAfter progress;
-
-    std::string text(ReportWriterFn writer, ReportJob job) {
-        auto r = writer(job, progress);
-        EXPECT_TRUE(r.ok()) << r.status().message;
-        EXPECT_TRUE(r.ok() && *r);
-        return readFile(out);
-    }
-    std::string text(ReportWriterFn writer) { return text(writer, lib.job(out)); }
-};
-
-} // namespace
+using gv::test::WriterRun;
 
 TEST(ConcertReports, DateListingGroupsDatesUnderTheirTours) {
-    ReportRun run;
+    WriterRun run;
     EXPECT_EQ(run.text(WriteDateListing),
               crlf({"Concert Date listing for:  Tester", "  00     1971\tStudio Session",
                     "  01 Jan 1973\tEmpty Night", "", "Spring Tour   From 01-Mar-72 to 30-Apr-72",
@@ -42,7 +25,7 @@ TEST(ConcertReports, DateListingGroupsDatesUnderTheirTours) {
 }
 
 TEST(ConcertReports, SetListingsOfAllDatesSkipDatesWithoutASetList) {
-    ReportRun run;
+    WriterRun run;
     ReportJob job = run.lib.job(run.out);
     job.setLists.allDates = true;
     const std::string all = crlf({"CONCERT SET LISTINGS FOR:  Tester", "",
@@ -61,7 +44,7 @@ TEST(ConcertReports, SetListingsOfAllDatesSkipDatesWithoutASetList) {
 }
 
 TEST(ConcertReports, SetListingsOfChosenToursInTheirOrder) {
-    ReportRun run;
+    WriterRun run;
     ReportJob job = run.lib.job(run.out);
     job.setLists.tours = {run.lib.winter, run.lib.spring};
     EXPECT_EQ(run.text(WriteSetListings, job),
@@ -91,7 +74,7 @@ TEST(ConcertReports, SetListingsOfChosenToursInTheirOrder) {
 }
 
 TEST(ConcertReports, TextXrefComparesPlayedAndRecordedSongs) {
-    ReportRun run;
+    WriterRun run;
     EXPECT_EQ(run.text(WriteTextXref),
               crlf({"CROSS-REFERENCE REPORT for:  Tester.  Printed on 05-Jan-2027",
                     "",
@@ -120,7 +103,7 @@ TEST(ConcertReports, TextXrefComparesPlayedAndRecordedSongs) {
 }
 
 TEST(ConcertReports, ConcertsWantedListsConcertsWithoutAnOwnedRecording) {
-    ReportRun run;
+    WriterRun run;
     const std::string heading = "CONCERTS WANTED FOR:  Tester.  Printed on 05-Jan-2027";
     // The hidden recording (not to report) is left out, so the Rock & Roll
     // concert has no row at all.
@@ -138,7 +121,7 @@ TEST(ConcertReports, ConcertsWantedListsConcertsWithoutAnOwnedRecording) {
 }
 
 TEST(ConcertReports, InformationAndAnnouncements) {
-    ReportRun run;
+    WriterRun run;
     EXPECT_EQ(run.text(WriteInformationTable),
               crlf({"INFORMATION FROM:  Tester.  Printed on 05-Jan-2027", "", "", "About", "Short",
                     "", "Zebra facts", "Line one", "Line two", "", ""}));
@@ -150,14 +133,14 @@ TEST(ConcertReports, InformationAndAnnouncements) {
 }
 
 TEST(ConcertReports, WritersAppendToTheReportFile) {
-    ReportRun run;
+    WriterRun run;
     gv::test::writeFile(run.out, "before\r\n");
     std::string text = run.text(WriteInformationTable);
     EXPECT_EQ(text.rfind("before\r\nINFORMATION FROM:  Tester.", 0), 0u) << text;
 }
 
 TEST(ConcertReports, StopEndsTheReportAfterTheCurrentDate) {
-    ReportRun run;
+    WriterRun run;
     run.progress.n = 2;
     auto r = WriteDateListing(run.lib.job(run.out), run.progress);
     ASSERT_TRUE(r.ok());
@@ -170,7 +153,7 @@ TEST(ConcertReports, StopEndsTheReportAfterTheCurrentDate) {
 TEST(ConcertReports, EveryWriterStopsWhenAsked) {
     for (ReportWriterFn writer : {WriteDateListing, WriteSetListings, WriteTextXref,
                                   WriteConcertsWanted, WriteInformationTable, WriteAnnouncements}) {
-        ReportRun run;
+        WriterRun run;
         run.progress.n = 1;
         ReportJob job = run.lib.job(run.out);
         job.setLists.allDates = true;

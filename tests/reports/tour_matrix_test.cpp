@@ -1,4 +1,5 @@
 #include "ConcertLibrary.h"
+#include "reports/ReportRun.h"
 #include "reports/ReportTypes.h"
 #include "reports/TourMatrix.h"
 
@@ -109,16 +110,15 @@ TEST(TourMatrix, FolderIsCheckedWithoutChangingTheWorkingDirectory) {
         {"", ""},
     };
     auto before = std::filesystem::current_path();
+    ConcertLibrary lib;
     for (const auto& c : cases) {
-        auto r = TourMatrixFolder(c.name);
-        if (c.folder.empty()) {
-            ASSERT_FALSE(r.ok()) << c.name;
-            EXPECT_EQ(r.status().message, "Bad file/directory name");
-            EXPECT_EQ(r.status().title, "Select directory");
-        } else {
-            ASSERT_TRUE(r.ok()) << c.name;
-            EXPECT_EQ(*r, c.folder);
-        }
+        EXPECT_EQ(CheckReportFolder(c.name), c.folder) << c.name;
+        if (!c.folder.empty()) continue;
+        StopAfter progress;
+        auto r = WriteTourMatrix(lib.job(c.name), progress);
+        ASSERT_FALSE(r.ok()) << c.name;
+        EXPECT_EQ(r.status().message, "Bad file/directory name");
+        EXPECT_EQ(r.status().title, "Select directory");
     }
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_EQ(TourMatrixFileName("/f/", 3, 12), "/f/03012.TXT");

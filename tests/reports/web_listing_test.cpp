@@ -9,6 +9,7 @@ using gv::test::ConcertLibrary;
 using gv::test::crlf;
 using gv::test::readFile;
 using gv::test::StopAfter;
+using gv::test::WriterRun;
 
 namespace {
 
@@ -18,17 +19,13 @@ const char* const kHead =
 } // namespace
 
 TEST(WebListing, ToursWithOwnedRecordingsAndWantedConcerts) {
-    ConcertLibrary lib;
-    StopAfter progress;
-    std::string out = lib.dir.file("web.htm");
-    auto r = WriteWebListing(lib.job(out), progress);
-    ASSERT_TRUE(r.ok()) << r.status().message;
-    EXPECT_TRUE(*r);
+    WriterRun run;
+    auto& lib = run.lib;
     // Leeds Tapes 1: tracks 3:30 + 4:45 + 2:10 at Leeds; volume 2 has no
     // track there and shows its TDT. Rock & Roll's only recording is marked
     // not to report, so the concert reads as wanted; Brussels has none.
     EXPECT_EQ(
-        readFile(out),
+        run.text(WriteWebListing),
         crlf({"<HTML>", kHead, "<BODY>", "<H2>Tester listing, last updated 05-Jan-2027</H2>",
               "<P><FONT SIZE=-1>", "</FONT></P>", "<H3>Spring Tour</H3>", "<P><FONT SIZE=-1>",
               "<B>05 Mar 1972\tCity Hall, Leeds</B><BR>",
@@ -40,11 +37,10 @@ TEST(WebListing, ToursWithOwnedRecordingsAndWantedConcerts) {
 
     // Included, the marked recording is listed, escaped like every text.
     lib.db->exec("UPDATE Recordings SET Title = 'Gem \"A\" & <B>' WHERE [ID rec] = ?", lib.hidden);
-    ASSERT_TRUE(ReportFile::truncate(out));
-    ReportJob job = lib.job(out);
+    ASSERT_TRUE(ReportFile::truncate(run.out));
+    ReportJob job = lib.job(run.out);
     job.includeExcluded = true;
-    ASSERT_TRUE(WriteWebListing(job, progress).ok());
-    std::string text = readFile(out);
+    std::string text = run.text(WriteWebListing, job);
     EXPECT_NE(text.find("<B>07 Mar 1972\tRock &amp; Roll &lt;Live&gt;</B><BR>\r\n"
                         ">>Gem &quot;A&quot; &amp; &lt;B&gt;, Vol 1/1, Tape<BR>\r\n"),
               std::string::npos)
@@ -67,14 +63,9 @@ TEST(WebListing, EscapeAndTimeSum) {
 }
 
 TEST(Mp3Listing, OneLinePerConcertAndSource) {
-    ConcertLibrary lib;
-    StopAfter progress;
-    std::string out = lib.dir.file("mp3.txt");
-    auto r = WriteMp3Listing(lib.job(out), progress);
-    ASSERT_TRUE(r.ok()) << r.status().message;
-    EXPECT_TRUE(*r);
+    WriterRun run;
     // The bootleg's source is on hard disk: no CD number though CDVol holds one.
-    EXPECT_EQ(readFile(out),
+    EXPECT_EQ(run.text(WriteMp3Listing),
               crlf({"Tester MP3 file listing, last updated 05-Jan-2027", "",
                     "05 Mar 1972\tCity Hall, Leeds - 1/1 Paris Bootleg",
                     "05 Mar 1972\tCity Hall, Leeds, on CD #MP3-07, 128 kbps - 1/2 Leeds Tapes",
