@@ -1,6 +1,7 @@
 // gigvault-cli report: the Reports window's run from a script. The report
 // is named as the window names it; the options pages become flags.
 #include "cli/Cli.h"
+#include "reports/ConcertReports.h"
 #include "reports/RecordingReports.h"
 #include "reports/ReportRun.h"
 #include "store/Settings.h"
@@ -44,6 +45,7 @@ public:
     bool confirmOverwrite(const std::string&) override { return overwrite; }
     OptionsAnswer options(OptionsPage page, const LibraryEntry& library, ReportJob& job) override {
         if (page == OptionsPage::Recordings) job.filters = chosenFilters;
+        if (page == OptionsPage::SetLists) return setListOptions(library, job);
         if (page != OptionsPage::Lyrics || recordings.empty()) return OptionsAnswer::Continue;
         // Titles name every volume of the title, in the grid's order.
         auto rows = ReadLyricsRecordings(library.file);
@@ -70,6 +72,23 @@ public:
     }
 
     RecordingFilters chosenFilters;
+    std::vector<std::string> tours; // --tours: tour names; none means all dates
+
+private:
+    OptionsAnswer setListOptions(const LibraryEntry& library, ReportJob& job) {
+        job.setLists.allDates = tours.empty();
+        job.setLists.tours.clear();
+        if (tours.empty()) return OptionsAnswer::Continue;
+        auto rows = ReadSetListTours(library.file);
+        auto ids = rows ? ToursNamed(*rows, tours) : Result<std::vector<int64_t>>(rows.status());
+        if (!ids) {
+            failure = ids.status();
+            if (rows) failure.message += " in " + library.name;
+            return OptionsAnswer::Cancel;
+        }
+        job.setLists.tours = *ids;
+        return OptionsAnswer::Continue;
+    }
 };
 
 // Finds LIB in the folder, or takes a library file outside it under its
@@ -104,11 +123,10 @@ int reportCmd(Context& ctx) {
     struct ListFlag {
         const char* flag;
         std::vector<std::string>* list;
-    } lists[] = {{"--status", &host.chosenFilters.status},
-                 {"--issue", &host.chosenFilters.issue},
-                 {"--source", &host.chosenFilters.source},
-                 {"--my-source", &host.chosenFilters.mySource},
-                 {"--recordings", &host.recordings}};
+    } lists[] = {
+        {"--status", &host.chosenFilters.status}, {"--issue", &host.chosenFilters.issue},
+        {"--source", &host.chosenFilters.source}, {"--my-source", &host.chosenFilters.mySource},
+        {"--recordings", &host.recordings},       {"--tours", &host.tours}};
     for (auto& l : lists)
         if (takeOption(args, l.flag, value)) *l.list = commaList(value);
     bool includeExcluded = takeFlag(args, "--include-excluded");
@@ -117,6 +135,10 @@ int reportCmd(Context& ctx) {
     bool allTitles = takeFlag(args, "--all-titles");
     options.lyrics.includeDateList = takeFlag(args, "--date-list");
     host.overwrite = takeFlag(args, "--overwrite");
+    if (takeFlag(args, "--all-dates") && !host.tours.empty()) {
+        ctx.err << "--all-dates and --tours exclude each other\n";
+        return kExitUsage;
+    }
     if (allTitles && !host.recordings.empty()) {
         ctx.err << "--all-titles and --recordings exclude each other\n";
         return kExitUsage;
@@ -180,7 +202,7 @@ int reportCmd(Context& ctx) {
 Registrar report({"report",
                   "LIB KIND [SUBTYPE] OUT [--lib LIB]... [--status LIST] [--issue LIST] "
                   "[--source LIST] [--my-source LIST] [--include-excluded] [--all-titles] "
-                  "[--date-list] [--recordings LIST] [--overwrite]",
+                  "[--date-list] [--recordings LIST] [--all-dates | --tours LIST] [--overwrite]",
                   reportCmd});
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "concerts/Tours.h"
 #include "reports/WriterFrame.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace gv::reports {
@@ -65,6 +66,35 @@ bool printDates(Statement& dates, SetListPrinter& printer, ReportFile& out,
 std::string TourDateText(const Value& isoDate) {
     auto d = parseIsoDate(isoDate.toText());
     return d ? formatShortDate(*d) : std::string();
+}
+
+Result<std::vector<SetListTour>> ReadSetListTours(const std::string& libraryPath) {
+    ReportJob job;
+    job.libraryPath = libraryPath;
+    ReportProgress quiet;
+    std::vector<SetListTour> tours;
+    auto read = WithLibrary(job, quiet, WriterTexts{}, [&](Database& db) -> WriterResult {
+        auto q = db.prepare("SELECT [Tour name], [Start date], [End date], [ID Tour] FROM Tours "
+                            "ORDER BY [Start date], [ID Tour]");
+        while (q.step())
+            tours.push_back(
+                {q.getText(0), TourDateText(q.value(1)), TourDateText(q.value(2)), q.getInt(3)});
+        return true;
+    });
+    if (!read) return read.status();
+    return tours;
+}
+
+Result<std::vector<int64_t>> ToursNamed(const std::vector<SetListTour>& tours,
+                                        const std::vector<std::string>& names) {
+    std::vector<int64_t> ids;
+    for (const auto& name : names) {
+        auto it = std::find_if(tours.begin(), tours.end(),
+                               [&](const SetListTour& t) { return equalsNoCase(t.name, name); });
+        if (it == tours.end()) return Status::failure("No tour '" + name + "'");
+        ids.push_back(it->idTour);
+    }
+    return ids;
 }
 
 WriterResult WriteDateListing(const ReportJob& job, ReportProgress& progress) {

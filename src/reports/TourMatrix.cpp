@@ -219,8 +219,8 @@ private:
 
 } // namespace
 
-std::string TourMatrixFileName(const std::string& folder, int libraryIndex, int tourNumber) {
-    return folder + zeroPadded(libraryIndex, 2) + zeroPadded(tourNumber, 3) + ".TXT";
+std::string TourMatrixFileName(const std::string& folder, int libraryNumber, int tourNumber) {
+    return folder + zeroPadded(libraryNumber, 2) + zeroPadded(tourNumber, 3) + ".TXT";
 }
 
 std::pair<std::string, std::string> SplitMatrixNote(const std::string& note) {
@@ -249,7 +249,7 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
             progress.item(name);
             Matrix m;
             if (!writer.build(tours.getInt(0), m, progress)) return false;
-            std::string path = TourMatrixFileName(folder, job.libraryIndex, n);
+            std::string path = TourMatrixFileName(folder, job.libraryIndex + 1, n);
             if (!ReportFile::truncate(path)) return BadFile(texts, path);
             auto out = ReportFile::append(path);
             if (!out) return BadFile(texts, path);

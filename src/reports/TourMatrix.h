@@ -10,9 +10,10 @@
 
 namespace gv::reports {
 
-// The file of tour n (1, 2, ... by start date) of the library with the given
-// index: folder + index "00" + n "000" + ".TXT".
-std::string TourMatrixFileName(const std::string& folder, int libraryIndex, int tourNumber);
+// The file of tour n (1, 2, ... by start date) of a library: folder +
+// the library's number "00" + n "000" + ".TXT". Libraries are numbered from
+// 1 in the order of the folder's library list (job.libraryIndex + 1).
+std::string TourMatrixFileName(const std::string& folder, int libraryNumber, int tourNumber);
 
 // The longest recordings note a cell takes; a longer one is cut after its
 // last comma within the limit (or at the limit) and goes on in a further

@@ -23,14 +23,14 @@ TEST(TourMatrix, OneFilePerTourWithPositionsMarksAndNotes) {
     EXPECT_EQ(std::filesystem::current_path(), before);
     // Alpha twice at Leeds; Delta only on an owned recording at Leeds; Beta
     // at the Rock & Roll concert on a recording of no status (not owned).
-    EXPECT_EQ(readFile(lib.dir.file("03001.TXT")),
+    EXPECT_EQ(readFile(lib.dir.file("04001.TXT")),
               crlf({"Spring Tour - Mar 1972",
                     "\t5-Mar-1972 City Hall, Leeds\t7-Mar-1972 Rock & Roll <Live>", "Alpha\t*1;3\t",
                     "Beta\t*2a\t!1", "Delta\t*\t2", "Gamma\t!2b\t",
                     "\tLeeds Tapes 1/2, Leeds Tapes 2/2 <=> Paris Bootleg\t <=> Hidden Gem"}));
     // Alpha was not played on the tour but is on a recording from Paris: a
     // row of its own at the end.
-    EXPECT_EQ(readFile(lib.dir.file("03002.TXT")),
+    EXPECT_EQ(readFile(lib.dir.file("04002.TXT")),
               crlf({"Winter Tour - Nov 1972", "\t12-Nov-1972 Olympia, Paris\t20-Nov-1972 Brussels",
                     "Delta\t\t1", "Gamma\t!1\t", "Alpha\t!\t", "\t <=> Paris Bootleg\t"}));
     EXPECT_EQ(progress.advanced, 2);
@@ -49,7 +49,7 @@ TEST(TourMatrix, LongNotesGoOnInAFurtherColumnForTheSameConcert) {
     full += " <=> ";
     StopAfter progress;
     ASSERT_TRUE(WriteTourMatrix(lib.job(lib.dir.path()), progress).ok());
-    std::string text = readFile(lib.dir.file("03001.TXT"));
+    std::string text = readFile(lib.dir.file("04001.TXT"));
     EXPECT_NE(text.find("\t12-Nov-1972 Olympia, Paris\t20-Nov-1972 Brussels\t20-Nov-1972 "
                         "Brussels\t20-Nov-1972 Brussels\r\n"),
               std::string::npos)
@@ -130,8 +130,8 @@ TEST(TourMatrix, StopsAfterATourAndReportsOnlyItsDatabaseFailure) {
     auto r = WriteTourMatrix(lib.job(lib.dir.path()), progress);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(*r);
-    EXPECT_TRUE(std::filesystem::exists(lib.dir.file("03001.TXT")));
-    EXPECT_FALSE(std::filesystem::exists(lib.dir.file("03002.TXT")));
+    EXPECT_TRUE(std::filesystem::exists(lib.dir.file("04001.TXT")));
+    EXPECT_FALSE(std::filesystem::exists(lib.dir.file("04002.TXT")));
 
     ReportJob job = lib.job(lib.dir.path());
     job.libraryPath = lib.dir.file("missing.mdb");
