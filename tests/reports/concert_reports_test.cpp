@@ -221,3 +221,23 @@ TEST(ConcertReports, ReportTableNamesTheWriters) {
         EXPECT_EQ(t->writer, c.writer) << c.kind << " " << c.sub;
     }
 }
+
+TEST(ConcertReports, TourGridRowsAndToursByName) {
+    ConcertLibrary lib;
+    auto tours = ReadSetListTours(lib.path);
+    ASSERT_TRUE(tours.ok()) << tours.status().message;
+    ASSERT_EQ(tours->size(), 2u);
+    EXPECT_EQ((*tours)[0].name, "Spring Tour");
+    EXPECT_EQ((*tours)[0].start, "01-Mar-72");
+    EXPECT_EQ((*tours)[0].end, "30-Apr-72");
+    EXPECT_EQ((*tours)[1].idTour, lib.winter);
+    EXPECT_EQ((*tours)[1].end, "");
+
+    auto ids = ToursNamed(*tours, {"WINTER TOUR", "Spring Tour"});
+    ASSERT_TRUE(ids.ok());
+    EXPECT_EQ(*ids, (std::vector<int64_t>{lib.winter, lib.spring}));
+    ids = ToursNamed(*tours, {"Spring Tour", "Summer"});
+    ASSERT_FALSE(ids.ok());
+    EXPECT_EQ(ids.status().message, "No tour 'Summer'");
+    EXPECT_FALSE(ReadSetListTours(lib.dir.file("missing.mdb")).ok());
+}
