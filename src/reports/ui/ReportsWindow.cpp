@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -138,6 +139,12 @@ ReportsWindow::ReportsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent)
         auto dump = ReadReportFile(*db);
         if (dump.ok() && !dump->empty()) txtPathname_->setText(qs(*dump));
     }
+    // Esc stops a run as the Stop button does.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (running()) cancelClicked();
+    });
     clearProgress();
     resize(620, 460);
     centreOnScreen(this);
