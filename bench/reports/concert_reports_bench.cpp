@@ -1,4 +1,4 @@
-// gv-bench-concert_reports LIB: times every concert report and listing on a
+// gv-bench-concert-reports LIB: times every concert report and listing on a
 // (large) library, and the tour matrix of all tours; the reports are
 // written into a temporary folder that is removed afterwards. Wall time
 // and the process's processor time are shown, since a busy machine
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gv-bench-concert_reports LIB.mdb\n");
+        std::fprintf(stderr, "usage: gv-bench-concert-reports LIB.mdb\n");
         return 2;
     }
     fs::path out = fs::temp_directory_path() / ("gv-bench-reports-" + std::to_string(::getpid()));

@@ -69,6 +69,15 @@ std::string fullTrackLine(const Value& track, const Value& medley, const Value& 
            t + " (mm:ss)";
 }
 
+// A recording's tracks linked to one concert (bound: the date, the
+// recording), found through the recording's few tracks rather than the
+// concert's links across every recording.
+constexpr const char* kLinkedTracks =
+    "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
+    "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+    "JOIN Songs s ON rs.[ID song] = s.[ID song] "
+    "WHERE +rds.[ID date] = ?1 AND rs.[ID rec] = ?2 ORDER BY rs.Track, rs.Medley, rs.[ID rs]";
+
 void writeFilterLines(ReportFile& file, const FilterClause& clause) {
     for (const auto& l : clause.lines)
         file.line(l);
@@ -150,11 +159,7 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
             db.prepare("SELECT d.Day, d.Month, d.Year, d.Details, d.[ID date] FROM [Rec-Dates] rd "
                        "JOIN Dates d ON rd.[ID date] = d.[ID date] WHERE rd.[ID rec] = ? "
                        "ORDER BY d.DateID, d.[ID date]");
-        Statement linked = db.prepare(
-            "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Date-Song] rds "
-            "JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
-            "JOIN Songs s ON rs.[ID song] = s.[ID song] "
-            "WHERE rds.[ID date] = ? AND rs.[ID rec] = ? ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+        Statement linked = db.prepare(kLinkedTracks);
 
         Statement main = db.prepare(select);
         bindValues(main, clause.values);
@@ -240,14 +245,10 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
         progress.setMaximum(rows > 0 ? rows : 1);
 
         Statement allTracks =
-            db.prepare("SELECT rs.TT, s.[Song Title] FROM [Rec-Song] rs "
+            db.prepare("SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
                        "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? "
                        "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
-        Statement dateTracks = db.prepare(
-            "SELECT rs.TT, s.[Song Title] FROM [Rec-Date-Song] rds "
-            "JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
-            "JOIN Songs s ON rs.[ID song] = s.[ID song] "
-            "WHERE rds.[ID date] = ? AND rs.[ID rec] = ? ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+        Statement dateTracks = db.prepare(kLinkedTracks);
 
         const std::string blankPrefix(33, ' ');
         std::optional<int64_t> previousDate;
@@ -287,8 +288,8 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
             std::string total = "00:00";
             std::string titles;
             while (tracks.step()) {
-                if (!tracks.isNull(0)) total = AddTrackTime(total, tracks.getText(0));
-                if (subType == 3) titles += (titles.empty() ? "   " : " / ") + tracks.getText(1);
+                if (!tracks.isNull(3)) total = AddTrackTime(total, tracks.getText(3));
+                if (subType == 3) titles += (titles.empty() ? "   " : " / ") + tracks.getText(2);
             }
 
             std::string line = prefix;

@@ -11,9 +11,8 @@
 
 namespace gv::test {
 
-inline std::string makeReportLibrary(const std::string& dir, const std::string& name) {
-    std::string path = makeLibrary(dir, name);
-    auto db = Database::open(path);
+inline void fillReportLibrary(Database& db_) {
+    Database* db = &db_;
     db->exec("INSERT INTO Dates ([ID date], Day, Month, Year, Details, DateID) VALUES "
              "(1, 5, 'Jan', 1972, 'Town Hall, Leeds', 720105), "
              "(2, 0, NULL, 1975, 'Studio session', 750000)");
@@ -40,6 +39,11 @@ inline std::string makeReportLibrary(const std::string& dir, const std::string& 
     db->exec("INSERT OR IGNORE INTO Status (Status) VALUES ('Own'), ('Wanted')");
     db->exec("INSERT OR IGNORE INTO Issue (Issue) VALUES ('Bob''s \"Best\"'), ('Bootleg')");
     db->exec("INSERT OR IGNORE INTO Type (Type) VALUES ('CD'), ('CDR'), ('Tape')");
+}
+
+inline std::string makeReportLibrary(const std::string& dir, const std::string& name) {
+    std::string path = makeLibrary(dir, name);
+    fillReportLibrary(*Database::open(path));
     return path;
 }
 
