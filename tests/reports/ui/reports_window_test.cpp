@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -211,6 +212,57 @@ private slots:
         QCOMPARE(f->dialogs.lastMessage().text, QString("Report terminated by user!"));
         QCOMPARE(gv::test::readFile(out.toStdString()), std::string());
         QTRY_VERIFY(window.isNull() || !window->isVisible());
+    }
+
+    void setListPageChoosesToursOrAllDates() {
+        {
+            auto db = f->openLibrary();
+            db->exec("INSERT INTO Tours ([ID Tour], [Tour name], [Start date], [End date]) VALUES "
+                     "(7, 'Later Tour', '1975-01-01', NULL), "
+                     "(8, 'Early Tour', '1972-01-01', '1972-02-29')");
+            db->exec("UPDATE Dates SET [Tour id] = 8 WHERE [ID date] = 1");
+            db->exec("UPDATE Dates SET [Tour id] = 7 WHERE [ID date] = 2");
+        }
+        QWidget* w = open();
+        choose(w, 3, {});
+        child<QLineEdit>(w, "txtPathname")->setText(out);
+        QStringList shown;
+        bool gridOffWithAllDates = false;
+        auto pickRow = [&](int row, bool allDates) {
+            return [&, row, allDates](QWidget* page) {
+                auto* grid = child<QTableView>(page, "flxRepTr");
+                shown.clear();
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    shown << grid->model()->index(r, 0).data().toString() + " " +
+                                 grid->model()->index(r, 1).data().toString() + " " +
+                                 grid->model()->index(r, 2).data().toString();
+                auto* all = child<QCheckBox>(page, "chkAllDates");
+                all->setChecked(true);
+                gridOffWithAllDates = !grid->isEnabled();
+                all->setChecked(allDates);
+                grid->selectRow(row);
+                child<QPushButton>(page->window(), "cmdCont")->click();
+            };
+        };
+        f->dialogs.queueAnswer(MsgAnswer::No); // no look at the report
+        onEachPage(w, {pickRow(1, false)});
+        child<QPushButton>(w, "cmdGo")->click();
+        QCOMPARE(shown, (QStringList{"Early Tour 01-Jan-72 29-Feb-72", "Later Tour 01-Jan-75 "}));
+        QVERIFY(gridOffWithAllDates);
+        std::string text = gv::test::readFile(out.toStdString());
+        QVERIFY2(text.find("\r\nFor Tour:  Later Tour ") != std::string::npos, text.c_str());
+        QCOMPARE(countOf(text, "For Tour:"), size_t(1));
+        QVERIFY(text.find("Studio session") != std::string::npos);
+        QVERIFY(text.find("Town Hall, Leeds") == std::string::npos);
+
+        f->dialogs.queueAnswer(MsgAnswer::Yes); // overwrite
+        f->dialogs.queueAnswer(MsgAnswer::No);
+        onEachPage(w, {pickRow(1, true)});
+        child<QPushButton>(w, "cmdGo")->click();
+        text = gv::test::readFile(out.toStdString());
+        QCOMPARE(countOf(text, "For Tour:"), size_t(0));
+        QVERIFY(text.find("Town Hall, Leeds") != std::string::npos);
+        QVERIFY(text.find("Studio session") != std::string::npos);
     }
 
     void viewerShowsPrintsAndSavesPdf() {
