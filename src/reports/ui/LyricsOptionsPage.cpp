@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -79,12 +78,7 @@ public:
         job.lyrics.recordings.clear();
         if (job.lyrics.allTitles) return;
         // The selected range, from its top row to its bottom row.
-        int top = -1, bottom = -1;
-        for (const QModelIndex& i : flxRepSongCD_->selectionModel()->selectedIndexes()) {
-            top = top < 0 ? i.row() : std::min(top, i.row());
-            bottom = std::max(bottom, i.row());
-        }
-        for (int r = top; r >= 0 && r <= bottom; ++r)
+        for (int r : selectedRange(flxRepSongCD_))
             job.lyrics.recordings.push_back(model_.row(r).idRec);
     }
 

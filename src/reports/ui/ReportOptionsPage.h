@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
+
+class QTableView;
 
 namespace gv {
 
@@ -26,6 +29,10 @@ public:
     // The page's choices into the job ("Con&tinue").
     virtual void take(reports::ReportJob& job) const = 0;
 };
+
+// The rows of a grid's selected range, from its first row to its last;
+// none when nothing is selected.
+std::vector<int> selectedRange(const QTableView* grid);
 
 using OptionsPageFactory = std::function<ReportOptionsPage*(QWidget* parent)>;
 

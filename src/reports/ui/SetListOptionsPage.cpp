@@ -9,7 +9,6 @@
 #include "reports/ui/ReportOptionsPage.h"
 
 #include <QCheckBox>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,12 +64,7 @@ public:
         job.setLists.tours.clear();
         if (job.setLists.allDates) return;
         // The selected range, from its first row to its last.
-        int top = -1, bottom = -1;
-        for (const QModelIndex& i : flxRepTr_->selectionModel()->selectedIndexes()) {
-            top = top < 0 ? i.row() : std::min(top, i.row());
-            bottom = std::max(bottom, i.row());
-        }
-        for (int r = top; r >= 0 && r <= bottom; ++r)
+        for (int r : selectedRange(flxRepTr_))
             job.setLists.tours.push_back(model_.row(r).idTour);
     }
 
