@@ -181,15 +181,19 @@ TEST(ConcertReports, FailuresCarryTheWritersMessages) {
     ConcertLibrary lib;
     StopAfter progress;
     for (const auto& c : cases) {
-        std::string badOut = lib.dir.file("no/such/folder/r.txt");
-        auto r = c.writer(lib.job(badOut), progress);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.status().message, c.fileText + badOut);
-        EXPECT_EQ(r.status().title, c.fileTitle);
+        // A file that cannot be opened, and one whose writes fail: never
+        // a finished report.
+        for (std::string badOut :
+             {lib.dir.file("no/such/folder/r.txt"), std::string("/dev/full")}) {
+            auto r = c.writer(lib.job(badOut), progress);
+            ASSERT_FALSE(r.ok()) << badOut;
+            EXPECT_EQ(r.status().message, c.fileText + badOut);
+            EXPECT_EQ(r.status().title, c.fileTitle);
+        }
 
         ReportJob job = lib.job(lib.dir.file("r.txt"));
         job.libraryPath = lib.dir.file("missing.mdb");
-        r = c.writer(job, progress);
+        auto r = c.writer(job, progress);
         ASSERT_FALSE(r.ok());
         if (c.xrefDb) {
             EXPECT_EQ(r.status().message, "Cannot open database:  " + job.libraryPath +
