@@ -31,6 +31,9 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
     try {
         // One read transaction for the whole report: the rows read together,
         // and no lock taken and given back for every small statement.
+        // A report visits the same pages again and again (songs, recordings):
+        // a larger page cache keeps them in memory.
+        db->execScript("PRAGMA cache_size = -32768");
         db->exec("BEGIN");
         WriterResult result = body(*db);
         db->exec("COMMIT");
