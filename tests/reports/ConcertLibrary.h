@@ -105,7 +105,7 @@ struct ConcertLibrary {
 
     int64_t tour(const char* name, const char* start, const char* end) {
         db->exec("INSERT INTO Tours ([Tour name], [Start date], [End date]) VALUES (?, ?, ?)", name,
-                 start, end ? Value(end) : Value());
+                 start ? Value(start) : Value(), end ? Value(end) : Value());
         return db->lastInsertId();
     }
     int64_t date(int day, const char* month, int year, const char* details, int64_t dateId,

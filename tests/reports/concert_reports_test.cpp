@@ -46,7 +46,9 @@ TEST(ConcertReports, SetListingsOfAllDatesSkipDatesWithoutASetList) {
 TEST(ConcertReports, SetListingsOfChosenToursInTheirOrder) {
     WriterRun run;
     ReportJob job = run.lib.job(run.out);
-    job.setLists.tours = {run.lib.winter, run.lib.spring};
+    // A tour without dates (and without a start date) gets its heading only.
+    int64_t ghost = run.lib.tour("Ghost Tour", nullptr, nullptr);
+    job.setLists.tours = {run.lib.winter, ghost, run.lib.spring};
     EXPECT_EQ(run.text(WriteSetListings, job),
               crlf({"CONCERT SET LISTINGS FOR:  Tester",
                     "",
@@ -57,6 +59,8 @@ TEST(ConcertReports, SetListingsOfChosenToursInTheirOrder) {
                     "",
                     "20 Nov 1972\tBrussels",
                     " 1   Delta",
+                    "",
+                    "For Tour:  Ghost Tour                    ",
                     "",
                     "For Tour:  Spring Tour                     01-Mar-72 to 30-Apr-72",
                     "",
@@ -118,6 +122,11 @@ TEST(ConcertReports, ConcertsWantedListsConcertsWithoutAnOwnedRecording) {
     EXPECT_EQ(run.text(WriteConcertsWanted, job),
               crlf({heading, "", "07 Mar 1972\tRock & Roll <Live>", "12 Nov 1972\tOlympia, Paris",
                     "", "Total number =  2", "", ""}));
+
+    // No recording linked to any concert: the heading and a count of none.
+    run.lib.db->exec("DELETE FROM [Rec-Dates]");
+    ASSERT_TRUE(gv::reports::ReportFile::truncate(run.out));
+    EXPECT_EQ(run.text(WriteConcertsWanted), crlf({heading, "", "", "Total number =  0", "", ""}));
 }
 
 TEST(ConcertReports, InformationAndAnnouncements) {
