@@ -1,31 +1,11 @@
 #include "reports/WebListing.h"
 
+#include "reports/RecordingReports.h"
 #include "reports/WriterFrame.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace gv::reports {
-
-namespace {
-
-// The number a text begins with ("3", " 4.5x" -> 4.5); 0 when none.
-double leadingNumber(const std::string& text) {
-    const char* s = text.c_str();
-    while (*s == ' ')
-        ++s;
-    return std::strtod(s, nullptr);
-}
-
-std::string twoDigits(double v) {
-    long long n = std::llround(v);
-    std::string s = std::to_string(n < 0 ? -n : n);
-    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
-    return n < 0 ? "-" + s : s;
-}
-
-} // namespace
 
 std::string HtmlEscape(std::string_view text) {
     std::string out;
@@ -52,19 +32,6 @@ std::string HtmlEscape(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string AddTime(const std::string& total, const std::string& time) {
-    size_t a = total.find(':');
-    size_t b = time.find(':');
-    if (a == std::string::npos || b == std::string::npos) return total;
-    double minutes = leadingNumber(total.substr(0, a)) + leadingNumber(time.substr(0, b));
-    double seconds = leadingNumber(total.substr(a + 1)) + leadingNumber(time.substr(b + 1));
-    if (seconds > 59) {
-        minutes += 1;
-        seconds -= 60;
-    }
-    return twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
 WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
@@ -119,7 +86,7 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
                 times.reset();
                 times.bindAll(idDate, owned.getInt(0));
                 while (times.step())
-                    total = AddTime(total, times.getText(0));
+                    total = AddTrackTime(total, times.getText(0));
                 if (total != "00:00")
                     text += ", " + total;
                 else if (present(owned.value(5)))

@@ -1,4 +1,5 @@
 #include "ConcertLibrary.h"
+#include "reports/RecordingReports.h"
 #include "reports/ReportTypes.h"
 #include "reports/WebListing.h"
 
@@ -59,7 +60,7 @@ TEST(WebListing, EscapeAndTimeSum) {
         {"99:30", "1:40", "101:10"}, {"00:00", ":", "00:00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AddTime(c.total, c.time), c.sum) << c.total << " + " << c.time;
+        EXPECT_EQ(AddTrackTime(c.total, c.time), c.sum) << c.total << " + " << c.time;
 }
 
 TEST(Mp3Listing, OneLinePerConcertAndSource) {
