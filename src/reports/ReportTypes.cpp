@@ -1,5 +1,12 @@
 #include "reports/ReportTypes.h"
 
+#include "reports/ConcertInquiries.h"
+#include "reports/ConcertReports.h"
+#include "reports/RecordingReports.h"
+#include "reports/TextXref.h"
+#include "reports/TourMatrix.h"
+#include "reports/WebListing.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -30,23 +37,27 @@ const std::vector<ReportType>& ReportTypes() {
     using P = OptionsPage;
     static const std::vector<ReportType> types = {
         {K::Recordings, 1, kRecordings, "Full listing, title order", P::Recordings, Output::File,
-         nullptr},
+         WriteFullListing},
         {K::Recordings, 2, kRecordings, "Summary, date order", P::Recordings, Output::File,
-         nullptr},
+         WriteSummaryListing},
         {K::Recordings, 3, kRecordings, "Summary, dates & tracks", P::Recordings, Output::File,
-         nullptr},
-        {K::Recordings, 4, kRecordings, "Summary, one line", P::Recordings, Output::File, nullptr},
-        {K::Recordings, 5, kRecordings, "Booklet listing", P::Recordings, Output::File, nullptr},
-        {K::Recordings, 6, kRecordings, "Web listing", P::None, Output::File, nullptr},
-        {K::Recordings, 7, kRecordings, "MP3 listing", P::None, Output::File, nullptr},
-        {K::Dates, 0, kDates, "", P::None, Output::File, nullptr},
-        {K::Songs, 0, kSongs, "", P::Lyrics, Output::File, nullptr},
-        {K::SetLists, 0, kSetLists, "", P::SetLists, Output::File, nullptr},
-        {K::Inquiry, 1, kInquiry, "Concerts Wanted", P::None, Output::File, nullptr},
-        {K::Inquiry, 2, kInquiry, "Information table", P::None, Output::File, nullptr},
-        {K::Inquiry, 3, kInquiry, "Announcements", P::None, Output::File, nullptr},
-        {K::CrossReference, 1, kCrossReference, "Text Xref", P::None, Output::File, nullptr},
-        {K::CrossReference, 2, kCrossReference, "XLS Xref", P::None, Output::Folder, nullptr},
+         WriteSummaryListing},
+        {K::Recordings, 4, kRecordings, "Summary, one line", P::Recordings, Output::File,
+         WriteSummaryListing},
+        {K::Recordings, 5, kRecordings, "Booklet listing", P::Recordings, Output::File,
+         WriteBookletListing},
+        {K::Recordings, 6, kRecordings, "Web listing", P::None, Output::File, WriteWebListing},
+        {K::Recordings, 7, kRecordings, "MP3 listing", P::None, Output::File, WriteMp3Listing},
+        {K::Dates, 0, kDates, "", P::None, Output::File, WriteDateListing},
+        {K::Songs, 0, kSongs, "", P::Lyrics, Output::File, WriteLyricsReport},
+        {K::SetLists, 0, kSetLists, "", P::SetLists, Output::File, WriteSetListings},
+        {K::Inquiry, 1, kInquiry, "Concerts Wanted", P::None, Output::File, WriteConcertsWanted},
+        {K::Inquiry, 2, kInquiry, "Information table", P::None, Output::File,
+         WriteInformationTable},
+        {K::Inquiry, 3, kInquiry, "Announcements", P::None, Output::File, WriteAnnouncements},
+        {K::CrossReference, 1, kCrossReference, "Text Xref", P::None, Output::File, WriteTextXref},
+        {K::CrossReference, 2, kCrossReference, "XLS Xref", P::None, Output::Folder,
+         WriteTourMatrix},
     };
     return types;
 }
@@ -78,7 +89,7 @@ const ReportType* FindReportType(std::string_view kind, std::string_view subType
     std::string s = WithoutAccessKey(subType);
     for (const auto& t : ReportTypes()) {
         if (!sameText(WithoutAccessKey(t.kindCaption), k)) continue;
-        if (t.subType == 0 ? s.empty() : sameText(t.subTypeText, s)) return &t;
+        if (t.subType == 0 ? s.empty() : sameText(WithoutAccessKey(t.subTypeText), s)) return &t;
     }
     return nullptr;
 }
