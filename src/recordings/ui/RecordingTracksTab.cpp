@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -95,18 +96,19 @@ RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
     setupGrid(flxTracks_, model_, {4, 5, 6, 7, 8}, {350, 275, 2580, 530}, 2);
     flxTracks_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     flxTracks_->setSortingEnabled(false);
+    flxTracks_->verticalHeader()->hide();
     flxTracks_->setContextMenuPolicy(Qt::CustomContextMenu);
     flxTracks_->setToolTip(qs(RecordsTip(0)));
     flxTracks_->installEventFilter(this);
-    row->addWidget(flxTracks_, 3);
+    row->addWidget(flxTracks_, 4);
 
     auto* middle = new QVBoxLayout;
     for (int set = 0; set < 2; ++set)
         middle->addWidget(picTrack_[set] = buildPanel(set));
     picTrack_[1]->hide();
     middle->addWidget(buildButtons());
-    row->addLayout(middle, 2);
-    row->addWidget(buildDates(), 2);
+    row->addLayout(middle, 3);
+    row->addWidget(buildDates(), 3);
 
     trackPanel_ = new BoundPanel(flxTracks_, this);
     trackPanel_->setShow([this](int r) { showTrack(r); });
@@ -243,8 +245,8 @@ QWidget* RecordingTracksTab::buildPanel(int set) {
 
 QWidget* RecordingTracksTab::buildButtons() {
     auto* box = new QWidget(this);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
     cmdTNew_ = namedButton(box, "cmdTNew", "&New", "Create new track entry");
     cmdAddTrack_ = namedButton(box, "cmdAddTrack", "&Add", "Add new track entry");
     cmdTCancel_ = namedButton(box, "cmdTCancel", "&Close", "Cancel new track entry");
@@ -253,10 +255,16 @@ QWidget* RecordingTracksTab::buildButtons() {
     cmdTRenum_ = namedButton(box, "cmdTRenum", "&Renumber", "Renumber track listing");
     cmdTImp_ = namedButton(box, "cmdTImp", "I&mport", "Insert tracks from live date");
     cmdTPaste_ = namedButton(box, "cmdTPaste", "&Paste", "Insert tracks from live date");
-    const QPushButton* order[] = {cmdTNew_, cmdAddTrack_, cmdTCancel_, cmdTApply_,
-                                  cmdTDel_, cmdTRenum_,   cmdTImp_,    cmdTPaste_};
-    for (int i = 0; i < 8; ++i)
-        grid->addWidget(const_cast<QPushButton*>(order[i]), i / 4, i % 4);
+    // Entry buttons above, list commands below; hidden ones leave no gap.
+    for (auto line : {std::initializer_list<QPushButton*>{cmdTNew_, cmdAddTrack_, cmdTCancel_,
+                                                          cmdTApply_},
+                      std::initializer_list<QPushButton*>{cmdTDel_, cmdTRenum_, cmdTImp_,
+                                                          cmdTPaste_}}) {
+        auto* buttons = new QHBoxLayout;
+        for (QPushButton* b : line)
+            buttons->addWidget(b);
+        rows->addLayout(buttons);
+    }
     cmdAddTrack_->hide();
     cmdTCancel_->hide();
     cmdTApply_->setEnabled(false);
