@@ -5,6 +5,7 @@
 #include "concerts/ui/DatesWindow.h"
 #include "recordings/ui/RecordingTracksTab.h"
 #include "recordings/ui/RecordingsWindow.h"
+#include "songs/ui/SongsWindow.h"
 
 #include "app/AppContext.h"
 #include "app/Grid.h"
@@ -181,6 +182,12 @@ void RecordingsTracksTest::typingTracksFromTheSetListAndLinkingThem() {
     QCOMPARE(child<QLineEdit>(t.w, "txtTrack_1")->text(), QString("4"));
     typeTrack(t, "4", "Breathe", "live");
     typeTrack(t, "1", "Echoes", "3:55"); // in front of the old track 1
+    // Ctrl+Z ends a medley being entered: the next plain number follows.
+    child<QLineEdit>(t.w, "txtTrack_1")->setText("5");
+    child<QLineEdit>(t.w, "txtMedley_1")->setText("c");
+    QTest::keyClick(child<QLineEdit>(t.w, "txtTT_1"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(child<QLineEdit>(t.w, "txtTrack_1")->text(), QString("6"));
+    QCOMPARE(child<QLineEdit>(t.w, "txtMedley_1")->text(), QString());
     child<QPushButton>(t.w, "cmdTCancel")->click();
     QVERIFY(f.dialogs.dialogsShown.isEmpty());
     QVERIFY(f.dialogs.unscripted().isEmpty());
@@ -201,6 +208,15 @@ void RecordingsTracksTest::typingTracksFromTheSetListAndLinkingThem() {
     QCOMPARE(
         f.openLibrary()->scalar("SELECT TDT FROM Recordings WHERE [ID rec] = ?", s.live).toText(),
         std::string("8:00"));
+
+    // Page Down moves one track; GoTo lyrics shows the track's song.
+    t.grid->setCurrentIndex(t.grid->model()->index(0, 0));
+    QTest::keyClick(t.grid, Qt::Key_PageDown);
+    QCOMPARE(currentRow(t.grid), 1);
+    child<QAction>(t.w, "mnuGoToLyrics")->trigger();
+    auto* songs = qobject_cast<SongsWindow*>(f.ctx->windows().find(kSongsWindow));
+    QVERIFY(songs);
+    QCOMPARE(songs->currentSongId(), std::optional<int64_t>(t.tab->tracks()[1].idSong));
 
     // GoTo Live shows the concert's set list in the Dates window.
     selectConcert(t, s.hall);
