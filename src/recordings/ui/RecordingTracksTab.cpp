@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,12 +72,9 @@ QVariant trackCell(const TrackRow& t, int column) {
 // when the list holds that title; the text itself when it does not (so the
 // check says the song was not picked from the list); nothing when empty.
 std::optional<std::string> chosenSong(const QComboBox* box) {
-    const QString text = box->currentText();
-    if (text.isEmpty()) return std::nullopt;
-    int i = box->currentIndex();
-    if (i < 0 || box->itemText(i).compare(text, Qt::CaseInsensitive) != 0)
-        i = box->findText(text, Qt::MatchFixedString);
-    if (i < 0) return ss(text);
+    if (box->currentText().isEmpty()) return std::nullopt;
+    const int i = chosenEntry(box);
+    if (i < 0) return ss(box->currentText());
     return std::to_string(box->itemData(i).toLongLong());
 }
 
@@ -237,8 +234,8 @@ QWidget* RecordingTracksTab::buildPanel(int set) {
     grid->addWidget(txtTrackNotes_[set], 3, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     if (set == 1)
-        for (QWidget* w : std::initializer_list<QWidget*>{txtTrack_[1], txtMedley_[1], txtTT_[1],
-                                                          song, txtTrackNotes_[1]})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 txtTrack_[1], txtMedley_[1], txtTT_[1], song, song->lineEdit(), txtTrackNotes_[1]})
             w->installEventFilter(this);
     return p;
 }
@@ -256,10 +253,9 @@ QWidget* RecordingTracksTab::buildButtons() {
     cmdTImp_ = namedButton(box, "cmdTImp", "I&mport", "Insert tracks from live date");
     cmdTPaste_ = namedButton(box, "cmdTPaste", "&Paste", "Insert tracks from live date");
     // Entry buttons above, list commands below; hidden ones leave no gap.
-    for (auto line : {std::initializer_list<QPushButton*>{cmdTNew_, cmdAddTrack_, cmdTCancel_,
-                                                          cmdTApply_},
-                      std::initializer_list<QPushButton*>{cmdTDel_, cmdTRenum_, cmdTImp_,
-                                                          cmdTPaste_}}) {
+    for (auto line :
+         {std::initializer_list<QPushButton*>{cmdTNew_, cmdAddTrack_, cmdTCancel_, cmdTApply_},
+          std::initializer_list<QPushButton*>{cmdTDel_, cmdTRenum_, cmdTImp_, cmdTPaste_}}) {
         auto* buttons = new QHBoxLayout;
         for (QPushButton* b : line)
             buttons->addWidget(b);
@@ -285,16 +281,12 @@ void RecordingTracksTab::fillSongLists() {
     if (!d) return;
     auto read = ReadSongChoices(*d);
     if (!ctx_.session().report(read)) return;
+    std::vector<std::pair<QString, qlonglong>> songs;
+    for (const SongChoice& s : *read)
+        songs.push_back({qs(s.title), qlonglong(s.idSong)});
     for (QComboBox* box : song_) {
-        const QString text = box->currentText();
         const bool wasDirty = trackPanel_ && trackPanel_->dirty();
-        box->blockSignals(true);
-        box->clear();
-        for (const SongChoice& s : *read)
-            box->addItem(qs(s.title), qlonglong(s.idSong));
-        box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
-        box->setEditText(text);
-        box->blockSignals(false);
+        refillChooser(box, songs);
         if (trackPanel_ && !wasDirty) trackPanel_->clearDirty();
     }
 }
