@@ -157,6 +157,7 @@ private slots:
     void linkCheckAsksFirstAndCancelChangesNothing();
     void unlinkAsksOnlyForSeveralTracks();
     void copiedTracksArePastedAfterTheLastOne();
+    void deletingLeavesGapsUntilRenumber();
 };
 
 void RecordingsTracksTest::typingTracksFromTheSetListAndLinkingThem() {
@@ -465,6 +466,34 @@ void RecordingsTracksTest::copiedTracksArePastedAfterTheLastOne() {
     paste->click();
     QCOMPARE(f.dialogs.lastMessage().title, QString("Paste Tracks?"));
     QCOMPARE(layout(t), QString("7 10 11"));
+}
+
+void RecordingsTracksTest::deletingLeavesGapsUntilRenumber() {
+    AppFixture f;
+    Seeded s = seed(*f.openLibrary());
+    {
+        auto db = f.openLibrary();
+        db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", s.live, s.hall);
+        for (int i = 1; i <= 7; ++i) {
+            db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)", s.live,
+                     s.songs[0], i);
+            db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
+                     db->lastInsertId(), s.hall);
+        }
+    }
+    Window t = openTracks(f, s.live);
+    // No: nothing goes.
+    selectRows(t, 4, 2);
+    QTest::keyClick(t.grid, Qt::Key_Delete);
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Remove Track(s)?"));
+    QCOMPARE(layout(t), QString("1 2 3 4 5 6 7"));
+    selectRows(t, 4, 2);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    QTest::keyClick(t.grid, Qt::Key_Delete);
+    QCOMPARE(layout(t), QString("1 2 6 7"));
+    QCOMPARE(scalar(f, "SELECT COUNT(*) FROM [Rec-Date-Song] WHERE [ID date] = ?", s.hall), 4);
+    child<QPushButton>(t.w, "cmdTRenum")->click();
+    QCOMPARE(layout(t), QString("1 2 3 4"));
 }
 
 QTEST_MAIN(RecordingsTracksTest)
