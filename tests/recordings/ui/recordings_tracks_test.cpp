@@ -12,8 +12,10 @@
 #include "support/ui/AppFixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,6 +211,12 @@ void RecordingsTracksTest::typingTracksFromTheSetListAndLinkingThem() {
     QCOMPARE(
         f.openLibrary()->scalar("SELECT TDT FROM Recordings WHERE [ID rec] = ?", s.live).toText(),
         std::string("8:00"));
+
+    // On this tab the Edit menu copies the details with the concert's tracks.
+    child<QAction>(t.w, "mnuEditCopy")->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.startsWith("Live\r\n"));
+    QVERIFY(copied.contains("\r\n   3a  Money's \"Time\""));
 
     // Page Down moves one track; GoTo lyrics shows the track's song.
     t.grid->setCurrentIndex(t.grid->model()->index(0, 0));
