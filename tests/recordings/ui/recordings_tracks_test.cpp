@@ -72,6 +72,24 @@ Seeded seed(Database& db) {
     return s;
 }
 
+// Tracks 1 to n of a song on a recording, each linked to the concert when
+// one is given, the concert in the recording's list; their ID rs in order.
+std::vector<int64_t> addTracks(Database& db, int64_t rec, int64_t song, int n,
+                               std::optional<int64_t> concert = std::nullopt) {
+    if (concert)
+        db.exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", rec, *concert);
+    std::vector<int64_t> rs;
+    for (int i = 1; i <= n; ++i) {
+        db.exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)", rec, song,
+                i);
+        rs.push_back(db.lastInsertId());
+        if (concert)
+            db.exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)", rs.back(),
+                    *concert);
+    }
+    return rs;
+}
+
 struct Window {
     RecordingsWindow* w = nullptr;
     RecordingTracksTab* tab = nullptr;
@@ -239,12 +257,7 @@ void RecordingsTracksTest::typingTracksFromTheSetListAndLinkingThem() {
 void RecordingsTracksTest::boundTrackIsCheckedBeforeTheGridMoves() {
     AppFixture f;
     Seeded s = seed(*f.openLibrary());
-    {
-        auto db = f.openLibrary();
-        for (int i = 1; i <= 3; ++i)
-            db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)", s.live,
-                     s.songs[0], i);
-    }
+    addTracks(*f.openLibrary(), s.live, s.songs[0], 3);
     Window t = openTracks(f, s.live);
     auto* track = child<QLineEdit>(t.w, "txtTrack_0");
     QCOMPARE(track->text(), QString("1"));
@@ -308,15 +321,8 @@ void RecordingsTracksTest::concertListRefusals() {
     Seeded s = seed(*f.openLibrary());
     {
         auto db = f.openLibrary();
-        for (int64_t rec : {s.live, s.other}) {
-            db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", rec, s.hall);
-            for (int i = 1; i <= (rec == s.live ? 2 : 3); ++i) {
-                db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)",
-                         rec, s.songs[0], i);
-                db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
-                         db->lastInsertId(), s.hall);
-            }
-        }
+        addTracks(*db, s.live, s.songs[0], 2, s.hall);
+        addTracks(*db, s.other, s.songs[0], 3, s.hall);
     }
     Window t = openTracks(f, s.live);
     // One concert: selected on arrival.
@@ -353,11 +359,7 @@ void RecordingsTracksTest::linkCheckAsksFirstAndCancelChangesNothing() {
         auto db = f.openLibrary();
         for (int64_t date : {s.hall, s.club})
             db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", s.live, date);
-        for (int i = 1; i <= 5; ++i) {
-            db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)", s.live,
-                     s.songs[1], i);
-            rs.push_back(db->lastInsertId());
-        }
+        rs = addTracks(*db, s.live, s.songs[1], 5);
         // tracks 3 and 4 come from the club
         for (size_t i : {2u, 3u})
             db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)", rs[i],
@@ -422,16 +424,7 @@ void RecordingsTracksTest::linkCheckAsksFirstAndCancelChangesNothing() {
 void RecordingsTracksTest::unlinkAsksOnlyForSeveralTracks() {
     AppFixture f;
     Seeded s = seed(*f.openLibrary());
-    {
-        auto db = f.openLibrary();
-        db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", s.live, s.hall);
-        for (int i = 1; i <= 3; ++i) {
-            db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)", s.live,
-                     s.songs[0], i);
-            db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
-                     db->lastInsertId(), s.hall);
-        }
-    }
+    addTracks(*f.openLibrary(), s.live, s.songs[0], 3, s.hall);
     Window t = openTracks(f, s.live);
     const char* linked = "SELECT COUNT(*) FROM [Rec-Date-Song] WHERE [ID date] = ?";
     selectRows(t, 0, 0);
@@ -479,16 +472,7 @@ void RecordingsTracksTest::copiedTracksArePastedAfterTheLastOne() {
 void RecordingsTracksTest::deletingLeavesGapsUntilRenumber() {
     AppFixture f;
     Seeded s = seed(*f.openLibrary());
-    {
-        auto db = f.openLibrary();
-        db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (?, ?)", s.live, s.hall);
-        for (int i = 1; i <= 7; ++i) {
-            db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, ?)", s.live,
-                     s.songs[0], i);
-            db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (?, ?)",
-                     db->lastInsertId(), s.hall);
-        }
-    }
+    addTracks(*f.openLibrary(), s.live, s.songs[0], 7, s.hall);
     Window t = openTracks(f, s.live);
     // No: nothing goes.
     selectRows(t, 4, 2);
