@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gv {
 
@@ -27,6 +30,31 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     b->setObjectName(name);
     b->setToolTip(tip);
     return b;
+}
+
+// The entry an editable chooser's text names: the current entry when its
+// text matches, else the first entry of that text (case ignored); -1 when
+// the text names none, so only an entry of the list counts as chosen.
+inline int chosenEntry(const QComboBox* box) {
+    const QString text = box->currentText();
+    if (text.isEmpty()) return -1;
+    const int i = box->currentIndex();
+    if (i >= 0 && box->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return box->findText(text, Qt::MatchFixedString);
+}
+
+// Fills a chooser with its entries (text and key) again, keeping the text
+// shown, without signalling a change.
+inline void refillChooser(QComboBox* box,
+                          const std::vector<std::pair<QString, qlonglong>>& entries) {
+    const QString text = box->currentText();
+    const bool blocked = box->blockSignals(true);
+    box->clear();
+    for (const auto& [entry, key] : entries)
+        box->addItem(entry, key);
+    box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
+    if (box->isEditable()) box->setEditText(text);
+    box->blockSignals(blocked);
 }
 
 // Replaces what the clipboard holds with `text` (UTF-8): every window's copy

@@ -12,13 +12,13 @@ namespace gv {
 
 namespace {
 
-// A track number: 0 to 255 (the column is a byte), a fraction rounded.
+// A track number: a whole number from 0 to 255 (the column is a byte).
+// Negative and fractional numbers are refused like any other bad number,
+// so a track is never stored under a number other than the one typed.
 std::optional<int64_t> trackValue(const std::string& text) {
     auto v = recNumber(text);
-    if (!v || *v > 255 || *v < 0) return std::nullopt;
-    long r = std::lround(*v);
-    if (r > 255) return std::nullopt;
-    return r;
+    if (!v || *v > 255 || *v < 0 || *v != std::floor(*v)) return std::nullopt;
+    return static_cast<int64_t>(*v);
 }
 
 Status dbFailure(const DbError& e) {
@@ -291,11 +291,11 @@ TrackTimeSum SumTrackTimes(const std::vector<std::string>& times) {
     return sum;
 }
 
-Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec) {
+Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec, std::optional<int64_t> idDate) {
     return guarded("Database error", [&]() -> Result<TrackTimeReport> {
         TrackTimeReport report;
         std::vector<std::string> times;
-        for (const TrackRow& t : fillTracks(db, idRec, std::nullopt))
+        for (const TrackRow& t : fillTracks(db, idRec, idDate))
             times.push_back(t.tt);
         report.sum = SumTrackTimes(times);
         Value tdt = db.scalar("SELECT TDT FROM Recordings WHERE [ID rec] = ?", idRec);

@@ -38,8 +38,9 @@ struct TrackFields {
 
 // Checks a panel's fields; the first failure comes back with its message
 // and the title "Operation cancelled!". The bound panel is valid without
-// checks when the recording shows no tracks. Track numbers run from 0 to
-// 255, the time is measured against the size of the library's TT column.
+// checks when the recording shows no tracks. Track numbers are whole
+// numbers from 0 to 255 (negative and fractional ones are refused); the
+// time is measured against the size of the library's TT column.
 Status CheckTrackPanel(Database& db, const TrackFields& fields, TrackPanel panel,
                        bool gridHasRows = true);
 
@@ -128,7 +129,10 @@ struct TrackTimeReport {
     std::string message;
     std::string title = kTotalPlayingTimeTitle;
 };
-Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec);
+// With a concert given, only the tracks linked to it are summed (the grid
+// filtered by that concert).
+Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec,
+                                       std::optional<int64_t> idDate = std::nullopt);
 
 // Puts a total into a recording's TDT.
 Status SetRecordingTdt(Database& db, int64_t idRec, const std::string& total);

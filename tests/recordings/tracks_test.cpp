@@ -67,6 +67,10 @@ TEST_F(TracksTest, PanelChecksInOrder) {
         {{"a", "", "", "", id}, TrackPanel::Bound, "Track must be a number, up to 255!"},
         {{"", "", "", "", id}, TrackPanel::Entry, "Track must be a number, up to 255!"},
         {{"-1", "", "", "", id}, TrackPanel::Entry, "Track must be a number, up to 255!"},
+        // fractions are refused rather than stored under another number
+        {{"2.5", "", "", "", id}, TrackPanel::Entry, "Track must be a number, up to 255!"},
+        {{"254.9", "", "", "", id}, TrackPanel::Bound, "Track must be a number, up to 255!"},
+        {{" 12 ", "", "", "", id}, TrackPanel::Bound, nullptr},
         {{"1", "ab", "", "", id}, TrackPanel::Entry, "Medley must be a single character, a..z!"},
         {{"1", "", std::string(ttSize + 1, '9'), "", id},
          TrackPanel::Entry,

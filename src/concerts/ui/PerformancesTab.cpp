@@ -227,11 +227,7 @@ LivePanel PerformancesTab::panelTexts(int index) const {
 
 std::optional<int64_t> PerformancesTab::songOf(int index) const {
     const QComboBox* c = panels_[index].song;
-    const QString text = c->currentText();
-    if (text.isEmpty()) return std::nullopt;
-    int i = c->currentIndex();
-    if (i < 0 || c->itemText(i).compare(text, Qt::CaseInsensitive) != 0)
-        i = c->findText(text, Qt::MatchFixedString);
+    const int i = chosenEntry(c);
     if (i < 0) return std::nullopt;
     return c->itemData(i).toLongLong();
 }
@@ -248,17 +244,12 @@ void PerformancesTab::refreshSongList() {
     if (!d) return;
     auto read = ReadSongChoices(*d);
     if (!read) fail(read.status());
-    const std::vector<SongChoice> songs = read.valueOr({});
+    std::vector<std::pair<QString, qlonglong>> songs;
+    for (const SongChoice& s : read.valueOr({}))
+        songs.push_back({qs(s.title), qlonglong(s.idSong)});
     for (Panel& p : panels_) {
-        const QString text = p.song->currentText();
         const bool wasDirty = panel_ && panel_->dirty();
-        p.song->blockSignals(true);
-        p.song->clear();
-        for (const auto& s : songs)
-            p.song->addItem(qs(s.title), qlonglong(s.idSong));
-        p.song->setCurrentIndex(p.song->findText(text, Qt::MatchFixedString));
-        p.song->setEditText(text);
-        p.song->blockSignals(false);
+        refillChooser(p.song, songs);
         if (panel_ && !wasDirty) panel_->clearDirty();
     }
 }

@@ -118,6 +118,7 @@ RecordingsWindow::RecordingsWindow(AppContext& ctx, QWidget* parent) : QWidget(p
         sstRecordings_->addTab(pages_[size_t(t)], kCaptions[t]);
     hooks_[TabDetails] = details_->hooks();
     hooks_[TabDetails].copyList = [this] { CopyRecordingList(); };
+    hooks_[TabTracks].copyDetails = hooks_[TabDetails].copyDetails;
     hooks_[TabTracks].copyList = [this] { CopyRecordingList(); };
     hooks_[TabCategories] = categories_->hooks();
     hooks_[TabRelated] = related_->hooks();
@@ -172,6 +173,9 @@ void RecordingsWindow::installTabPage(Tab tab, QWidget* page, RecordingTabHooks 
     for (QLabel* l : holder->findChildren<QLabel*>(holder->objectName() + "Placeholder"))
         delete l;
     holder->layout()->addWidget(page);
+    // A page without copies of its own keeps the window's.
+    if (!hooks.copyDetails) hooks.copyDetails = hooks_[size_t(tab)].copyDetails;
+    if (!hooks.copyList) hooks.copyList = hooks_[size_t(tab)].copyList;
     hooks_[size_t(tab)] = std::move(hooks);
 }
 
