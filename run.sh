@@ -27,6 +27,9 @@ if ! ls "$dir" 2>/dev/null | grep -iv '^gvmodel\.mdb$' | grep -qi '\.mdb$'; then
     "$cli" --dir "$dir" create "Marigold Vance" >/dev/null
     "$cli" --dir "$dir" import "Marigold Vance" samples/demo-updates.txt --add-all \
         --log "$dir/demo-import-log.txt" >/dev/null || echo "The demo import reported a problem; see $dir/demo-import-log.txt" >&2
+    # The demo's pictures go into the new library's picture folder.
+    mkdir -p "$dir/Pictures"
+    cp -n samples/pictures/* "$dir/Pictures/"
 fi
 
 exec "$BUILD_DIR/src/gigvault" "$@"

@@ -64,7 +64,8 @@ InfoWindow::InfoWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
     layout->addWidget(stsInfo_);
     buildMenus(bar);
 
-    setMinimumSize(twipsToPixels(7500), twipsToPixels(6000));
+    // Never smaller than 7500 x 6000 twips, nor than its controls need.
+    setMinimumSize(layout->minimumSize().expandedTo({twipsToPixels(7500), twipsToPixels(6000)}));
     resize(sizeHint());
     addTabKeys(sstInfo_, this);
     auto* maintainer = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F7), this);
@@ -87,7 +88,7 @@ InfoWindow::InfoWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
 InfoWindow::~InfoWindow() = default;
 
 QSize InfoWindow::sizeHint() const {
-    return {twipsToPixels(8200), twipsToPixels(6950)};
+    return QWidget::sizeHint().expandedTo({twipsToPixels(8200), twipsToPixels(6950)});
 }
 
 QWidget* InfoWindow::buildLibraryFields() {
