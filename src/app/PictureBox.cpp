@@ -46,6 +46,21 @@ struct WaitCursor {
 
 } // namespace
 
+PictureBoxSpec pictureBoxNames(const QString& image, const QString& id, double w, double h) {
+    PictureBoxSpec s;
+    s.image = image;
+    s.back = "cmd" + id + "Back";
+    s.forward = "cmd" + id + "Forward";
+    s.number = "lbl" + id + "rec";
+    s.count = "lbl" + id + "max";
+    s.add = "cmd" + id + "New";
+    s.remove = "cmd" + id + "Delete";
+    s.copy = "cmd" + id + "Copy";
+    s.boxWidth = w;
+    s.boxHeight = h;
+    return s;
+}
+
 // --- PictureImage ---------------------------------------------------------------
 
 void PictureImage::dragEnterEvent(QDragEnterEvent* event) {

@@ -48,6 +48,11 @@ struct PictureBoxSpec {
     bool stepOnlyWithRows = false; // "<<" and ">>" disabled without pictures
 };
 
+// A spec with the control names of a picture area: image box `image`,
+// "cmd<id>Back", "cmd<id>Forward", "lbl<id>rec", "lbl<id>max", "cmd<id>New",
+// "cmd<id>Delete", "cmd<id>Copy"; the nominal box `w` x `h` twips.
+PictureBoxSpec pictureBoxNames(const QString& image, const QString& id, double w, double h);
+
 // The image box: a label that takes dropped files and double clicks.
 class PictureImage : public QLabel {
     Q_OBJECT

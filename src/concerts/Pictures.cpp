@@ -282,29 +282,29 @@ PictureAdd PlacePictureFile(const PictureAddRequest& r, std::string& name) {
     return out;
 }
 
-Result<PictureAdd> AddDatePicture(Database& db, PictureAddRequest r) {
-    r.copyFailTitle = "Bad copy DatPic!";
+Result<PictureAdd> AddPictureRow(PictureAddRequest r, const char* copyFailTitle,
+                                 const PictureAppend& append) {
+    r.copyFailTitle = copyFailTitle;
     std::string name;
     PictureAdd out = PlacePictureFile(r, name);
     if (!out.refusal.ok) return out;
-    ConcertRows rows(db);
-    auto id =
-        rows.addDatePicture(r.owner, name, Value(r.title + " #" + std::to_string(r.count + 1)));
+    auto id = append(name, r.title + " #" + std::to_string(r.count + 1));
     if (!id) return id.status();
     out.id = *id;
     return out;
 }
 
+Result<PictureAdd> AddDatePicture(Database& db, PictureAddRequest r) {
+    return AddPictureRow(r, "Bad copy DatPic!",
+                         [&](const std::string& name, const std::string& title) {
+                             return ConcertRows(db).addDatePicture(r.owner, name, Value(title));
+                         });
+}
+
 Result<PictureAdd> AddInfoPicture(Database& db, PictureAddRequest r) {
-    r.copyFailTitle = "Bad copy InfoPic!";
-    std::string name;
-    PictureAdd out = PlacePictureFile(r, name);
-    if (!out.refusal.ok) return out;
-    ConcertRows rows(db);
-    auto id = rows.addInfoPicture(r.owner, name);
-    if (!id) return id.status();
-    out.id = *id;
-    return out;
+    return AddPictureRow(r, "Bad copy InfoPic!", [&](const std::string& name, const std::string&) {
+        return ConcertRows(db).addInfoPicture(r.owner, name);
+    });
 }
 
 Result<bool> PictureFileInUse(Database& db, const std::string& programDir, const std::string& name,

@@ -10,6 +10,7 @@
 #include "store/Status.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,6 +143,13 @@ Status pictureFileKeptNotice();
 // the row's file name; the callers append the row through their table's
 // writer.
 PictureAdd PlacePictureFile(const PictureAddRequest& request, std::string& name);
+// The file step, then the row through `append` (the table's writer, given
+// the file name and the title `request.title` + " #" + (count + 1)); copy
+// failures carry `copyFailTitle`.
+using PictureAppend =
+    std::function<Result<int64_t>(const std::string& name, const std::string& title)>;
+Result<PictureAdd> AddPictureRow(PictureAddRequest request, const char* copyFailTitle,
+                                 const PictureAppend& append);
 // The date's picture: title = `request.title` + " #" + (count + 1).
 Result<PictureAdd> AddDatePicture(Database& db, PictureAddRequest request);
 Result<PictureAdd> AddInfoPicture(Database& db, PictureAddRequest request);

@@ -9,16 +9,10 @@ Result<std::vector<PictureRow>> FillCoverPictures(Database& db, int64_t idRec) {
 }
 
 Result<PictureAdd> AddCoverPicture(Database& db, PictureAddRequest request) {
-    request.copyFailTitle = "Bad copy Covers!";
-    std::string name;
-    PictureAdd out = PlacePictureFile(request, name);
-    if (!out.refusal.ok) return out;
-    RecordingRows rows(db);
-    auto id = rows.addCover(request.owner, name,
-                            Value(request.title + " #" + std::to_string(request.count + 1)));
-    if (!id) return id.status();
-    out.id = *id;
-    return out;
+    return AddPictureRow(request, "Bad copy Covers!",
+                         [&](const std::string& name, const std::string& title) {
+                             return RecordingRows(db).addCover(request.owner, name, Value(title));
+                         });
 }
 
 Result<PictureDelete> DeleteCoverPicture(Database& db, int64_t idCover, bool deleteFile,

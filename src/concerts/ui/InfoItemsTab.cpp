@@ -21,25 +21,15 @@ namespace gv {
 namespace {
 
 PictureBoxSpec infoPictureSpec() {
-    PictureBoxSpec s;
-    s.image = "imgInfo";
+    PictureBoxSpec s = pictureBoxNames("imgInfo", "IP", 2745, 2055);
     s.imageTip = "Double-click to spawn external viewer - drag image files from Explorer to link "
                  "images to Gigvault";
-    s.back = "cmdPicBack";
-    s.forward = "cmdPicForward";
-    s.number = "lblPicRec";
-    s.count = "lblPicMax";
-    s.add = "cmdPicNew";
     s.addCaption = "Ne&w";
     s.addTip = "Add new picture";
-    s.remove = "cmdPicDelete";
     s.removeCaption = "D&elete";
     s.removeTip = "Delete picture";
-    s.copy = "cmdPicCopy";
     s.notes = {"[Images can be BMP, WMF, GIF, or JPG  Click \"new\" to add images or drag files "
                "from Explorer to picture window]"};
-    s.boxWidth = 2745;
-    s.boxHeight = 2055;
     s.lockText = "Entering New Info picture ...";
     s.chooserErrorTitle = "Info picture Error!";
     s.deleteFirstLine = "Delete Info picture and delete from hard disk (Yes)";

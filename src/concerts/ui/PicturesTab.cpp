@@ -11,29 +11,19 @@ namespace gv {
 namespace {
 
 PictureBoxSpec datePictureSpec() {
-    PictureBoxSpec s;
-    s.image = "imgDatePic";
+    PictureBoxSpec s = pictureBoxNames("imgDatePic", "DP", 3540, 2655);
     s.imageTip =
         "Double-click to spawn external viewer - drag image files from Explorer to link with "
         "Gigvault";
     s.title = "txtPicTitle";
     s.titleCaption = "Title for picture:";
-    s.back = "cmdPicBack";
-    s.forward = "cmdPicForward";
-    s.number = "lblPicRec";
-    s.count = "lblPicMax";
-    s.add = "cmdPicNew";
     s.addCaption = "&New";
     s.addTip = "Create new picture entry";
-    s.remove = "cmdPicDelete";
     s.removeCaption = "&Delete";
     s.removeTip = "Delete this picture";
-    s.copy = "cmdPicCopy";
     s.notes = {"[Images can be BMP, WMF, GIF, JPG]",
                "To add files click on \"New\" or drag image files from Explorer to the picture "
                "window"};
-    s.boxWidth = 3540;
-    s.boxHeight = 2655;
     s.lockText = "Entering New Date Picture ...";
     s.chooserErrorTitle = "Pictures Error!";
     s.deleteFirstLine = "Delete Date picture and delete from hard disk (Yes)";

@@ -15,31 +15,21 @@ namespace gv {
 namespace {
 
 PictureBoxSpec coverSpec() {
-    PictureBoxSpec s;
-    s.image = "imgCover";
+    PictureBoxSpec s = pictureBoxNames("imgCover", "CV", 3135, 3135);
     s.imageTip =
         "Double-click to spawn external viewer - drag image files from Explorer to link with "
         "Gigvault";
     s.title = "txtCoverTitle";
     s.titleCaption = "Title for Cover:";
-    s.back = "cmdCVBack";
-    s.forward = "cmdCVForward";
-    s.number = "lblCVrec";
     s.numberTip = "Cover count";
-    s.count = "lblCVmax";
     s.countTip = "Total number of covers for this CD";
-    s.add = "cmdCVNew";
     s.addCaption = "&New";
     s.addTip = "Create new cover";
-    s.remove = "cmdCVDelete";
     s.removeCaption = "&Delete";
     s.removeTip = "Delete selected cover";
-    s.copy = "cmdCVCopy";
     s.notes = {"[Images can be BMP, WMF, GIF, or JPG]",
                "Click on \"New\" to add an image, or drag file(s) from Explorer to the image "
                "Window"};
-    s.boxWidth = 3135;
-    s.boxHeight = 3135;
     s.lockText = "Entering New Cover picture ...";
     s.chooserErrorTitle = "Pictures Error!";
     s.deleteFirstLine = "Delete Cover picture and delete from hard disk (Yes)";

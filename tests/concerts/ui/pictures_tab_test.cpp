@@ -91,7 +91,7 @@ private slots:
             p.box().stepForward();
         }
         QCOMPARE(p.f.dialogs.beeps, 1); // past the last picture
-        QCOMPARE(p.label("lblPicRec"), QString("4"));
+        QCOMPARE(p.label("lblDPrec"), QString("4"));
         QVERIFY(p.f.dialogs.messages.isEmpty());
     }
 
@@ -99,17 +99,17 @@ private slots:
         DatePictures p;
         const QString gig = writeImage(p.outside + "gig.jpg", 40, 30);
         p.f.dialogs.queueFile(gig);
-        click(p.w, "cmdPicNew");
+        click(p.w, "cmdDPNew");
         QCOMPARE(p.f.dialogs.fileRequests.last().directory, p.pictures);
         QCOMPARE(p.rows(), QStringList{"1:gig.jpg:Knebworth #1"});
         QVERIFY(QFile::exists(p.pictures + "gig.jpg"));
-        QCOMPARE(p.label("lblPicMax"), QString("1"));
+        QCOMPARE(p.label("lblDPmax"), QString("1"));
         QVERIFY(p.w->statusBar()->status().isEmpty());
 
         // Same name from elsewhere: refused, the folder's file untouched.
         const QString other = writeImage(p.outside + "b/gig.jpg", 10, 10, Qt::red);
         p.f.dialogs.queueFile(other);
-        click(p.w, "cmdPicNew");
+        click(p.w, "cmdDPNew");
         QCOMPARE(p.f.dialogs.lastMessage().title, QString("Not added!"));
         QCOMPARE(QImage(p.pictures + "gig.jpg").size(), QSize(40, 30));
         // The next chooser starts in the folder of the last file chosen.
@@ -119,10 +119,10 @@ private slots:
         writeImage(p.pictures + "ticket.bmp", 20, 20);
         p.f.dialogs.queueFile(p.pictures + "ticket.bmp");
         const int messages = p.f.dialogs.messages.size();
-        click(p.w, "cmdPicNew");
+        click(p.w, "cmdDPNew");
         QCOMPARE(p.f.dialogs.messages.size(), messages);
         QCOMPARE(p.rows(), (QStringList{"1:gig.jpg:Knebworth #1", "2:ticket.bmp:Knebworth #2"}));
-        QCOMPARE(p.label("lblPicRec"), QString("2"));
+        QCOMPARE(p.label("lblDPrec"), QString("2"));
 
         // Not an image: "Not a valid image file!", nothing added.
         const QString text = p.outside + "notes.jpg";
@@ -131,7 +131,7 @@ private slots:
         t.write("not a picture");
         t.close();
         p.f.dialogs.queueFile(text);
-        click(p.w, "cmdPicNew");
+        click(p.w, "cmdDPNew");
         QCOMPARE(p.f.dialogs.lastMessage().text, QString("Not a valid image file!"));
         QCOMPARE(p.rows().size(), 2);
         QVERIFY(!QFile::exists(p.pictures + "notes.jpg"));
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(dropFiles(p.image(), files));
         QCOMPARE(p.rows(), (QStringList{"1:first.jpg:x", "2:a.jpg:Knebworth #2",
                                         "3:b.jpeg:Knebworth #3", "4:c.JPG:Knebworth #4"}));
-        QCOMPARE(p.label("lblPicRec"), QString("4"));
+        QCOMPARE(p.label("lblDPrec"), QString("4"));
         QVERIFY(p.f.dialogs.messages.isEmpty());
 
         // While an entry mode is on nothing is taken.
@@ -173,7 +173,7 @@ private slots:
         p.box().FillPictures();
         p.box().stepForward();
         p.f.dialogs.queueAnswer(MsgAnswer::Cancel);
-        click(p.w, "cmdPicDelete");
+        click(p.w, "cmdDPDelete");
         QCOMPARE(p.rows().size(), 4);
         QCOMPARE(p.f.dialogs.lastMessage().title, QString("Delete Date picture?"));
         QCOMPARE(p.f.dialogs.lastMessage().text,
@@ -182,13 +182,13 @@ private slots:
         QCOMPARE(p.f.dialogs.lastMessage().defaultAnswer, MsgAnswer::Cancel);
 
         p.f.dialogs.queueAnswer(MsgAnswer::Yes);
-        click(p.w, "cmdPicDelete");
+        click(p.w, "cmdDPDelete");
         QCOMPARE(p.rows(), (QStringList{"1:a.jpg:x", "2:c.jpg:x", "3:d.jpg:x"}));
         QVERIFY(!QFile::exists(p.pictures + "b.jpg"));
-        QCOMPARE(p.label("lblPicMax"), QString("3"));
+        QCOMPARE(p.label("lblDPmax"), QString("3"));
 
         p.f.dialogs.queueAnswer(MsgAnswer::No);
-        click(p.w, "cmdPicDelete");
+        click(p.w, "cmdDPDelete");
         QCOMPARE(p.rows(), (QStringList{"1:c.jpg:x", "2:d.jpg:x"}));
         QVERIFY(QFile::exists(p.pictures + "a.jpg"));
     }
@@ -205,16 +205,16 @@ private slots:
 
         QTest::mouseDClick(p.image(), Qt::LeftButton);
         QVERIFY(p.f.dialogs.documentsOpened.isEmpty());
-        click(p.w, "cmdPicCopy");
+        click(p.w, "cmdDPCopy");
         QVERIFY(QGuiApplication::clipboard()->image().isNull());
         p.f.dialogs.queueAnswer(MsgAnswer::Yes);
-        click(p.w, "cmdPicDelete");
+        click(p.w, "cmdDPDelete");
         QVERIFY(p.rows().isEmpty());
         QVERIFY(QFile::exists(secret));
         // No pictures: no title box, Delete and Copy disabled.
         QVERIFY(child<QLineEdit>(p.w, "txtPicTitle")->isHidden());
-        QVERIFY(!child<QPushButton>(p.w, "cmdPicDelete")->isEnabled());
-        QVERIFY(!child<QPushButton>(p.w, "cmdPicCopy")->isEnabled());
+        QVERIFY(!child<QPushButton>(p.w, "cmdDPDelete")->isEnabled());
+        QVERIFY(!child<QPushButton>(p.w, "cmdDPCopy")->isEnabled());
     }
 
     void viewingAndCopyingUseTheShownPicture() {
@@ -223,7 +223,7 @@ private slots:
         p.addRow("it's \"live\".png");
         p.box().FillPictures();
         QGuiApplication::clipboard()->clear();
-        click(p.w, "cmdPicCopy");
+        click(p.w, "cmdDPCopy");
         QCOMPARE(QGuiApplication::clipboard()->image().size(), p.box().shownImage().size());
         QTest::mouseDClick(p.image(), Qt::LeftButton);
         QCOMPARE(p.f.dialogs.documentsOpened,
