@@ -143,17 +143,22 @@ void InfoAboutTab::hideMaintainerPanel() {
     txtAboutDB_->show();
 }
 
+void InfoAboutTab::saveVersionFields() {
+    if (window_.versionBox()->isReadOnly()) return;
+    if (Database* db = ctx_.session().db())
+        ctx_.session().report(SaveVersionFields(*db, ss(window_.versionBox()->text()),
+                                                ss(window_.updatesBox()->text())));
+}
+
 void InfoAboutTab::cancelMaintainer() {
     if (panel_->isHidden()) return;
-    window_.FillLibraryFields();
+    saveVersionFields();
     hideMaintainerPanel();
 }
 
 void InfoAboutTab::updateLibraries() {
     // The version fields edited while unlocked are written first.
-    if (Database* db = ctx_.session().db())
-        ctx_.session().report(SaveVersionFields(*db, ss(window_.versionBox()->text()),
-                                                ss(window_.updatesBox()->text())));
+    saveVersionFields();
     const bool clearUser = chkClearUser_->isChecked();
     const bool clearMp3 = chkClearMp3_->isChecked();
     setUnlocked(false);

@@ -36,6 +36,8 @@ public:
 
 private:
     void hideMaintainerPanel();
+    // Writes the version fields while they are editable (unlocked).
+    void saveVersionFields();
     void setUnlocked(bool on);
 
     InfoWindow& window_;

@@ -201,7 +201,11 @@ private slots:
         const QByteArray stored = settings.readAll();
         QVERIFY(stored.contains("Code") && !stored.contains("s3cret"));
         QVERIFY(!child<QLineEdit>(w, "txtVersion")->isReadOnly());
+        type(child<QLineEdit>(w, "txtUpdates"), "1.07");
         click(w, "cmdMaintCancel");
+        QCOMPARE(QString::fromStdString(
+                     f.openLibrary()->scalar("SELECT [Db updates] FROM Variables").toText()),
+                 QString("1.07"));
         QVERIFY(!about.maintainerShown());
         QVERIFY(child<QLineEdit>(w, "txtVersion")->isReadOnly());
 
