@@ -39,6 +39,8 @@ cli="$BUILD_DIR/src/cli/gigvault-cli"
 "$cli" --dir "$lib" import "Marigold Vance" samples/demo-updates.txt --add-all \
     --log "$work/import-log.txt" >/dev/null
 scripts/demo-mp3-base.sh "$lib"
+mkdir -p "$lib/Pictures"
+cp samples/pictures/* "$lib/Pictures/"
 
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -99,12 +101,32 @@ shot open-library
 keys Return # the Open Library window's Ok: the demo library opens
 sleep 3
 shot main
-child dates d details performances tours related
+child dates d details performances tours related pictures
 child songs s details dates recordings sounds
 child recordings r details tracks categories related covers mp3
 keys alt+v o
 shot options
 keys Escape
+# The demo's pictures: the Paradiso concert and the recording from it
+# (rows clicked where the default layout puts them), then the Information
+# window from its toolbar button.
+click_at() { # X Y
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.7
+}
+keys alt+v r
+keys ctrl+Prior
+click_at 145 150
+shot recordings-covers-paradiso
+keys alt+v d
+click_at 345 248
+shot dates-pictures-paradiso
+click_at 231 37
+shot info-info
+keys ctrl+Next
+shot info-announcements
+keys ctrl+Next
+shot info-about
 
 # The Find window on top of the others, after "&Find" showed the first hit.
 xdotool windowfocus "$main_window"

@@ -3,7 +3,8 @@ file(GLOB _gv_app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CM
 list(FILTER _gv_app_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(gv_app STATIC ${_gv_app_sources} ${CMAKE_CURRENT_LIST_DIR}/help.qrc)
 target_include_directories(gv_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(gv_app PUBLIC gv_store Qt6::Widgets)
+# The picture box follows the picture rules of the concerts core.
+target_link_libraries(gv_app PUBLIC gv_store gv_concerts Qt6::Widgets)
 if(TARGET Qt6::Multimedia)
     target_link_libraries(gv_app PUBLIC Qt6::Multimedia)
     target_compile_definitions(gv_app PUBLIC GV_HAVE_MULTIMEDIA=1)
