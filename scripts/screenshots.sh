@@ -104,6 +104,7 @@ shot main
 child dates d details performances tours related pictures
 child songs s details dates recordings sounds
 child recordings r details tracks categories related covers mp3
+child reports p type
 keys alt+v o
 shot options
 keys Escape

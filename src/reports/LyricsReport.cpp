@@ -155,18 +155,13 @@ bool writeAllSongs(Database& db, ReportFile& file, const ReportJob& job, ReportP
 } // namespace
 
 WriterResult WriteLyricsReport(const ReportJob& job, ReportProgress& progress) {
-    auto start = StartWriter(job, progress, "Bad File name - ", "");
-    if (!start) return start.status();
-    Database& db = *start->db;
-    ReportFile& file = *start->file;
-    WriterResult result = guarded("Database error", [&]() -> WriterResult {
-        if (job.lyrics.allTitles) return writeAllSongs(db, file, job, progress);
-        for (int64_t idRec : job.lyrics.recordings)
-            if (!writeRecording(db, file, job, progress, idRec)) return false;
-        return true;
-    });
-    if (!result) return result;
-    return FinishWriter(file, *result);
+    return RunWriter(job, progress, "Bad File name - ", "",
+                     [&](Database& db, ReportFile& file) -> WriterResult {
+                         if (job.lyrics.allTitles) return writeAllSongs(db, file, job, progress);
+                         for (int64_t idRec : job.lyrics.recordings)
+                             if (!writeRecording(db, file, job, progress, idRec)) return false;
+                         return true;
+                     });
 }
 
 } // namespace gv::reports

@@ -132,268 +132,259 @@ std::string AddTrackTime(const std::string& total, const std::string& time) {
 }
 
 WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
-    auto start = StartWriter(job, progress, "Bad File Name - ", "Recordings Report error");
-    if (!start) return start.status();
-    Database& db = *start->db;
-    ReportFile& file = *start->file;
-    WriterResult result = guarded("Database error", [&]() -> WriterResult {
-        FilterClause clause = BuildFilterClause(job.filters, FilterStyle::FullListing);
-        file.line("FULL RECORDING INFORMATION:  " + job.libraryName + ".  Printed on " +
-                  StampText(job.today));
-        file.blank();
-        writeFilterLines(file, clause);
-
-        const std::string select =
-            "SELECT Title, [CD no], Maker, Vol, [of vols], TDT, Type, MyType, Issue, Status, "
-            "Notes, [ID rec], Quality FROM Recordings " +
-            clause.where + " ORDER BY Title, Vol, [ID rec]";
-        int64_t rows = countRows(db, select, clause.values);
-        progress.setMaximum(rows > 0 ? rows : 1);
-
-        Statement unlinked = db.prepare(
-            "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
-            "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? AND NOT EXISTS "
-            "(SELECT 1 FROM [Rec-Date-Song] rds WHERE rds.[ID rds] = rs.[ID rs]) "
-            "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
-        Statement dates =
-            db.prepare("SELECT d.Day, d.Month, d.Year, d.Details, d.[ID date] FROM [Rec-Dates] rd "
-                       "JOIN Dates d ON rd.[ID date] = d.[ID date] WHERE rd.[ID rec] = ? "
-                       "ORDER BY d.DateID, d.[ID date]");
-        Statement linked = db.prepare(kLinkedTracks);
-
-        Statement main = db.prepare(select);
-        bindValues(main, clause.values);
-        while (main.step()) {
-            int64_t idRec = main.getInt(11);
-            progress.item(main.getText(0));
-            file.line(Upper(main.getText(0)));
-            file.line("Vol: " + AlignRight(main.getText(3), 2) + "/" +
-                      AlignLeft(main.getText(4), 2) + "     Matrix #: " + main.getText(1));
-            if (present(main.value(2))) file.line("Manufacturer:  " + main.getText(2));
-            bool tdt = present(main.value(5));
-            bool quality = present(main.value(12));
-            if (tdt && quality)
-                file.line("TDT: " + main.getText(5) + " (mm:ss)     Quality: " + main.getText(12));
-            else if (tdt)
-                file.line("TDT: " + main.getText(5) + " (mm:ss)");
-            else if (quality)
-                file.line("Quality: " + main.getText(12));
-            file.zones({"Source:  " + main.getText(6), "My Source:  " + main.getText(7),
-                        " Issue:  " + main.getText(8), "Status:  " + main.getText(9)});
-            if (present(main.value(10))) file.line(main.getText(10));
+    return RunWriter(
+        job, progress, "Bad File Name - ", "Recordings Report error",
+        [&](Database& db, ReportFile& file) -> WriterResult {
+            FilterClause clause = BuildFilterClause(job.filters, FilterStyle::FullListing);
+            file.line("FULL RECORDING INFORMATION:  " + job.libraryName + ".  Printed on " +
+                      StampText(job.today));
             file.blank();
+            writeFilterLines(file, clause);
 
-            unlinked.reset();
-            unlinked.bind(1, idRec);
-            bool any = false;
-            while (unlinked.step()) {
-                if (!any) file.line("Track listing without associated date:");
-                any = true;
-                file.line(fullTrackLine(unlinked.value(0), unlinked.value(1), unlinked.value(2),
-                                        unlinked.value(3)));
-            }
-            if (any) file.blank();
-            if (progress.stopRequested()) return false;
+            const std::string select =
+                "SELECT Title, [CD no], Maker, Vol, [of vols], TDT, Type, MyType, Issue, Status, "
+                "Notes, [ID rec], Quality FROM Recordings " +
+                clause.where + " ORDER BY Title, Vol, [ID rec]";
+            int64_t rows = countRows(db, select, clause.values);
+            progress.setMaximum(rows > 0 ? rows : 1);
 
-            dates.reset();
-            dates.bind(1, idRec);
-            while (dates.step()) {
-                file.line(dateLine(dates, 0, 1, 2, 3));
-                linked.reset();
-                linked.bind(1, dates.getInt(4)).bind(2, idRec);
-                while (linked.step())
-                    file.line(fullTrackLine(linked.value(0), linked.value(1), linked.value(2),
-                                            linked.value(3)));
+            Statement unlinked = db.prepare(
+                "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
+                "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? AND NOT EXISTS "
+                "(SELECT 1 FROM [Rec-Date-Song] rds WHERE rds.[ID rds] = rs.[ID rs]) "
+                "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+            Statement dates = db.prepare(
+                "SELECT d.Day, d.Month, d.Year, d.Details, d.[ID date] FROM [Rec-Dates] rd "
+                "JOIN Dates d ON rd.[ID date] = d.[ID date] WHERE rd.[ID rec] = ? "
+                "ORDER BY d.DateID, d.[ID date]");
+            Statement linked = db.prepare(kLinkedTracks);
+
+            Statement main = db.prepare(select);
+            bindValues(main, clause.values);
+            while (main.step()) {
+                int64_t idRec = main.getInt(11);
+                progress.item(main.getText(0));
+                file.line(Upper(main.getText(0)));
+                file.line("Vol: " + AlignRight(main.getText(3), 2) + "/" +
+                          AlignLeft(main.getText(4), 2) + "     Matrix #: " + main.getText(1));
+                if (present(main.value(2))) file.line("Manufacturer:  " + main.getText(2));
+                bool tdt = present(main.value(5));
+                bool quality = present(main.value(12));
+                if (tdt && quality)
+                    file.line("TDT: " + main.getText(5) +
+                              " (mm:ss)     Quality: " + main.getText(12));
+                else if (tdt)
+                    file.line("TDT: " + main.getText(5) + " (mm:ss)");
+                else if (quality)
+                    file.line("Quality: " + main.getText(12));
+                file.zones({"Source:  " + main.getText(6), "My Source:  " + main.getText(7),
+                            " Issue:  " + main.getText(8), "Status:  " + main.getText(9)});
+                if (present(main.value(10))) file.line(main.getText(10));
                 file.blank();
+
+                unlinked.reset();
+                unlinked.bind(1, idRec);
+                bool any = false;
+                while (unlinked.step()) {
+                    if (!any) file.line("Track listing without associated date:");
+                    any = true;
+                    file.line(fullTrackLine(unlinked.value(0), unlinked.value(1), unlinked.value(2),
+                                            unlinked.value(3)));
+                }
+                if (any) file.blank();
+                if (progress.stopRequested()) return false;
+
+                dates.reset();
+                dates.bind(1, idRec);
+                while (dates.step()) {
+                    file.line(dateLine(dates, 0, 1, 2, 3));
+                    linked.reset();
+                    linked.bind(1, dates.getInt(4)).bind(2, idRec);
+                    while (linked.step())
+                        file.line(fullTrackLine(linked.value(0), linked.value(1), linked.value(2),
+                                                linked.value(3)));
+                    file.blank();
+                    if (progress.stopRequested()) return false;
+                }
+                file.blank(2);
+                progress.advance();
                 if (progress.stopRequested()) return false;
             }
-            file.blank(2);
-            progress.advance();
-            if (progress.stopRequested()) return false;
-        }
-        return true;
-    });
-    if (!result) return result;
-    return FinishWriter(file, *result);
+            return true;
+        });
 }
 
 WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress) {
-    auto start = StartWriter(job, progress, "Bad File Name - ", "Recordings Summary Report error");
-    if (!start) return start.status();
-    Database& db = *start->db;
-    ReportFile& file = *start->file;
     const int subType = job.subType;
-    WriterResult result = guarded("Database error", [&]() -> WriterResult {
-        FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Summary);
-        file.line("SUMMARY  LISTING:  " + job.libraryName + ".  Printed on " +
-                  StampText(job.today));
-        file.blank();
-        writeFilterLines(file, clause);
+    return RunWriter(
+        job, progress, "Bad File Name - ", "Recordings Summary Report error",
+        [&](Database& db, ReportFile& file) -> WriterResult {
+            FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Summary);
+            file.line("SUMMARY  LISTING:  " + job.libraryName + ".  Printed on " +
+                      StampText(job.today));
+            file.blank();
+            writeFilterLines(file, clause);
 
-        // One row per recording and concert; recordings without a concert first.
-        const std::string select =
-            "SELECT d.[ID date], d.Day, d.Month, d.Year, d.Details, Recordings.Title, "
-            "Recordings.[CD no], Recordings.Vol, Recordings.[of vols], Recordings.TDT, "
-            "Recordings.Type, Recordings.MyType, Recordings.Status, Recordings.Quality, "
-            "Recordings.[ID rec] FROM Recordings "
-            "LEFT JOIN [Rec-Dates] rd ON rd.[ID rec] = Recordings.[ID rec] "
-            "LEFT JOIN Dates d ON rd.[ID date] = d.[ID date] " +
-            clause.where +
-            " ORDER BY d.DateID, d.Details, Recordings.Title, Recordings.Vol, "
-            "Recordings.[ID rec], d.[ID date]";
-        int64_t rows = countRows(db, select, clause.values);
-        progress.setMaximum(rows > 0 ? rows : 1);
+            // One row per recording and concert; recordings without a concert first.
+            const std::string select =
+                "SELECT d.[ID date], d.Day, d.Month, d.Year, d.Details, Recordings.Title, "
+                "Recordings.[CD no], Recordings.Vol, Recordings.[of vols], Recordings.TDT, "
+                "Recordings.Type, Recordings.MyType, Recordings.Status, Recordings.Quality, "
+                "Recordings.[ID rec] FROM Recordings "
+                "LEFT JOIN [Rec-Dates] rd ON rd.[ID rec] = Recordings.[ID rec] "
+                "LEFT JOIN Dates d ON rd.[ID date] = d.[ID date] " +
+                clause.where +
+                " ORDER BY d.DateID, d.Details, Recordings.Title, Recordings.Vol, "
+                "Recordings.[ID rec], d.[ID date]";
+            int64_t rows = countRows(db, select, clause.values);
+            progress.setMaximum(rows > 0 ? rows : 1);
 
-        Statement allTracks =
-            db.prepare("SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
-                       "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? "
-                       "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
-        Statement dateTracks = db.prepare(kLinkedTracks);
+            Statement allTracks =
+                db.prepare("SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
+                           "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? "
+                           "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+            Statement dateTracks = db.prepare(kLinkedTracks);
 
-        const std::string blankPrefix(33, ' ');
-        std::optional<int64_t> previousDate;
-        Statement main = db.prepare(select);
-        bindValues(main, clause.values);
-        while (main.step()) {
-            int64_t idRec = main.getInt(14);
-            progress.item(main.getText(5));
-            bool hasDate = !main.isNull(0);
-            std::optional<int64_t> date;
-            if (hasDate) date = main.getInt(0);
+            const std::string blankPrefix(33, ' ');
+            std::optional<int64_t> previousDate;
+            Statement main = db.prepare(select);
+            bindValues(main, clause.values);
+            while (main.step()) {
+                int64_t idRec = main.getInt(14);
+                progress.item(main.getText(5));
+                bool hasDate = !main.isNull(0);
+                std::optional<int64_t> date;
+                if (hasDate) date = main.getInt(0);
 
-            std::string prefix;
-            if (subType == 4) prefix = blankPrefix;
-            if (hasDate && date != previousDate) {
-                if (subType == 4) {
-                    std::string details = AlignLeft(FirstChars(main.getText(4), 20), 20);
-                    if (main.isNull(2))
-                        prefix = AlignRight(main.getText(1), 2) + "     " + main.getText(3) + "  " +
-                                 details;
-                    else
-                        prefix = AlignRight(main.getText(1), 2) + " " +
-                                 AlignLeft(main.getText(2), 3) + " " + main.getText(3) + "  " +
-                                 details;
-                } else {
-                    file.line(dateLine(main, 1, 2, 3, 4));
+                std::string prefix;
+                if (subType == 4) prefix = blankPrefix;
+                if (hasDate && date != previousDate) {
+                    if (subType == 4) {
+                        std::string details = AlignLeft(FirstChars(main.getText(4), 20), 20);
+                        if (main.isNull(2))
+                            prefix = AlignRight(main.getText(1), 2) + "     " + main.getText(3) +
+                                     "  " + details;
+                        else
+                            prefix = AlignRight(main.getText(1), 2) + " " +
+                                     AlignLeft(main.getText(2), 3) + " " + main.getText(3) + "  " +
+                                     details;
+                    } else {
+                        file.line(dateLine(main, 1, 2, 3, 4));
+                    }
                 }
-            }
-            previousDate = date;
+                previousDate = date;
 
-            Statement& tracks = hasDate ? dateTracks : allTracks;
-            tracks.reset();
-            if (hasDate)
-                tracks.bind(1, *date).bind(2, idRec);
-            else
-                tracks.bind(1, idRec);
-            std::string total = "00:00";
-            std::string titles;
-            while (tracks.step()) {
-                if (!tracks.isNull(3)) total = AddTrackTime(total, tracks.getText(3));
-                if (subType == 3) titles += (titles.empty() ? "   " : " / ") + tracks.getText(2);
-            }
+                Statement& tracks = hasDate ? dateTracks : allTracks;
+                tracks.reset();
+                if (hasDate)
+                    tracks.bind(1, *date).bind(2, idRec);
+                else
+                    tracks.bind(1, idRec);
+                std::string total = "00:00";
+                std::string titles;
+                while (tracks.step()) {
+                    if (!tracks.isNull(3)) total = AddTrackTime(total, tracks.getText(3));
+                    if (subType == 3)
+                        titles += (titles.empty() ? "   " : " / ") + tracks.getText(2);
+                }
 
-            std::string line = prefix;
-            if (total != "00:00")
-                line += "   " + AlignLeft(total, 6);
-            else if (!main.isNull(9))
-                line += "   " + AlignLeft(main.getText(9), 6);
-            else
-                line += std::string(9, ' ');
-            line += main.isNull(13) ? std::string(11, ' ') : " " + AlignLeft(main.getText(13), 10);
-            Value media = main.value(10);
-            std::string status = Upper(FirstChars(main.getText(12), 3));
-            if (status == "OWN" && !main.isNull(11)) media = main.value(11);
-            line += media.isNull() ? std::string(11, ' ') : " " + AlignLeft(media.toText(), 10);
-            line += " V" + AlignLeft(main.getText(7) + "/" + main.getText(8), 6);
-            std::string title = Upper(main.getText(5));
-            if (subType == 4)
-                line += AlignLeft(FirstChars(title, 25), 25);
-            else
-                line += title;
-            if (subType != 4 && !main.isNull(6)) line += " (" + main.getText(6) + ")";
-            file.line(line);
-            if (subType == 3) {
-                file.line(titles);
-                file.blank();
+                std::string line = prefix;
+                if (total != "00:00")
+                    line += "   " + AlignLeft(total, 6);
+                else if (!main.isNull(9))
+                    line += "   " + AlignLeft(main.getText(9), 6);
+                else
+                    line += std::string(9, ' ');
+                line +=
+                    main.isNull(13) ? std::string(11, ' ') : " " + AlignLeft(main.getText(13), 10);
+                Value media = main.value(10);
+                std::string status = Upper(FirstChars(main.getText(12), 3));
+                if (status == "OWN" && !main.isNull(11)) media = main.value(11);
+                line += media.isNull() ? std::string(11, ' ') : " " + AlignLeft(media.toText(), 10);
+                line += " V" + AlignLeft(main.getText(7) + "/" + main.getText(8), 6);
+                std::string title = Upper(main.getText(5));
+                if (subType == 4)
+                    line += AlignLeft(FirstChars(title, 25), 25);
+                else
+                    line += title;
+                if (subType != 4 && !main.isNull(6)) line += " (" + main.getText(6) + ")";
+                file.line(line);
+                if (subType == 3) {
+                    file.line(titles);
+                    file.blank();
+                }
+                progress.advance();
+                if (progress.stopRequested()) return false;
             }
-            progress.advance();
-            if (progress.stopRequested()) return false;
-        }
-        file.blank();
-        return true;
-    });
-    if (!result) return result;
-    return FinishWriter(file, *result);
+            file.blank();
+            return true;
+        });
 }
 
 WriterResult WriteBookletListing(const ReportJob& job, ReportProgress& progress) {
-    auto start = StartWriter(job, progress, "Bad File Name - ", "Recordings Booklet Report error");
-    if (!start) return start.status();
-    Database& db = *start->db;
-    ReportFile& file = *start->file;
-    WriterResult result = guarded("Database error", [&]() -> WriterResult {
-        FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Booklet);
-        const bool myMedia = !job.filters.status.empty() || !job.filters.mySource.empty();
-        file.line(job.libraryName + ":  Printed on " + StampText(job.today));
-        file.blank();
-        writeFilterLines(file, clause);
-        file.blank();
+    return RunWriter(
+        job, progress, "Bad File Name - ", "Recordings Booklet Report error",
+        [&](Database& db, ReportFile& file) -> WriterResult {
+            FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Booklet);
+            const bool myMedia = !job.filters.status.empty() || !job.filters.mySource.empty();
+            file.line(job.libraryName + ":  Printed on " + StampText(job.today));
+            file.blank();
+            writeFilterLines(file, clause);
+            file.blank();
 
-        const std::string select = "SELECT Title, [CD no], Maker, Vol, [of vols], Type, "
-                                   "Quality, [ID rec], MyType FROM Recordings " +
-                                   clause.where + " ORDER BY Title, Vol, [ID rec]";
-        int64_t rows = countRows(db, select, clause.values);
-        progress.setMaximum(rows > 0 ? rows : 1);
+            const std::string select = "SELECT Title, [CD no], Maker, Vol, [of vols], Type, "
+                                       "Quality, [ID rec], MyType FROM Recordings " +
+                                       clause.where + " ORDER BY Title, Vol, [ID rec]";
+            int64_t rows = countRows(db, select, clause.values);
+            progress.setMaximum(rows > 0 ? rows : 1);
 
-        Statement dates = db.prepare("SELECT d.Day, d.Month, d.Year FROM [Rec-Dates] rd "
-                                     "JOIN Dates d ON rd.[ID date] = d.[ID date] "
-                                     "WHERE rd.[ID rec] = ? ORDER BY d.DateID, d.[ID date]");
-        auto dateTexts = [&](int64_t idRec) {
-            std::string out;
-            dates.reset();
-            dates.bind(1, idRec);
-            while (dates.step()) {
-                std::string year = dates.getText(2);
-                if (year.size() > 2) year = year.substr(year.size() - 2);
-                out += " " + dates.getText(0) + "-" + dates.getText(1) + "-" + year;
+            Statement dates = db.prepare("SELECT d.Day, d.Month, d.Year FROM [Rec-Dates] rd "
+                                         "JOIN Dates d ON rd.[ID date] = d.[ID date] "
+                                         "WHERE rd.[ID rec] = ? ORDER BY d.DateID, d.[ID date]");
+            auto dateTexts = [&](int64_t idRec) {
+                std::string out;
+                dates.reset();
+                dates.bind(1, idRec);
+                while (dates.step()) {
+                    std::string year = dates.getText(2);
+                    if (year.size() > 2) year = year.substr(year.size() - 2);
+                    out += " " + dates.getText(0) + "-" + dates.getText(1) + "-" + year;
+                }
+                return out;
+            };
+
+            int64_t items = 0;
+            int64_t sets = 0;
+            std::optional<std::string> previousTitle;
+            Statement main = db.prepare(select);
+            bindValues(main, clause.values);
+            while (main.step()) {
+                ++items;
+                std::string title = main.getText(0);
+                progress.item(title);
+                int64_t idRec = main.getInt(7);
+                std::string quality = main.getText(6);
+                if (title != previousTitle) {
+                    ++sets;
+                    std::string media =
+                        myMedia && present(main.value(8)) ? main.getText(8) : main.getText(5);
+                    std::string maker = present(main.value(2)) ? main.getText(2) : "?";
+                    std::string cd = present(main.value(1)) ? " " + main.getText(1) + ")" : "?)";
+                    file.line(title + " (" + maker + "," + cd + " v" + main.getText(3) +
+                              dateTexts(idRec) + "\t" + main.getText(4) + media + "\t" + quality);
+                } else {
+                    std::string cd = present(main.value(1)) ? " (" + main.getText(1) + ")" : "";
+                    file.line("\tv" + main.getText(3) + cd + dateTexts(idRec) + "\t\t" + quality);
+                }
+                previousTitle = title;
+                progress.advance();
+                if (progress.stopRequested()) return false;
             }
-            return out;
-        };
-
-        int64_t items = 0;
-        int64_t sets = 0;
-        std::optional<std::string> previousTitle;
-        Statement main = db.prepare(select);
-        bindValues(main, clause.values);
-        while (main.step()) {
-            ++items;
-            std::string title = main.getText(0);
-            progress.item(title);
-            int64_t idRec = main.getInt(7);
-            std::string quality = main.getText(6);
-            if (title != previousTitle) {
-                ++sets;
-                std::string media =
-                    myMedia && present(main.value(8)) ? main.getText(8) : main.getText(5);
-                std::string maker = present(main.value(2)) ? main.getText(2) : "?";
-                std::string cd = present(main.value(1)) ? " " + main.getText(1) + ")" : "?)";
-                file.line(title + " (" + maker + "," + cd + " v" + main.getText(3) +
-                          dateTexts(idRec) + "\t" + main.getText(4) + media + "\t" + quality);
-            } else {
-                std::string cd = present(main.value(1)) ? " (" + main.getText(1) + ")" : "";
-                file.line("\tv" + main.getText(3) + cd + dateTexts(idRec) + "\t\t" + quality);
-            }
-            previousTitle = title;
-            progress.advance();
-            if (progress.stopRequested()) return false;
-        }
-        file.line("Total of " + std::to_string(items) + " items, " + std::to_string(sets) +
-                  " different multi-volume sets");
-        file.blank(2);
-        return true;
-    });
-    if (!result) return result;
-    return FinishWriter(file, *result);
+            file.line("Total of " + std::to_string(items) + " items, " + std::to_string(sets) +
+                      " different multi-volume sets");
+            file.blank(2);
+            return true;
+        });
 }
 
 Result<FilterChoices> ReadFilterChoices(const std::string& libraryPath) {

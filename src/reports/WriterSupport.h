@@ -27,6 +27,20 @@ Result<WriterStart> StartWriter(const ReportJob& job, ReportProgress& progress,
 // file's failure.
 WriterResult FinishWriter(ReportFile& file, bool finished);
 
+// The frame of a writer: StartWriter, then `body(db, file)` with database
+// failures turned into "Database error", then FinishWriter.
+template <typename Body>
+WriterResult RunWriter(const ReportJob& job, ReportProgress& progress,
+                       const std::string& badFileMessage, const std::string& badFileTitle,
+                       Body body) {
+    auto start = StartWriter(job, progress, badFileMessage, badFileTitle);
+    if (!start) return start.status();
+    WriterResult result =
+        guarded("Database error", [&]() -> WriterResult { return body(*start->db, *start->file); });
+    if (!result) return result;
+    return FinishWriter(*start->file, *result);
+}
+
 // A value as text with Null and the empty text counting as absent.
 inline bool present(const Value& v) {
     return !v.isNull() && !v.toText().empty();

@@ -55,6 +55,14 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
     return out;
 }
 
+// How often `part` stands in `text`.
+inline size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 inline std::string sp(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }

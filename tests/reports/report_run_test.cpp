@@ -6,6 +6,8 @@
 
 using namespace gv::reports;
 
+using gv::test::countOf;
+
 namespace {
 
 // Answers from fields and records what the run asked.
@@ -67,13 +69,6 @@ protected:
         return r;
     }
 };
-
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 } // namespace
 

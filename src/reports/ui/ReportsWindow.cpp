@@ -221,6 +221,7 @@ QWidget* ReportsWindow::buildTypeTab() {
     cmdCancel_ = namedButton(tab, "cmdCancel", "&Cancel");
     bottom->addWidget(lblProgress_);
     bottom->addWidget(prgRept_, 1);
+    bottom->addStretch(); // the buttons keep their size while the progress is hidden
     bottom->addWidget(cmdGo_);
     bottom->addWidget(cmdCancel_);
     grid->addLayout(bottom, 2, 0, 1, 2);

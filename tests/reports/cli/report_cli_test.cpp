@@ -7,6 +7,8 @@
 
 using gv::test::runCli;
 
+using gv::test::countOf;
+
 namespace {
 
 class ReportCliTest : public ::testing::Test {
@@ -21,13 +23,6 @@ protected:
         return runCli(args);
     }
 };
-
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 } // namespace
 

@@ -26,6 +26,8 @@
 using namespace gv;
 using gv::test::AppFixture;
 
+using gv::test::countOf;
+
 namespace {
 
 template <typename T> T* child(QWidget* w, const char* name) {
@@ -44,13 +46,6 @@ QStringList texts(QListWidget* list, bool selectedOnly = false) {
 void selectTexts(QListWidget* list, const QStringList& wanted) {
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setSelected(wanted.contains(list->item(i)->text()));
-}
-
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 // Runs `steps` one after the other, each once an options page waits.
