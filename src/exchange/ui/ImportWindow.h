@@ -1,0 +1,56 @@
+// The Import/Export window (frmImport): a fixed frame with three tabs,
+// Export, Import and Linkup, each a class of its own. A tab that works
+// (exporting, importing, building the unlinked list) disables the others.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QProgressBar;
+class QTabWidget;
+
+namespace gv {
+
+class AppContext;
+class PanelStatusBar;
+class ExportTab;
+class ImportTab;
+class LinkupTab;
+
+inline constexpr const char* kImportWindow = "frmImport";
+
+class ImportWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { Export = 0, Import = 1, Linkup = 2 };
+
+    explicit ImportWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~ImportWindow() override;
+
+    AppContext& ctx() { return ctx_; }
+    // First panel of the status bar, repainted at once.
+    void setStatus(const QString& text);
+    // While a tab works the other two are unavailable.
+    void setWorking(Tab tab, bool working);
+    // The tab's Close buttons.
+    void closeWindow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void tabChanged(int index);
+
+    AppContext& ctx_;
+    QTabWidget* sstImport_ = nullptr;
+    PanelStatusBar* stsImport_ = nullptr;
+    ExportTab* export_ = nullptr;
+    ImportTab* import_ = nullptr;
+    LinkupTab* linkup_ = nullptr;
+    bool placed_ = false;
+};
+
+// The progress bar of a tab's long work, hidden until the work runs.
+QProgressBar* hiddenProgressBar(QWidget* parent, const char* name);
+
+} // namespace gv
