@@ -72,9 +72,10 @@ void ExportTab::run(const QString& file) {
             window_.setStatus(qs(t));
             op.step();
         };
-        host.progress = [this, &op](int value, int max) {
-            prgExport_->setRange(0, std::max(1, max));
-            prgExport_->setValue(std::min(value, std::max(1, max)));
+        ProgressPacer pacer;
+        host.progress = [this, &op, &pacer](int value, int max) {
+            if (!pacer.due()) return;
+            showProgress(prgExport_, value, max);
             op.step();
         };
         host.cancelled = [this, &op] { return cancel_ || op.stopRequested(); };

@@ -15,6 +15,8 @@ class ExportTab : public QWidget {
     Q_OBJECT
 public:
     explicit ExportTab(ImportWindow& window);
+    // Esc: ends a running export after the record it writes.
+    void stopWork() { cancel_ = true; }
 
 private:
     void go();

@@ -75,8 +75,8 @@ public:
     explicit Host(ImportTab& tab) : tab_(tab) {}
     void status(const std::string& text) override { tab_.window_.setStatus(qs(text)); }
     void progress(int value, int max) override {
-        tab_.prgImport_->setRange(0, std::max(1, max));
-        tab_.prgImport_->setValue(std::clamp(value, 0, std::max(1, max)));
+        if (!tab_.pacer_.due()) return;
+        showProgress(tab_.prgImport_, value, max);
         tab_.op_->step();
         tab_.holdWhilePaused();
     }
@@ -159,7 +159,7 @@ void ImportTab::buildControls() {
     lblStatus_->setObjectName("lblStatus");
     lblStatus_->setFrameShape(QFrame::Box);
     lblStatus_->setWordWrap(true);
-    lblStatus_->setMinimumSize(320, 64);
+    lblStatus_->setFixedHeight(64); // a new question never changes the layout
     lblStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     right->addWidget(lblStatus_, 2, 0, 1, 3);
     cmdAdd_ = namedButton(this, "cmdAdd", "&Add");
@@ -291,6 +291,7 @@ void ImportTab::start() {
 
     cancel_ = paused_ = false;
     answer_ = Answer::None;
+    pacer_.reset();
     importing_ = true;
     cmdIGo_->hide();
     cmdIClose_->setText("S&top");
@@ -403,6 +404,7 @@ Answer ImportTab::ask(const std::string& question, int limitSeconds) {
     cmdPause_->setEnabled(true);
     Answer a = answer_;
     answer_ = Answer::None;
+    pacer_.reset();
     return a;
 }
 

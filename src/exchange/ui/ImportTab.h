@@ -5,6 +5,7 @@
 #pragma once
 
 #include "exchange/Import.h"
+#include "exchange/ui/ImportWindow.h"
 
 #include <QWidget>
 
@@ -30,6 +31,10 @@ public:
     ~ImportTab() override;
 
     bool importing() const { return importing_; }
+    // Esc: stops a running import, as "S&top" does.
+    void stopWork() {
+        if (importing_) closeOrStop();
+    }
     // Where the remaining seconds of a question or pause are shown.
     void setCountdownLabel(QLabel* label) { countdown_ = label; }
 
@@ -89,6 +94,7 @@ private:
     int remaining_ = 0;
     Answer answer_ = Answer::None;
     LongOperation* op_ = nullptr;
+    ProgressPacer pacer_;
 };
 
 } // namespace gv

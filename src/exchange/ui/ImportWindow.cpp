@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -51,6 +52,14 @@ ImportWindow::ImportWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     stsImport_->setSizeGripEnabled(false);
     layout->addWidget(stsImport_);
     addTabKeys(sstImport_, this);
+    // Esc stops the work that runs, as the tabs' Cancel and Stop buttons do.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        export_->stopWork();
+        import_->stopWork();
+        linkup_->stopWork();
+    });
     connect(sstImport_, &QTabWidget::currentChanged, this, &ImportWindow::tabChanged);
     import_->setCountdownLabel(stsImport_->panel(2));
     // A fixed single border: the window keeps the size its tabs need.
@@ -65,6 +74,12 @@ QProgressBar* hiddenProgressBar(QWidget* parent, const char* name) {
     bar->setTextVisible(false);
     bar->hide();
     return bar;
+}
+
+void showProgress(QProgressBar* bar, int value, int max) {
+    max = std::max(1, max);
+    if (bar->maximum() != max || bar->minimum() != 0) bar->setRange(0, max);
+    bar->setValue(std::clamp(value, 0, max));
 }
 
 void ImportWindow::setStatus(const QString& text) {

@@ -3,6 +3,7 @@
 // (exporting, importing, building the unlinked list) disables the others.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -52,5 +53,25 @@ private:
 
 // The progress bar of a tab's long work, hidden until the work runs.
 QProgressBar* hiddenProgressBar(QWidget* parent, const char* name);
+// Shows value of max on the bar (a max below 1 counts as 1).
+void showProgress(QProgressBar* bar, int value, int max);
+
+// Long work lets events through and redraws its progress at most every few
+// hundredths of a second: often enough that Stop, Pause and Esc answer at
+// once, seldom enough that the window does not slow the work down.
+class ProgressPacer {
+public:
+    bool due() {
+        if (timer_.isValid() && timer_.elapsed() < kIntervalMs) return false;
+        timer_.restart();
+        return true;
+    }
+    // The next call is due (after the user answered, say).
+    void reset() { timer_.invalidate(); }
+
+private:
+    static constexpr qint64 kIntervalMs = 40;
+    QElapsedTimer timer_;
+};
 
 } // namespace gv

@@ -155,6 +155,7 @@ LinkKind LinkupTab::chosenKind() const {
 
 void LinkupTab::build() {
     AppContext& ctx = window_.ctx();
+    stop_ = false;
     cmdClose_->setEnabled(false);
     lstUnlinked_->clear();
     flxListing_->hide();
@@ -172,12 +173,13 @@ void LinkupTab::build() {
     {
         LongOperation op(ctx, &window_);
         UnlinkedHost host;
-        host.progress = [this, &op](int value, int max) {
-            prgLinkup_->setRange(0, std::max(1, max));
-            prgLinkup_->setValue(value);
+        ProgressPacer pacer;
+        host.progress = [this, &op, &pacer](int value, int max) {
+            if (!pacer.due()) return;
+            showProgress(prgLinkup_, value, max);
             op.step();
         };
-        host.stopRequested = [&op] { return op.stopRequested(); };
+        host.stopRequested = [this, &op] { return stop_ || op.stopRequested(); };
         r = FindUnlinkedFiles(ctx.libraries.libraries,
                               pics ? UnlinkedKind::Pictures : UnlinkedKind::Sounds, host);
     }

@@ -27,6 +27,8 @@ public:
 
     // The tab came to the front: the library and kind lists are filled.
     void activated();
+    // Esc: ends a running build with what it has listed.
+    void stopWork() { stop_ = true; }
 
 private:
     void build();
@@ -52,6 +54,7 @@ private:
     QPushButton* cmdClose_ = nullptr;
     // What the shown listing is of.
     int listedLibrary_ = -1;
+    bool stop_ = false;
     LinkKind listedKind_ = LinkKind::Sound;
 };
 
