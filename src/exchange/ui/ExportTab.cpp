@@ -17,6 +17,7 @@ namespace gv {
 
 ExportTab::ExportTab(ImportWindow& window) : window_(window) {
     setObjectName("tabExport");
+    setAutoFillBackground(true); // progress steps repaint only their own controls
     auto* grid = new QGridLayout(this);
     auto* lbl = new QLabel("Select go to begin exporting tables to a text file.", this);
     lbl->setObjectName("lblExport");

@@ -97,6 +97,9 @@ private:
 
 ImportTab::ImportTab(ImportWindow& window) : window_(window) {
     setObjectName("tabImport");
+    // Opaque: a question or a progress step repaints its own controls, not
+    // the tab strip's frame and the frames beneath them.
+    setAutoFillBackground(true);
     buildControls();
     // The log goes beside the program's working folder unless chosen.
     QString dir = QDir::currentPath();

@@ -55,6 +55,7 @@ private:
 
 LinkupTab::LinkupTab(ImportWindow& window) : window_(window) {
     setObjectName("tabLinkup");
+    setAutoFillBackground(true); // progress steps repaint only their own controls
     auto* grid = new QGridLayout(this);
 
     auto* frame = new QGroupBox("Check for unlinked:", this);
