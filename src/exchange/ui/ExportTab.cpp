@@ -73,12 +73,7 @@ void ExportTab::run(const QString& file) {
             window_.setStatus(qs(t));
             op.step();
         };
-        ProgressPacer pacer;
-        host.progress = [this, &op, &pacer](int value, int max) {
-            if (!pacer.due()) return;
-            showProgress(prgExport_, value, max);
-            op.step();
-        };
+        host.progress = pacedProgress(prgExport_, op);
         host.cancelled = [this, &op] { return cancel_ || op.stopRequested(); };
         r = ExportLibrary(ctx.libraryPath(), ss(file), host);
     }

@@ -82,6 +82,14 @@ void showProgress(QProgressBar* bar, int value, int max) {
     bar->setValue(std::clamp(value, 0, max));
 }
 
+std::function<void(int, int)> pacedProgress(QProgressBar* bar, LongOperation& op) {
+    return [bar, &op, pacer = ProgressPacer()](int value, int max) mutable {
+        if (!pacer.due()) return;
+        showProgress(bar, value, max);
+        op.step();
+    };
+}
+
 void ImportWindow::setStatus(const QString& text) {
     stsImport_->setStatus(text);
 }

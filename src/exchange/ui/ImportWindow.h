@@ -7,12 +7,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QProgressBar;
 class QTabWidget;
 
 namespace gv {
 
 class AppContext;
+class LongOperation;
 class PanelStatusBar;
 class ExportTab;
 class ImportTab;
@@ -73,5 +76,9 @@ private:
     static constexpr qint64 kIntervalMs = 40;
     QElapsedTimer timer_;
 };
+
+// The progress callback of long work: paced, it shows value of max on
+// `bar` and lets events through.
+std::function<void(int value, int max)> pacedProgress(QProgressBar* bar, LongOperation& op);
 
 } // namespace gv

@@ -174,12 +174,7 @@ void LinkupTab::build() {
     {
         LongOperation op(ctx, &window_);
         UnlinkedHost host;
-        ProgressPacer pacer;
-        host.progress = [this, &op, &pacer](int value, int max) {
-            if (!pacer.due()) return;
-            showProgress(prgLinkup_, value, max);
-            op.step();
-        };
+        host.progress = pacedProgress(prgLinkup_, op);
         host.stopRequested = [this, &op] { return stop_ || op.stopRequested(); };
         r = FindUnlinkedFiles(ctx.libraries.libraries,
                               pics ? UnlinkedKind::Pictures : UnlinkedKind::Sounds, host);
