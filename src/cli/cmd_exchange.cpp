@@ -2,7 +2,9 @@
 #include "cli/Cli.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "exchange/Unlinked.h"
 #include "store/LibraryFiles.h"
+#include "store/Upgrade.h"
 
 #include <algorithm>
 #include <atomic>
@@ -176,6 +178,13 @@ int importCmd(Context& ctx) {
     std::string lib;
     WriteLock lock; // held until the import has ended
     if (!findLibraryForWork(ctx, a[0], "import", table, lib, lock)) return kExitFailure;
+    // A library of an older structure is brought up to date first, as opening it does.
+    UpgradeResult up = UpgradeLibrary(lib, ctx.programDir);
+    if (!up.status) return failOn(ctx, up.status, lib);
+    if (up.changed)
+        ctx.err << lib << ": upgraded from "
+                << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
+                << up.version << "\n";
     if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
     InterruptGuard guard;
     TerminalHost host(mode, ctx.err);
@@ -193,11 +202,27 @@ int importCmd(Context& ctx) {
     return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
 }
 
+// The picture or sound files no library of the folder names, one a line.
+int unlinkedCmd(Context& ctx) {
+    if (ctx.args.size() != 1 || (ctx.args[0] != "pictures" && ctx.args[0] != "sounds"))
+        return kExitUsage;
+    LibraryTable table;
+    table.programDir = ctx.programDir;
+    if (table.rescan().errors) ctx.err << kScanErrorsMessage << "\n";
+    UnlinkedResult r = FindUnlinkedFiles(
+        table.libraries, ctx.args[0] == "pictures" ? UnlinkedKind::Pictures : UnlinkedKind::Sounds);
+    for (const UnlinkedFile& f : r.files)
+        ctx.out << listingText(f.name) << "\n";
+    if (!r.status) return failOn(ctx, r.status);
+    return kExitOk;
+}
+
 Registrar r1({"export", "LIB FILE", exportCmd});
 Registrar r2({"import",
               "LIB FILE [--log FILE] [--add-all|--skip-all|--ask [--timeout S]] [--sections LIST] "
               "[--live-start N] [--rec-start N]",
               importCmd});
+Registrar r3({"unlinked", "pictures|sounds", unlinkedCmd});
 
 } // namespace
 } // namespace gv::cli

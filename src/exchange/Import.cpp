@@ -97,6 +97,11 @@ void Importer::fail(const Status& s) {
     throw DbError(s.code ? s.code : dberr::Other, s.message);
 }
 
+void Importer::tell(const ImportMessage& m) {
+    log(m.title + " " + m.text);
+    host.report(m);
+}
+
 void Importer::logHeading(const char* heading, bool emptyLineBefore) {
     if (emptyLineBefore) log("");
     log(heading);
@@ -406,15 +411,34 @@ ImportResult Importer::run() {
             }
             out.error = true;
             r.sectionFailed = true;
-            host.report(failure);
+            tell(failure);
+            // Recordings added before the failure take what waited for them.
+            if (sectionAt(i) == Section::Recordings && !stopped_) {
+                try {
+                    retryDeferred(deferredCovers, &Importer::coverRecord,
+                                  r.sections[static_cast<size_t>(Section::Covers)]);
+                    retryDeferred(deferredMP3, &Importer::mp3Record,
+                                  r.sections[static_cast<size_t>(Section::MP3src)]);
+                    flush();
+                } catch (const std::exception&) {
+                    try {
+                        flush();
+                    } catch (const DbError&) {
+                    }
+                }
+            }
         }
     }
     // Covers and MP3 data put aside to wait for their recordings, when the
-    // recordings never came (not ticked, stopped, or the section failed).
+    // recordings never came, or the import ended before they were taken.
+    const char* why = stopped_ ? " not added: the import was stopped before it was taken!"
+                      : r.sections[static_cast<size_t>(Section::Recordings)].ran
+                          ? " not added: its recording was not imported!"
+                          : " not added: the import ended before the Recordings section!";
     for (auto [list, what] :
          {std::pair{&deferredCovers, "Cover"}, std::pair{&deferredMP3, "MP3 data"}}) {
         for (const Deferred& d : *list)
-            log(std::to_string(d.n) + "  " + what + " not added: its recording was not imported!");
+            log(std::to_string(d.n) + "  " + what + why);
         list->clear();
     }
     host.status("");

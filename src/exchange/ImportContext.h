@@ -216,6 +216,14 @@ public:
     // Takes the records put aside, once the recordings are in.
     void importDeferredCovers(SectionOutcome& out);
     void importDeferredMP3(SectionOutcome& out);
+    // After the Recordings section failed: adds the records put aside whose
+    // recording came in before the failure; the others stay put aside.
+    void retryDeferred(std::vector<Deferred>& list,
+                       bool (Importer::*record)(int, SectionOutcome&, bool), SectionOutcome& out);
+
+    // A message shown during the import, also written to the log as a line
+    // of its own.
+    void tell(const ImportMessage& m);
 
 private:
     Statement& cached(std::unique_ptr<Statement>& s, const char* sql);

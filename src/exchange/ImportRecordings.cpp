@@ -70,8 +70,8 @@ public:
             if (atEnd_) return;
         }
         if (imp_.stopped() && n <= count)
-            imp_.host.report({"Last record number processed was " + num(n), "Import terminated!",
-                              MessageIcon::Information});
+            imp_.tell({"Last record number processed was " + num(n), "Import terminated!",
+                       MessageIcon::Information});
     }
 
 private:

@@ -62,8 +62,8 @@ void Importer::runSection(Section s, SectionOutcome& o) {
             (this->*run.record)(n);
         }
         if (run.reportsStop && stopped() && n <= count)
-            host.report({"Last record number processed was " + num(n), "Import terminated!",
-                         MessageIcon::Information});
+            tell({"Last record number processed was " + num(n), "Import terminated!",
+                  MessageIcon::Information});
     }
     // The lyrics that follow need to know whether there were songs.
     if (s == Section::Songs) empty(Section::Songs);
@@ -286,6 +286,7 @@ void Importer::liveRecord(int n) {
     }
     if (!wanted) return pass();
     RecordWrite w(*this);
+    int taken = 0;
     for (int64_t r = 0; r < rows->toInt(); ++r) {
         Field noF = in.next(), medley = in.next(), notes = in.next(), title = in.next();
         auto concertNo = number(noF, 0, 255, true);
@@ -304,8 +305,14 @@ void Importer::liveRecord(int n) {
             continue;
         }
         take(concerts.addLive({date, song, *concertNo, medley.asStored(), notes.asStored()}));
+        ++taken;
     }
     w.commit();
+    // A set list none of whose songs the library knows adds nothing.
+    if (taken == 0) {
+        log(num(n) + "  No live performances added (no song found):  " + where);
+        return;
+    }
     log(num(n) + "  Added live performances for:  " + where, true);
     added(*outcome);
 }
@@ -443,13 +450,14 @@ bool Importer::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
 void Importer::importDeferredCovers(SectionOutcome& o) {
     if (deferredCovers.empty()) return;
     logHeading("Checking for new Covers ...");
-    int i = 0;
-    for (const Deferred& d : deferredCovers) {
-        if (step(++i, static_cast<int>(deferredCovers.size()))) break;
-        in.restore(d.at);
-        coverRecord(d.n, o, false);
+    size_t i = 0;
+    for (; i < deferredCovers.size(); ++i) {
+        if (step(static_cast<int>(i) + 1, static_cast<int>(deferredCovers.size()))) break;
+        in.restore(deferredCovers[i].at);
+        coverRecord(deferredCovers[i].n, o, false);
     }
-    deferredCovers.clear();
+    // What a stop left is logged at the end.
+    deferredCovers.erase(deferredCovers.begin(), deferredCovers.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // ---------------------------------------------------------------- DatePic
@@ -614,16 +622,34 @@ bool Importer::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
     return true;
 }
 
+void Importer::retryDeferred(std::vector<Deferred>& list,
+                             bool (Importer::*record)(int, SectionOutcome&, bool),
+                             SectionOutcome& o) {
+    std::vector<Deferred> waiting;
+    waiting.swap(list);
+    size_t i = 0;
+    try {
+        for (; i < waiting.size(); ++i) {
+            in.restore(waiting[i].at);
+            (this->*record)(waiting[i].n, o, true); // puts it back when still missing
+        }
+    } catch (...) {
+        list.insert(list.end(), waiting.begin() + static_cast<std::ptrdiff_t>(i), waiting.end());
+        throw;
+    }
+}
+
 void Importer::importDeferredMP3(SectionOutcome& o) {
     if (deferredMP3.empty()) return;
     logHeading("Checking for new MP3 file data ...");
-    int i = 0;
-    for (const Deferred& d : deferredMP3) {
-        if (step(++i, static_cast<int>(deferredMP3.size()))) break;
-        in.restore(d.at);
-        mp3Record(d.n, o, false);
+    size_t i = 0;
+    for (; i < deferredMP3.size(); ++i) {
+        if (step(static_cast<int>(i) + 1, static_cast<int>(deferredMP3.size()))) break;
+        in.restore(deferredMP3[i].at);
+        mp3Record(deferredMP3[i].n, o, false);
     }
-    deferredMP3.clear();
+    // What a stop left is logged at the end.
+    deferredMP3.erase(deferredMP3.begin(), deferredMP3.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 } // namespace gv::importer

@@ -1,5 +1,6 @@
 // gigvault-cli export and import.
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
@@ -82,6 +83,25 @@ TEST(ExchangeCli, SectionErrorGivesExitStatusOne) {
     EXPECT_NE(r.err.find("Recording import cancelled! Reached end of file unexpectedly!"),
               std::string::npos)
         << r.err;
+}
+
+// A library of the structure before versions were kept is upgraded, then imported into.
+TEST(ExchangeCli, ImportUpgradesAnOlderLibraryFirst) {
+    test::TempDir dir;
+    std::string d = dir.path();
+    {
+        auto db = Database::open(d + "OLD.MDB", Database::Mode::Create);
+        createTables(*db, baseTables());
+        db->exec("INSERT INTO Variables (Artist) VALUES ('Old Artist')");
+    }
+    auto r = runCli({"--dir", d, "import", "Old Artist", dataFile("truncated-recording.txt"),
+                     "--add-all", "--sections", "dates,songs", "--log", d + "log.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("OLD.MDB: upgraded from no version to "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("3 items added.  Import successfully completed!", 0), 0u) << r.out;
+    auto db = Database::open(d + "OLD.MDB");
+    for (const auto& t : libraryTables())
+        EXPECT_TRUE(db->hasTable(t.name)) << t.name;
 }
 
 TEST(ExchangeCli, SectionsAndStartRecords) {
