@@ -38,13 +38,6 @@ QWidget* makeOwningWindow(AppContext& ctx, bool recordings) {
 
 namespace {
 
-// Stands in for the Information window: notes what it was asked to show.
-class InfoStandIn : public QWidget, public InfoView {
-public:
-    static inline QList<QPair<int, qlonglong>> calls;
-    void showInfo(int tab, qint64 id) override { calls.append({tab, id}); }
-};
-
 struct Setup {
     AppFixture f;
     FindRows rows;
@@ -52,8 +45,6 @@ struct Setup {
 
     Setup() {
         rows.fill(*f.openLibrary());
-        if (!isChildWindowRegistered(kInfoWindow))
-            registerChildWindow(kInfoWindow, [](AppContext&) { return new InfoStandIn; });
         QVERIFY(qobject_cast<FindWindow*>(f.ctx->ShowChildWindow(kFindWindow)));
         find = qobject_cast<FindWindow*>(f.ctx->windows().find(kFindWindow));
     }
@@ -189,7 +180,6 @@ private slots:
 
     void showsEachHitInItsWindow() {
         Setup s;
-        InfoStandIn::calls.clear();
         // Dates: both dates in DateID order, on the details tab.
         s.prepare("city", {FindDates});
         s.button("cmdOK")->click();
@@ -235,17 +225,20 @@ private slots:
         auto* sets = s.window(kSongsWindow)->findChild<QComboBox*>("cmbConcertList");
         QVERIFY(sets->currentText().contains("Madison's Garden"));
 
-        // The Information window: library text, item, announcement.
+        // The Information window: library text, item, announcement (its key
+        // is in column 5 of the announcements grid).
         s.prepare("collection", {FindAboutDatabase});
         s.button("cmdOK")->click();
+        QCOMPARE(s.tab(kInfoWindow, "sstInfo"), int(InfoTab::Library));
         s.prepare("halls", {FindInfo});
         s.button("cmdOK")->click();
+        QCOMPARE(s.tab(kInfoWindow, "sstInfo"), int(InfoTab::Info));
+        auto* items = s.window(kInfoWindow)->findChild<QComboBox*>("dbcInfo");
+        QCOMPARE(items->currentData().toLongLong(), s.rows.info);
         s.prepare("evening", {FindAnnouncements});
         s.button("cmdOK")->click();
-        QCOMPARE(InfoStandIn::calls,
-                 (QList<QPair<int, qlonglong>>{{int(InfoTab::Library), 0},
-                                               {int(InfoTab::Info), s.rows.info},
-                                               {int(InfoTab::Announcements), s.rows.talk}}));
+        QCOMPARE(s.tab(kInfoWindow, "sstInfo"), int(InfoTab::Announcements));
+        QCOMPARE(s.key(kInfoWindow, "flxStagetalk", 5), s.rows.talk);
     }
 
     void findAllListsEveryHitByTable() {
