@@ -35,6 +35,12 @@ bool Navigator::showConcert(qint64 idDate, int tab, qint64 idSong) {
     return v != nullptr;
 }
 
+bool Navigator::showTour(qint64 idTour) {
+    auto* v = open<ConcertView>(kDatesWindow);
+    if (v) v->showTour(idTour);
+    return v != nullptr;
+}
+
 bool Navigator::showSong(qint64 idSong, int tab, qint64 idDate) {
     auto* v = open<SongView>(kSongsWindow);
     if (v) v->showSong(idSong, tab, idDate);

@@ -46,6 +46,8 @@ public:
     // Makes the concert current and shows `tab`; with `idSong` (> 0) the
     // set list's row of that song is made current as well.
     virtual void showConcert(qint64 idDate, int tab, qint64 idSong) = 0;
+    // Shows the Tours tab with that tour current.
+    virtual void showTour(qint64 idTour) = 0;
 };
 
 // Implemented by the Songs window.
@@ -85,6 +87,7 @@ public:
     // Each opens the window (or brings it forward) and shows the record;
     // false when that window does not exist in this program.
     bool showConcert(qint64 idDate, int tab = DatesTab::Keep, qint64 idSong = 0);
+    bool showTour(qint64 idTour);
     bool showSong(qint64 idSong, int tab = SongsTab::Keep, qint64 idDate = 0);
     bool showRecording(qint64 idRec, int tab = RecordingsTab::Keep, qint64 idSong = 0);
     bool showRecordingSongs(qint64 idRec, qint64 idDate);

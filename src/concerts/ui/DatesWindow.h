@@ -81,7 +81,7 @@ public:
     // set-list row.
     void showConcert(qint64 idDate, int tab, qint64 idSong) override;
     // Shows the Tours tab with that tour current (the Find window's tour hits).
-    void showTour(qint64 idTour);
+    void showTour(qint64 idTour) override;
 
     // Puts `page` into the Performances or Pictures tab (the window takes it)
     // and lets `hooks` answer for that tab.

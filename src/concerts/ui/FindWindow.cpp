@@ -7,7 +7,6 @@
 #include "app/Session.h"
 #include "app/StatusPanel.h"
 #include "app/Widgets.h"
-#include "concerts/ui/DatesWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,13 +236,10 @@ void FindWindow::showHit(const FindHit& h) {
         owner = kSongsWindow;
         shown = nav.showSong(h.idSong, SongsTab::Details, h.idDate);
         break;
-    case FindTours: {
+    case FindTours:
         owner = kDatesWindow;
-        auto* dates = dynamic_cast<DatesWindow*>(ctx_.ShowChildWindow(kDatesWindow));
-        if (dates) dates->showTour(h.key);
-        shown = dates != nullptr;
+        shown = nav.showTour(h.key);
         break;
-    }
     case FindAboutDatabase:
         shown = nav.showInfo(InfoTab::Library);
         break;
