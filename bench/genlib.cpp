@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
     Rng r(o.seed);
     try {
         auto db = Database::open(o.out, Database::Mode::Create);
+        // rows go in at random places of the indexes: a cache that holds
+        // them keeps a big library from taking many minutes
+        db->execScript("PRAGMA cache_size = -262144");
         Transaction tx(*db);
         createTables(*db, libraryTables());
         db->exec("INSERT INTO Variables (Artist, [Db version], [Db updates]) VALUES (?, ?, '1.00')",
