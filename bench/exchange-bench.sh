@@ -8,17 +8,20 @@
 # (100,000 concerts, 1,000,000 set-list rows, 1,200,000 tracks: minutes,
 # run it with nice). --work DIR keeps the work files in DIR (outside the
 # source tree) and reuses the library generated there by an earlier run.
+# --no-sqlite leaves out sqlite3's dump and rebuild (slow at 10x).
 # Build first (Release for real figures): cmake --build BUILD_DIR --target gv-genlib gigvault-cli
 set -euo pipefail
 BUILD=${1:-build}
 shift || true
 SCALE=1
 WORKDIR=
+NOSQLITE=
 while [ $# -gt 0 ]; do
     case "$1" in
     --scale) SCALE=$2; shift 2 ;;
     --10x) SCALE=10; shift ;;
     --work) WORKDIR=$2; shift 2 ;;
+    --no-sqlite) NOSQLITE=1; shift ;;
     *) break ;;
     esac
 done
@@ -61,9 +64,15 @@ peak() { cut -d' ' -f2 "$WORK/$1.t"; }
 cpu() { awk '{ printf "%.2f", $3 + $4 }' "$WORK/$1.t"; }
 
 sync
-run dump sh -c "sqlite3 '$LIB' .dump > /dev/null"
-sqlite3 "$LIB" .dump > "$WORK/dump.sql"
-run rebuild sh -c "sqlite3 '$WORK/rebuilt.db' < '$WORK/dump.sql'"
+if [ -z "$NOSQLITE" ]; then
+    run dump sh -c "sqlite3 '$LIB' .dump > /dev/null"
+    sqlite3 "$LIB" .dump > "$WORK/dump.sql"
+    run rebuild sh -c "sqlite3 '$WORK/rebuilt.db' < '$WORK/dump.sql'"
+else
+    echo "0 0 0 0" >"$WORK/dump.t"
+    echo "0 0 0 0" >"$WORK/rebuild.t"
+    : >"$WORK/dump.sql"
+fi
 run export "$CLI" --dir "$WORK" export "$LIB" "$WORK/Updates.txt" >/dev/null
 run import "$CLI" --dir "$WORK" import "$EMPTY" "$WORK/Updates.txt" --add-all --log "$WORK/log1.txt" >/dev/null
 run reimport "$CLI" --dir "$WORK" import "$LIB" "$WORK/Updates.txt" --skip-all --log "$WORK/log2.txt" >/dev/null
