@@ -2,30 +2,54 @@
 # Times export, import into an empty library and re-import into the full
 # library on a generated library, next to sqlite3's own dump and rebuild of
 # the same library, and reports the ratios and peak memory.
-#   bench/exchange-bench.sh [BUILD_DIR] [--scale N] [GENLIB OPTIONS...]
+#   bench/exchange-bench.sh [BUILD_DIR] [--scale N | --10x] [--work DIR] [GENLIB OPTIONS...]
 # --scale N multiplies every count of the standard library by N (songs too),
-# to see how time and memory grow with the library.
+# to see how time and memory grow with the library; --10x is --scale 10
+# (100,000 concerts, 1,000,000 set-list rows, 1,200,000 tracks: minutes,
+# run it with nice). --work DIR keeps the work files in DIR (outside the
+# source tree) and reuses the library generated there by an earlier run.
+# --no-sqlite leaves out sqlite3's dump and rebuild (slow at 10x).
 # Build first (Release for real figures): cmake --build BUILD_DIR --target gv-genlib gigvault-cli
 set -euo pipefail
 BUILD=${1:-build}
 shift || true
 SCALE=1
-if [ "${1:-}" = "--scale" ]; then
-    SCALE=$2
-    shift 2
-fi
+WORKDIR=
+NOSQLITE=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --scale) SCALE=$2; shift 2 ;;
+    --10x) SCALE=10; shift ;;
+    --work) WORKDIR=$2; shift 2 ;;
+    --no-sqlite) NOSQLITE=1; shift ;;
+    *) break ;;
+    esac
+done
 OPTS=("$@")
 [ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts $((10000 * SCALE)) --songs $((1500 * SCALE))
     --live $((100000 * SCALE)) --recordings $((8000 * SCALE)) --tracks $((120000 * SCALE)))
 GENLIB=$BUILD/bench/gv-genlib
 CLI=$BUILD/src/cli/gigvault-cli
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+if [ -n "$WORKDIR" ]; then
+    WORK=$WORKDIR
+    mkdir -p "$WORK"
+    # a library generated with other options is not reused
+    if [ "$(cat "$WORK/options" 2>/dev/null)" != "${OPTS[*]}" ]; then
+        rm -f "$WORK/GV_BENCH.MDB" "$WORK/options"
+    fi
+    rm -f "$WORK/GV_EMPTY.MDB" "$WORK/rebuilt.db" "$WORK/Updates.txt"
+else
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+fi
 
-"$GENLIB" "${OPTS[@]}" "$WORK/GV_BENCH.MDB" "Bench"
-"$CLI" --dir "$WORK" create "Empty" >/dev/null
 LIB=$WORK/GV_BENCH.MDB
 EMPTY=$WORK/GV_EMPTY.MDB
+if [ ! -f "$LIB" ]; then
+    "$GENLIB" "${OPTS[@]}" "$LIB" "Bench"
+    echo "${OPTS[*]}" >"$WORK/options"
+fi
+"$CLI" --dir "$WORK" create "Empty" >/dev/null
 
 # run NAME CMD...: wall seconds, peak resident kB and CPU seconds (user,
 # system) into $WORK/NAME.t; CPU time varies less than wall time on a
@@ -40,9 +64,15 @@ peak() { cut -d' ' -f2 "$WORK/$1.t"; }
 cpu() { awk '{ printf "%.2f", $3 + $4 }' "$WORK/$1.t"; }
 
 sync
-run dump sh -c "sqlite3 '$LIB' .dump > /dev/null"
-sqlite3 "$LIB" .dump > "$WORK/dump.sql"
-run rebuild sh -c "sqlite3 '$WORK/rebuilt.db' < '$WORK/dump.sql'"
+if [ -z "$NOSQLITE" ]; then
+    run dump sh -c "sqlite3 '$LIB' .dump > /dev/null"
+    sqlite3 "$LIB" .dump > "$WORK/dump.sql"
+    run rebuild sh -c "sqlite3 '$WORK/rebuilt.db' < '$WORK/dump.sql'"
+else
+    echo "0 0 0 0" >"$WORK/dump.t"
+    echo "0 0 0 0" >"$WORK/rebuild.t"
+    : >"$WORK/dump.sql"
+fi
 run export "$CLI" --dir "$WORK" export "$LIB" "$WORK/Updates.txt" >/dev/null
 run import "$CLI" --dir "$WORK" import "$EMPTY" "$WORK/Updates.txt" --add-all --log "$WORK/log1.txt" >/dev/null
 run reimport "$CLI" --dir "$WORK" import "$LIB" "$WORK/Updates.txt" --skip-all --log "$WORK/log2.txt" >/dev/null

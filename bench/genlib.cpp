@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
     Rng r(o.seed);
     try {
         auto db = Database::open(o.out, Database::Mode::Create);
+        // rows go in at random places of the indexes: a cache that holds
+        // them keeps a big library from taking many minutes
+        db->execScript("PRAGMA cache_size = -262144");
         Transaction tx(*db);
         createTables(*db, libraryTables());
         db->exec("INSERT INTO Variables (Artist, [Db version], [Db updates]) VALUES (?, ?, '1.00')",
@@ -208,8 +211,18 @@ int main(int argc, char** argv) {
         Statement addDate =
             db->prepare("INSERT INTO Dates (Day, Month, Year, Details, Notes, DateID, Studio, "
                         "Interview) VALUES (?,?,?,?,?,?,0,0)");
+        // One artist plays a concert or two a day at most: a bigger library
+        // spreads over more years (up to what a DateID holds) instead of
+        // packing more concerts into each day, so a DateID stays as rare a
+        // key as in a real collection.
+        int firstYear = 1965, lastYear = 2024;
+        int years = std::min(200, std::max(60, o.concerts / 167));
+        if (years > 60) {
+            firstYear = std::max(1900, lastYear - years + 1);
+            lastYear = std::min(2099, firstYear + years - 1);
+        }
         while (static_cast<int>(dateIds.size()) < o.concerts) {
-            int year = r.range(1965, 2024);
+            int year = r.range(firstYear, lastYear);
             int month = r.chance(3) ? 0 : r.range(1, 12);
             int day = month == 0 || r.chance(4) ? 0 : r.range(1, 28);
             std::string details = r.pick(kVenues) + ", " + r.pick(kTowns);

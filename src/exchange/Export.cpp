@@ -170,29 +170,24 @@ private:
         }
     }
 
-    // The set lists of all concerts come from one query in the order of the
-    // concerts, read alongside them.
+    // A concert's set list through the Live index by concert: its rows lie
+    // together, and the few of them sort in memory (one query over all set
+    // lists would sort the whole table).
     void liveRecord(Statement& q) {
-        if (!live_) {
+        if (!live_)
             live_.emplace(db_.prepare(
-                "SELECT l.[ID date], l.[Concert no], l.[Medley no], l.Notes, l.[ID song] FROM Live "
-                "l "
-                "JOIN Dates d ON l.[ID date] = d.[ID date] "
-                "ORDER BY d.DateID, d.[ID date], l.[Concert no], l.[Medley no], l.[ID live]"));
-            liveMore_ = live_->step();
-        }
+                "SELECT [Concert no], [Medley no], Notes, [ID song] FROM Live WHERE [ID date] = ? "
+                "ORDER BY [Concert no], [Medley no], [ID live]"));
         w_.text(kMarkDate);
         w_.stored(q.value(0));
         w_.text(q.getText(1));
-        int64_t idDate = q.getInt(2);
         Statement& r = *live_;
-        // rows of concerts that have no row to write come first: pass them
-        while (liveMore_ && r.getInt(0) != idDate)
-            liveMore_ = r.step();
+        r.reset();
+        r.bind(1, q.value(2));
         rows_.clear();
-        for (; liveMore_ && r.getInt(0) == idDate; liveMore_ = r.step()) {
-            const std::string* title = songTitle(r.value(4));
-            if (title) rows_.push_back({*title, r.value(1), r.getText(2), {}, r.getText(3)});
+        while (r.step()) {
+            const std::string* title = songTitle(r.value(3));
+            if (title) rows_.push_back({*title, r.value(0), r.getText(1), {}, r.getText(2)});
         }
         w_.count(static_cast<int64_t>(rows_.size()));
         for (const auto& row : rows_) {
@@ -345,7 +340,6 @@ private:
     int max_ = 1;
     bool cancelled_ = false;
     std::optional<Statement> live_, mp3_, concerts_, linked_, tracks_;
-    bool liveMore_ = false;
     std::vector<TrackRow> rows_;
     std::unordered_map<int64_t, std::string> titles_;
 };

@@ -4,6 +4,7 @@
 
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,6 +61,12 @@ namespace importer {
 // writing to the library meanwhile waits well within its busy time-out,
 // long enough that commits do not dominate a big import.
 constexpr int kBatchMs = 1000;
+
+// The import's page cache (KiB, negative as the pragma takes it) and
+// temporary tables in memory.
+constexpr const char* kImportPragmas = "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY";
+// The cache while building indexes: the sort merges from its file.
+constexpr int kSortCacheKiB = -4096;
 
 // Most log text a batch holds before it is committed early.
 constexpr size_t kBatchLogBytes = 1 << 20;
@@ -286,8 +293,40 @@ bool Importer::empty(Section s) {
         st.empty = !libraryHasRows(st.table);
         st.lastRowid = 0;
         if (s == Section::Songs) session.libraryHadNoSongs = st.empty;
+        if (st.empty) leaveOutIndexes(s);
     }
     return st.empty;
+}
+
+void Importer::leaveOutIndexes(Section s) {
+    std::vector<std::string> tables;
+    if (s == Section::Live) tables = {"Live"};
+    if (s == Section::Recordings) tables = {"Rec-Song", "Rec-Date-Song", "Rec-Dates"};
+    if (tables.empty()) return;
+    for (auto& t : dropLateIndexes(db, tables))
+        if (std::find(lateTables_.begin(), lateTables_.end(), t) == lateTables_.end())
+            lateTables_.push_back(std::move(t));
+}
+
+void Importer::restoreLateIndexes() {
+    if (lateTables_.empty() || inBatch_) return;
+    try {
+        // The sort that builds them works in a temporary file with a small
+        // cache: in memory it would hold as much as the index. The change
+        // drops the temporary tables, so the recording keys are made anew.
+        db.execScript(std::string("PRAGMA temp_store = FILE; PRAGMA cache_size = ") +
+                      std::to_string(kSortCacheKiB));
+        recKeys_ = false;
+        ensureBatch();
+        for (const auto& t : lateTables_)
+            restoreIndexes(db, t);
+        flush();
+        lateTables_.clear();
+        db.execScript(kImportPragmas);
+    } catch (const DbError& e) {
+        writeLog(std::string("The indexes of the set lists and tracks could not be built: ") +
+                 e.what());
+    }
 }
 
 // A new batch: a table that was empty stays so for this import only while
@@ -428,6 +467,7 @@ ImportResult Importer::run() {
                 }
             }
         }
+        restoreLateIndexes();
     }
     // Covers and MP3 data put aside to wait for their recordings, when the
     // recordings never came, or the import ended before they were taken.
@@ -519,7 +559,13 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     // Look-ups jump all over the library: give them a cache that holds its
     // indexes, but not one that grows with the library.
     try {
-        db->execScript("PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY");
+        db->execScript(importer::kImportPragmas);
+    } catch (const DbError&) {
+    }
+    // An import cut short may have left indexes out: they are built first.
+    try {
+        for (const auto& t : lateIndexTables())
+            restoreIndexes(*db, t);
     } catch (const DbError&) {
     }
     // The Rec, Own and MP3 marks of the dates the import links recordings,

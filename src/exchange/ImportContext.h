@@ -162,6 +162,9 @@ public:
     };
     void flush();
     void ensureBatch();
+    // Builds the indexes a load into an empty table left out, in a batch of
+    // their own; a failure is logged (the next import builds them).
+    void restoreLateIndexes();
 
     // The tour of a concert date: by the calendar date of Day, Month, Year.
     Value tourFor(const std::string& day, const std::string& month, const std::string& year);
@@ -231,6 +234,11 @@ private:
 
     void writeLog(const std::string& line);
     void refreshEmpty();
+
+    // A load into an empty table leaves out the indexes that are built
+    // faster at the end (see dropLateIndexes); the tables it dropped them of.
+    void leaveOutIndexes(Section s);
+    std::vector<std::string> lateTables_;
 
     void ensureRecordingKeys();
     bool recKeys_ = false;

@@ -366,13 +366,15 @@ private:
                 });
                 imp_.added(out_, 1 + k);
             } else {
+                // Both through the recording's own rows, which lie together
+                // (and were just read), not through the concert's, which do not.
                 if (!imp_.exists(
-                        "SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ? LIMIT 1",
+                        "SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND +[ID date] = ? LIMIT 1",
                         rec, date))
                     continue; // only concerts the recording already has are looked at
                 bool hasLinked = imp_.exists(
-                    "SELECT 1 FROM [Rec-Date-Song] rds JOIN [Rec-Song] rs ON rds.[ID rds] = "
-                    "rs.[ID rs] WHERE rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
+                    "SELECT 1 FROM [Rec-Song] rs JOIN [Rec-Date-Song] rds ON rds.[ID rds] = "
+                    "rs.[ID rs] WHERE +rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
                     date, rec);
                 next = nextOrEnd();
                 if (is(next, kMarkTrack)) {

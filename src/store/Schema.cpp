@@ -107,7 +107,54 @@ std::vector<TableDef> makeTables() {
     };
 }
 
+// Rows come in the order of their own table (a concert's set list after the
+// concert before): these keys jump about.
+struct LateIndex {
+    const char* table;
+    const char* index;
+};
+const LateIndex kLateIndexes[] = {{"Live", "ID song"},
+                                  {"Rec-Song", "ID song"},
+                                  {"Rec-Date-Song", "ID date"},
+                                  {"Rec-Dates", "ID date"}};
+
 } // namespace
+
+const std::vector<std::string>& lateIndexTables() {
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> t;
+        for (const auto& l : kLateIndexes)
+            if (std::find(t.begin(), t.end(), l.table) == t.end()) t.push_back(l.table);
+        return t;
+    }();
+    return tables;
+}
+
+std::vector<std::string> dropLateIndexes(Database& db, const std::vector<std::string>& tables) {
+    std::vector<std::string> dropped;
+    for (const auto& l : kLateIndexes) {
+        if (std::find(tables.begin(), tables.end(), l.table) == tables.end()) continue;
+        auto have = db.indexNames(l.table);
+        if (std::find(have.begin(), have.end(), l.index) == have.end()) continue;
+        db.execScript("DROP INDEX " + quoteIdent(storedIndexName(l.table, l.index)));
+        if (std::find(dropped.begin(), dropped.end(), l.table) == dropped.end())
+            dropped.push_back(l.table);
+    }
+    return dropped;
+}
+
+void restoreIndexes(Database& db, const std::string& table) {
+    const TableDef* def = findTableDef(table);
+    if (!def || !db.hasTable(table, false)) return;
+    auto have = db.indexNames(def->name);
+    for (const auto& ix : def->indexes) {
+        if (std::find(have.begin(), have.end(), ix.name) != have.end()) continue;
+        bool columns = std::all_of(ix.columns.begin(), ix.columns.end(), [&](const auto& c) {
+            return db.hasColumn(def->name, c, false);
+        });
+        if (columns) db.createIndex(def->name, ix);
+    }
+}
 
 const std::vector<TableDef>& libraryTables() {
     static const std::vector<TableDef> tables = makeTables();

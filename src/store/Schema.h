@@ -29,6 +29,18 @@ std::vector<TableDef> baseTables();
 // Creates every table of `tables` in an empty database.
 void createTables(Database& db, const std::vector<TableDef>& tables);
 
+// A bulk load into `table` may leave out the indexes whose keys its rows
+// bring in no useful order (the song of a set-list row or a track, the
+// concert of a recording's link) and build them once at the end: one sort
+// instead of inserts all over a tree that outgrows the cache. Drops them;
+// the names of the tables whose indexes it dropped.
+std::vector<std::string> dropLateIndexes(Database& db, const std::vector<std::string>& tables);
+// Creates the indexes of the current structure that `table` lacks, for the
+// columns it has (after a bulk load, or one that was interrupted).
+void restoreIndexes(Database& db, const std::string& table);
+// The tables whose indexes dropLateIndexes may drop.
+const std::vector<std::string>& lateIndexTables();
+
 // Writes the model database: the current structure at version "2.4", with
 // one Variables row whose Artist is Null (so the scan passes over it), the
 // data-set version "1.00" and a few common entries in the lookup lists.
