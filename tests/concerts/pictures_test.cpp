@@ -121,7 +121,8 @@ protected:
     }
     std::vector<std::string> names(int64_t owner, const PictureTable& t = kDatePictures) {
         std::vector<std::string> out;
-        for (const auto& r : *FillPictures(*db, t, owner))
+        auto rows = FillPictures(*db, t, owner); // kept: the loop runs over its value
+        for (const auto& r : *rows)
             out.push_back(std::to_string(r.ctr) + ":" + r.picture);
         return out;
     }

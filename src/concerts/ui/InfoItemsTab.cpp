@@ -68,6 +68,10 @@ InfoItemsTab::InfoItemsTab(InfoWindow& window)
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* nav = new QHBoxLayout;
+    // The stepping buttons stay narrow so the item list shows its titles.
+    for (QPushButton* b : {cmdBack_, cmdForward_})
+        b->setMaximumWidth(fontMetrics().horizontalAdvance(">>") * 3);
+    dbcInfo_->setMinimumContentsLength(16);
     nav->addWidget(cmdBack_);
     nav->addWidget(dbcInfo_, 1);
     nav->addWidget(cmdForward_);

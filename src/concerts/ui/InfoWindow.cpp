@@ -1,6 +1,7 @@
 #include "concerts/ui/InfoWindow.h"
 
 #include "app/AppContext.h"
+#include "app/ChildWindows.h"
 #include "app/ShellCommands.h"
 #include "app/Widgets.h"
 #include "app/WindowGeometry.h"
@@ -14,9 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -225,6 +228,22 @@ void InfoWindow::closeEvent(QCloseEvent* event) {
     talks_->apply();
     about_->saveComment();
     event->accept();
+}
+
+// The frame keeps the size it opened with (fixed border) and has no
+// maximise button; minimise and close stay.
+void InfoWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (framed_) return;
+    framed_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frameOf(this))) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint);
+        sub->setOption(QMdiSubWindow::RubberBandResize, false);
+        sub->setFixedSize(sub->size());
+        sub->show();
+    }
 }
 
 } // namespace gv

@@ -51,6 +51,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus(QMenuBar* bar);
@@ -61,6 +62,7 @@ private:
     void copyList();
 
     AppContext& ctx_;
+    bool framed_ = false;
     PanelStatusBar* stsInfo_ = nullptr;
     std::unique_ptr<EditLock> lock_;
     QTabWidget* sstInfo_ = nullptr;
