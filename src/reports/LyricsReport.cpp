@@ -1,5 +1,5 @@
 #include "reports/RecordingReports.h"
-#include "reports/WriterSupport.h"
+#include "reports/WriterFrame.h"
 
 namespace gv::reports {
 
@@ -155,7 +155,7 @@ bool writeAllSongs(Database& db, ReportFile& file, const ReportJob& job, ReportP
 } // namespace
 
 WriterResult WriteLyricsReport(const ReportJob& job, ReportProgress& progress) {
-    return RunWriter(job, progress, "Bad File name - ", "",
+    return RunWriter(job, progress, PlainFailureTexts("Bad File name - ", ""),
                      [&](Database& db, ReportFile& file) -> WriterResult {
                          if (job.lyrics.allTitles) return writeAllSongs(db, file, job, progress);
                          for (int64_t idRec : job.lyrics.recordings)

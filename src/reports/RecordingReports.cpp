@@ -1,6 +1,6 @@
 #include "reports/RecordingReports.h"
 
-#include "reports/WriterSupport.h"
+#include "reports/WriterFrame.h"
 
 #include <cctype>
 
@@ -133,7 +133,7 @@ std::string AddTrackTime(const std::string& total, const std::string& time) {
 
 WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
     return RunWriter(
-        job, progress, "Bad File Name - ", "Recordings Report error",
+        job, progress, PlainFailureTexts("Bad File Name - ", "Recordings Report error"),
         [&](Database& db, ReportFile& file) -> WriterResult {
             FilterClause clause = BuildFilterClause(job.filters, FilterStyle::FullListing);
             file.line("FULL RECORDING INFORMATION:  " + job.libraryName + ".  Printed on " +
@@ -217,7 +217,7 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
 WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress) {
     const int subType = job.subType;
     return RunWriter(
-        job, progress, "Bad File Name - ", "Recordings Summary Report error",
+        job, progress, PlainFailureTexts("Bad File Name - ", "Recordings Summary Report error"),
         [&](Database& db, ReportFile& file) -> WriterResult {
             FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Summary);
             file.line("SUMMARY  LISTING:  " + job.libraryName + ".  Printed on " +
@@ -323,7 +323,7 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
 
 WriterResult WriteBookletListing(const ReportJob& job, ReportProgress& progress) {
     return RunWriter(
-        job, progress, "Bad File Name - ", "Recordings Booklet Report error",
+        job, progress, PlainFailureTexts("Bad File Name - ", "Recordings Booklet Report error"),
         [&](Database& db, ReportFile& file) -> WriterResult {
             FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Booklet);
             const bool myMedia = !job.filters.status.empty() || !job.filters.mySource.empty();

@@ -39,6 +39,7 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
         db->exec("COMMIT");
         return result;
     } catch (const DbError& e) {
+        if (!texts.unknownErrorText) return Status::failure(e.what(), "Database error", e.code());
         return Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
                                "Database error", e.code());
     }
@@ -49,8 +50,10 @@ WriterResult RunWriter(const ReportJob& job, ReportProgress& progress, const Wri
     return WithLibrary(job, progress, texts, [&](Database& db) -> WriterResult {
         auto out = ReportFile::append(job.outPath);
         if (!out) return BadFile(texts, job.outPath);
-        bool finished = body(db, *out);
-        if (!out->close()) return BadFile(texts, job.outPath);
+        WriterResult finished = body(db, *out);
+        if (!finished) return finished;
+        if (Status closed = out->close(); !closed)
+            return texts.incompleteFileIsBadFile ? BadFile(texts, job.outPath) : closed;
         return finished;
     });
 }

@@ -1,10 +1,11 @@
-// The frame the concert and listing writers share: open the report library
-// read-only, open the report file for appending, run the body, close both,
-// and turn every failure into the message and title the user must see.
+// The frame every report writer runs in: open the report library read-only,
+// show it in the progress, open the report file for appending, run the body
+// in one read transaction, close the file so that an incomplete write is a
+// failure, and turn every failure into the message and title the user must
+// see.
 #pragma once
 
 #include "reports/ReportWriter.h"
-#include "reports/WriterSupport.h"
 #include "store/Database.h"
 
 #include <functional>
@@ -20,19 +21,39 @@ struct WriterTexts {
     bool crossReferenceDbText = false;
     std::string badFileText = "Bad File Name - "; // followed by the file name
     std::string badFileTitle;                     // empty: no title
+    // A database failure while writing reads "Unknown error:  {code}
+    // {message}"; otherwise the database's message as it stands. The title
+    // is "Database error" either way.
+    bool unknownErrorText = true;
+    // A report file that could not be written completely fails with the
+    // bad-file text; otherwise with the file's own "Could not write ..."
+    // failure.
+    bool incompleteFileIsBadFile = true;
 };
 
+// The wording of the recording and lyrics writers: the bad-file text and
+// title, the database's own message, the file's own write failure.
+inline WriterTexts PlainFailureTexts(std::string badFileText, std::string badFileTitle) {
+    WriterTexts t;
+    t.badFileText = std::move(badFileText);
+    t.badFileTitle = std::move(badFileTitle);
+    t.unknownErrorText = false;
+    t.incompleteFileIsBadFile = false;
+    return t;
+}
+
 // The body writes the report; it returns false when the user stopped it.
-using WriterBody = std::function<bool(Database& db, ReportFile& out)>;
+using WriterBody = std::function<WriterResult(Database& db, ReportFile& out)>;
 using LibraryBody = std::function<WriterResult(Database& db)>;
 
-// Opens the library read-only, shows it in the progress and runs the body;
-// a database failure while opening or running becomes the writer's failure.
+// Opens the library read-only, shows it in the progress and runs the body
+// in one read transaction; a database failure while opening or running
+// becomes the writer's failure.
 WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,
                          const LibraryBody& body);
 
 // WithLibrary plus the report file opened for appending and closed (and its
-// writes checked) afterwards.
+// writes checked) after the body finished or was stopped.
 WriterResult RunWriter(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,
                        const WriterBody& body);
 
@@ -52,6 +73,11 @@ std::string WithCrLf(std::string_view text);
 // recordings check box" is ticked and the run does not ask to include them.
 inline bool ExcludeMarked(const ReportJob& job) {
     return job.filters.excludeMarked && !job.includeExcluded;
+}
+
+// A value as text with Null and the empty text counting as absent.
+inline bool present(const Value& v) {
+    return !v.isNull() && !v.toText().empty();
 }
 
 } // namespace gv::reports

@@ -340,6 +340,30 @@ TEST_F(RecordingReportsTest, Failures) {
     }
 }
 
+// The recording and lyrics writers word a report file that could not be
+// written completely, and a database failure while writing, in their own way.
+TEST_F(RecordingReportsTest, WriteFailuresKeepTheirOwnWording) {
+    for (ReportWriterFn writer :
+         {WriteFullListing, WriteSummaryListing, WriteBookletListing, WriteLyricsReport}) {
+        ReportJob j = job(2);
+        j.outPath = "/dev/full";
+        CountingProgress progress;
+        WriterResult r = writer(j, progress);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.status().message, "Could not write the report file /dev/full completely.");
+        EXPECT_EQ(r.status().title, "Report not written!");
+    }
+
+    gv::Database::open(library, gv::Database::Mode::ReadWrite)
+        ->exec("ALTER TABLE Recordings RENAME TO Gone");
+    CountingProgress progress;
+    WriterResult r = WriteFullListing(job(1), progress);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.status().message.find("Recordings"), std::string::npos) << r.status().message;
+    EXPECT_EQ(r.status().message.find("Unknown error"), std::string::npos) << r.status().message;
+    EXPECT_EQ(r.status().title, "Database error");
+}
+
 TEST(ReportTypes, RecordingWritersAreWired) {
     ASSERT_NE(FindReportType("recordings", "Summary, dates & tracks"),
               nullptr); // "&" is no access key here

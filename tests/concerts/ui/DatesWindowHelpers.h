@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "concerts/ui/DatesWindow.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -17,12 +18,6 @@ namespace gv::test {
 
 inline DatesWindow* openDates(AppFixture& f) {
     return qobject_cast<DatesWindow*>(f.ctx->ShowChildWindow("frmDates"));
-}
-
-template <typename T> T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qWarning("no control %s", qPrintable(name));
-    return c;
 }
 
 // Replaces the text as typed keys, so the box counts as changed by the user.

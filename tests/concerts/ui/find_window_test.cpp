@@ -10,6 +10,7 @@
 #include "recordings/ui/RecordingsWindow.h"
 #include "songs/ui/SongsWindow.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,7 @@ struct Setup {
         QVERIFY(qobject_cast<FindWindow*>(f.ctx->ShowChildWindow(kFindWindow)));
         find = qobject_cast<FindWindow*>(f.ctx->windows().find(kFindWindow));
     }
-    template <typename T> T* child(const char* name) { return find->findChild<T*>(name); }
+    template <typename T> T* child(const char* name) { return gv::test::child<T>(find, name); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
     // Types the text and checks only the tables given (all when none).
     void prepare(const QString& text, std::vector<int> tables = {}) {

@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/ChildWindows.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,14 +27,9 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 ImportWindow* openWindow(AppFixture& f) {
     auto* w = qobject_cast<ImportWindow*>(f.ctx->ShowChildWindow(kImportWindow));

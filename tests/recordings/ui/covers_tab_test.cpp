@@ -5,6 +5,7 @@
 #include "recordings/ui/RecordingCoversTab.h"
 #include "recordings/ui/RecordingsWindow.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,12 +21,6 @@ namespace {
 
 // Links the tab's installer into the test program.
 void (*volatile linkCoversTab)(RecordingsWindow&) = &RecordingCoversTab::install;
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 } // namespace
 

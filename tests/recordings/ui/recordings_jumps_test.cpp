@@ -7,6 +7,7 @@
 
 #include "app/AppContext.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -17,14 +18,9 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 struct Seeded {
     int64_t date = 0, song = 0, first = 0, second = 0;

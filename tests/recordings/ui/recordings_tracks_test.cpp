@@ -10,6 +10,7 @@
 #include "app/AppContext.h"
 #include "app/Grid.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -27,15 +28,10 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 using gv::test::ScriptedDialogs;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 // One concert with a set list of three songs (the middle one a medley of
 // two), an empty recording "Live" and a recording "Other".

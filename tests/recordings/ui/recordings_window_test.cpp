@@ -7,6 +7,7 @@
 #include "app/Grid.h"
 #include "app/Widgets.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +28,9 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 RecordingsWindow* openRecordings(AppFixture& f) {
     return qobject_cast<RecordingsWindow*>(f.ctx->ShowChildWindow(kRecordingsWindow));

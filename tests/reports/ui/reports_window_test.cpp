@@ -7,6 +7,7 @@
 #include "app/AppContext.h"
 #include "reports/ReportFixture.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,16 +26,11 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 using gv::test::countOf;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 QStringList texts(QListWidget* list, bool selectedOnly = false) {
     QStringList out;

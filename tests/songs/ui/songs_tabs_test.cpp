@@ -7,6 +7,7 @@
 #include "app/Grid.h"
 #include "app/Navigator.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,14 +25,9 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 struct Library {
     int64_t song = 0, other = 0, early = 0, late = 0, tape = 0, files = 0;

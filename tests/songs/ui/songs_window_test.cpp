@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "app/Grid.h"
 #include "support/ui/AppFixture.h"
+#include "support/ui/FindChild.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,14 +23,9 @@
 
 using namespace gv;
 using gv::test::AppFixture;
+using gv::test::child;
 
 namespace {
-
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qFatal("no child %s", name);
-    return c;
-}
 
 SongsWindow* openSongs(AppFixture& f) {
     return qobject_cast<SongsWindow*>(f.ctx->ShowChildWindow("frmSongs"));
