@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
 
     PanelStatusBar bar(1);
     EditLock lock(&bar, &ctx.dialogs());
-    PictureBoxSpec spec;
-    spec.boxWidth = 3540;
-    spec.boxHeight = 2655;
-    PictureBox box(ctx, lock, kDatePictures, AddDatePicture, spec);
+    PictureBoxLayout layout;
+    layout.boxWidth = 3540;
+    layout.boxHeight = 2655;
+    PictureBox box(ctx, lock, kDatePictures, AddDatePicture, layout);
     box.show();
 
     std::vector<double> big;

@@ -46,8 +46,8 @@ struct WaitCursor {
 
 } // namespace
 
-PictureBoxSpec pictureBoxNames(const QString& image, const QString& id, double w, double h) {
-    PictureBoxSpec s;
+PictureBoxLayout pictureBoxNames(const QString& image, const QString& id, double w, double h) {
+    PictureBoxLayout s;
     s.image = image;
     s.back = "cmd" + id + "Back";
     s.forward = "cmd" + id + "Forward";
@@ -90,20 +90,20 @@ void PictureImage::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- PictureBox -----------------------------------------------------------------------
 
 PictureBox::PictureBox(AppContext& ctx, EditLock& lock, const PictureTable& table, AddFn add,
-                       PictureBoxSpec spec, QWidget* parent)
+                       PictureBoxLayout layout, QWidget* parent)
     : QWidget(parent), ctx_(ctx), lock_(lock), table_(table), add_(std::move(add)),
-      spec_(std::move(spec)) {
+      layout_(std::move(layout)) {
     image_ = new PictureImage(this);
-    image_->setObjectName(spec_.image);
-    image_->setToolTip(spec_.imageTip);
+    image_->setObjectName(layout_.image);
+    image_->setToolTip(layout_.imageTip);
     image_->setAcceptDrops(true);
     image_->setFrameShape(QFrame::StyledPanel);
     image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image_->setFixedSize(boxSize());
-    if (!spec_.title.isEmpty()) {
+    if (!layout_.title.isEmpty()) {
         title_ = new QLineEdit(this);
-        title_->setObjectName(spec_.title);
-        titleLabel_ = new QLabel(spec_.titleCaption, this);
+        title_->setObjectName(layout_.title);
+        titleLabel_ = new QLabel(layout_.titleCaption, this);
         connect(title_, &QLineEdit::textEdited, this, [this] { titleDirty_ = true; });
         connect(title_, &QLineEdit::editingFinished, this, [this] { saveTitle(); });
     }
@@ -113,17 +113,18 @@ PictureBox::PictureBox(AppContext& ctx, EditLock& lock, const PictureTable& tabl
         l->setToolTip(tip);
         return l;
     };
-    fileName_ = label(spec_.fileName);
-    fileSize_ = label(spec_.fileSize);
-    number_ = label(spec_.number, spec_.numberTip);
-    count_ = label(spec_.count, spec_.countTip);
-    back_ = namedButton(this, spec_.back.toUtf8().constData(), "<<", "Step back");
-    forward_ = namedButton(this, spec_.forward.toUtf8().constData(), ">>", "Step forward");
-    addButton_ = namedButton(this, spec_.add.toUtf8().constData(), spec_.addCaption, spec_.addTip);
-    remove_ =
-        namedButton(this, spec_.remove.toUtf8().constData(), spec_.removeCaption, spec_.removeTip);
+    fileName_ = label(layout_.fileName);
+    fileSize_ = label(layout_.fileSize);
+    number_ = label(layout_.number, layout_.numberTip);
+    count_ = label(layout_.count, layout_.countTip);
+    back_ = namedButton(this, layout_.back.toUtf8().constData(), "<<", "Step back");
+    forward_ = namedButton(this, layout_.forward.toUtf8().constData(), ">>", "Step forward");
+    addButton_ =
+        namedButton(this, layout_.add.toUtf8().constData(), layout_.addCaption, layout_.addTip);
+    remove_ = namedButton(this, layout_.remove.toUtf8().constData(), layout_.removeCaption,
+                          layout_.removeTip);
     copy_ =
-        namedButton(this, spec_.copy.toUtf8().constData(), "Co&py", "Copy picture to clipboard");
+        namedButton(this, layout_.copy.toUtf8().constData(), "Co&py", "Copy picture to clipboard");
     layoutControls();
 
     connect(back_, &QPushButton::clicked, this, &PictureBox::stepBack);
@@ -154,7 +155,7 @@ void PictureBox::layoutControls() {
     grid->addLayout(file, row++, 0, 1, 3);
     // The box keeps the room of its nominal size; the picture takes its top left.
     auto* holder = new QWidget(this);
-    holder->setMinimumSize(px(spec_.boxWidth) + 4, px(spec_.boxHeight) + 4);
+    holder->setMinimumSize(px(layout_.boxWidth) + 4, px(layout_.boxHeight) + 4);
     image_->setParent(holder);
     grid->addWidget(holder, row, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     auto* side = new QVBoxLayout;
@@ -168,7 +169,7 @@ void PictureBox::layoutControls() {
     side->addWidget(addButton_);
     side->addWidget(remove_);
     side->addWidget(copy_);
-    for (const QString& note : spec_.notes) {
+    for (const QString& note : layout_.notes) {
         auto* n = new QLabel(note, this);
         n->setWordWrap(true);
         side->addWidget(n);
@@ -182,7 +183,7 @@ void PictureBox::layoutControls() {
 }
 
 QSize PictureBox::boxSize() const {
-    return {px(spec_.boxWidth), px(spec_.boxHeight)};
+    return {px(layout_.boxWidth), px(layout_.boxHeight)};
 }
 
 void PictureBox::setOwner(std::optional<int64_t> owner, const QString& ownerTitle) {
@@ -230,7 +231,7 @@ void PictureBox::updateButtons() {
     remove_->setEnabled(any);
     copy_->setEnabled(any);
     addButton_->setEnabled(owner_.has_value());
-    if (spec_.stepOnlyWithRows) {
+    if (layout_.stepOnlyWithRows) {
         back_->setEnabled(any);
         forward_->setEnabled(any);
     }
@@ -267,7 +268,7 @@ QString PictureBox::rowFile(const PictureRow& row) const {
 }
 
 QImage PictureBox::readFitted(const QString& path, QSize* box) {
-    const BoxSize fit = FitPictureFile(ss(path), spec_.boxWidth, spec_.boxHeight);
+    const BoxSize fit = FitPictureFile(ss(path), layout_.boxWidth, layout_.boxHeight);
     const QSize size(std::max(1, px(fit.width)), std::max(1, px(fit.height)));
     QImageReader reader(path);
     reader.setAutoTransform(false);
@@ -361,7 +362,7 @@ bool PictureBox::addFile(const QString& path) {
 }
 
 void PictureBox::newPicture() {
-    if (!owner_ || !lock_.enter(spec_.lockText)) return;
+    if (!owner_ || !lock_.enter(layout_.lockText)) return;
     saveTitle();
     emit busyChanged(true);
     FileRequest req;
@@ -407,9 +408,9 @@ void PictureBox::deletePicture() {
         return;
     }
     const MsgAnswer a = ctx_.dialogs().ask(
-        spec_.deleteFirstLine + "\ror just remove link but don't delete image (No)"
-                                "\ror Cancel?",
-        spec_.deleteTitle, MsgButtons::YesNoCancel, MsgAnswer::Cancel);
+        layout_.deleteFirstLine + "\ror just remove link but don't delete image (No)"
+                                  "\ror Cancel?",
+        layout_.deleteTitle, MsgButtons::YesNoCancel, MsgAnswer::Cancel);
     if (a != MsgAnswer::Yes && a != MsgAnswer::No) return;
     Database* db = ctx_.session().db();
     if (!db) return;

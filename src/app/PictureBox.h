@@ -3,7 +3,7 @@
 // by the sizing rule and read scaled, the number and count labels, the
 // file name and size, stepping, New from the file chooser, dropping files,
 // deleting with the shared-file rule, viewing and copying. The owner's
-// window gives the control names and texts (PictureBoxSpec), the table and
+// window gives the control names and texts (PictureBoxLayout), the table and
 // its add routine, and tells the box which owner is current.
 #pragma once
 
@@ -29,7 +29,7 @@ namespace gv {
 class AppContext;
 class EditLock;
 
-struct PictureBoxSpec {
+struct PictureBoxLayout {
     QString image, imageTip;          // image box name and tip
     QString title, titleCaption;      // title box (empty: none)
     QString fileName = "lblPicture";  // file-name label
@@ -48,10 +48,10 @@ struct PictureBoxSpec {
     bool stepOnlyWithRows = false; // "<<" and ">>" disabled without pictures
 };
 
-// A spec with the control names of a picture area: image box `image`,
+// A layout with the control names of a picture area: image box `image`,
 // "cmd<id>Back", "cmd<id>Forward", "lbl<id>rec", "lbl<id>max", "cmd<id>New",
 // "cmd<id>Delete", "cmd<id>Copy"; the nominal box `w` x `h` twips.
-PictureBoxSpec pictureBoxNames(const QString& image, const QString& id, double w, double h);
+PictureBoxLayout pictureBoxNames(const QString& image, const QString& id, double w, double h);
 
 // The image box: a label that takes dropped files and double clicks.
 class PictureImage : public QLabel {
@@ -76,7 +76,7 @@ public:
     using AddFn = std::function<Result<PictureAdd>(Database&, PictureAddRequest)>;
 
     PictureBox(AppContext& ctx, EditLock& lock, const PictureTable& table, AddFn add,
-               PictureBoxSpec spec, QWidget* parent = nullptr);
+               PictureBoxLayout layout, QWidget* parent = nullptr);
 
     // Another owner (nullopt: none); `ownerTitle` starts new pictures' titles.
     void setOwner(std::optional<int64_t> owner, const QString& ownerTitle = {});
@@ -125,7 +125,7 @@ private:
     EditLock& lock_;
     const PictureTable& table_;
     AddFn add_;
-    PictureBoxSpec spec_;
+    PictureBoxLayout layout_;
     std::optional<int64_t> owner_;
     QString ownerTitle_;
     std::vector<PictureRow> rows_;

@@ -20,8 +20,8 @@ namespace gv {
 
 namespace {
 
-PictureBoxSpec infoPictureSpec() {
-    PictureBoxSpec s = pictureBoxNames("imgInfo", "IP", 2745, 2055);
+PictureBoxLayout infoPictureSpec() {
+    PictureBoxLayout s = pictureBoxNames("imgInfo", "IP", 2745, 2055);
     s.imageTip = "Double-click to spawn external viewer - drag image files from Explorer to link "
                  "images to Gigvault";
     s.addCaption = "Ne&w";

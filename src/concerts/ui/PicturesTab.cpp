@@ -10,8 +10,8 @@ namespace gv {
 
 namespace {
 
-PictureBoxSpec datePictureSpec() {
-    PictureBoxSpec s = pictureBoxNames("imgDatePic", "DP", 3540, 2655);
+PictureBoxLayout datePictureSpec() {
+    PictureBoxLayout s = pictureBoxNames("imgDatePic", "DP", 3540, 2655);
     s.imageTip =
         "Double-click to spawn external viewer - drag image files from Explorer to link with "
         "Gigvault";

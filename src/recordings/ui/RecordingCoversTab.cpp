@@ -14,8 +14,8 @@ namespace gv {
 
 namespace {
 
-PictureBoxSpec coverSpec() {
-    PictureBoxSpec s = pictureBoxNames("imgCover", "CV", 3135, 3135);
+PictureBoxLayout coverSpec() {
+    PictureBoxLayout s = pictureBoxNames("imgCover", "CV", 3135, 3135);
     s.imageTip =
         "Double-click to spawn external viewer - drag image files from Explorer to link with "
         "Gigvault";
