@@ -1,6 +1,7 @@
 #include "concerts/Pictures.h"
 
 #include "concerts/ConcertAdd.h"
+#include "store/FileNames.h"
 #include "store/LibraryFiles.h"
 
 #include <algorithm>
@@ -132,10 +133,7 @@ PictureKind pictureKind(std::string_view fileName) {
 }
 
 bool IsBarePictureName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
-    return pictureKind(name) != PictureKind::None;
+    return IsBareFileName(name) && pictureKind(name) != PictureKind::None;
 }
 
 std::optional<std::string> PictureFilePath(const std::string& pictureDir, std::string_view name) {

@@ -45,7 +45,7 @@ enum class PictureKind { None, Jpeg, Png, Bmp, Gif, Wmf };
 // The kind of a file name by its ending (case ignored); None for others.
 PictureKind pictureKind(std::string_view fileName);
 // True for a file name that may name a picture row's file: no folder part,
-// not "." or "..", no control characters, and an image ending.
+// a bare file name (store/FileNames.h) with an image ending.
 bool IsBarePictureName(std::string_view name);
 // PictureDir + name when the name is a bare picture name, else nothing:
 // every use of a row's file (show, view, copy, delete) goes through here.

@@ -372,7 +372,7 @@ void Importer::stagetalkRecord(int n) {
 void Importer::soundRecord(int n) {
     Field title = in.next(), file = in.next();
     if (refuseControl(n, {&title, &file})) return;
-    if (!isBareFileName(file.text)) return log(refusedName(n, file));
+    if (!IsBareFileName(file.text)) return log(refusedName(n, file));
     int64_t song = findSong(title.text);
     if (song < 0) {
         log(num(n) + "  " + title.text + ": not found in Song table!");
@@ -416,7 +416,7 @@ bool Importer::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
         logBadNumber(n, "Vol", volF);
         return true;
     }
-    if (!isBareFileName(picture.text)) {
+    if (!IsBareFileName(picture.text)) {
         log(refusedName(n, picture));
         return true;
     }
@@ -467,7 +467,7 @@ void Importer::datePicRecord(int n) {
     if (refuseControl(n, {&dateF, &details, &picture, &picDetails})) return;
     auto dateId = number(dateF, 0, kMaxStoredDateID, false);
     if (!dateId) return logBadNumber(n, "DateID", dateF);
-    if (!isBareFileName(picture.text)) return log(refusedName(n, picture));
+    if (!IsBareFileName(picture.text)) return log(refusedName(n, picture));
     std::string where = dateF.text + " " + details.text;
     int64_t date = findConcert(*dateId, details.text);
     if (date < 0) {
@@ -499,7 +499,7 @@ int Importer::firstInfoPic(int count) {
 void Importer::infoPicRecord(int n) {
     Field title = in.next(), picture = in.next();
     if (refuseControl(n, {&title, &picture})) return;
-    if (!isBareFileName(picture.text)) return log(refusedName(n, picture));
+    if (!IsBareFileName(picture.text)) return log(refusedName(n, picture));
     int64_t info = findInfo(title.text);
     if (info < 0) {
         log(num(n) + "  " + title.text + ": not found in Info table!");
@@ -587,7 +587,7 @@ bool Importer::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
             continue;
         }
         // The file name is joined to the source's folder when played.
-        if (!name.null && !name.text.empty() && !isBareFileName(name.text)) {
+        if (!name.null && !name.text.empty() && !IsBareFileName(name.text)) {
             log(num(n) + "  " + name.text + ": not a plain file name - track skipped!");
             continue;
         }

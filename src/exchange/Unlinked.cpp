@@ -79,7 +79,7 @@ std::vector<UnlinkedFile> listFiles(const std::vector<Folder>& folders) {
              end;
              !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (!isBareFileName(name)) continue;
+            if (!IsBareFileName(name)) continue;
             std::error_code e2;
             if (it->is_symlink(e2)) {
                 fs::path target = fs::canonical(it->path(), e2);
@@ -224,7 +224,7 @@ LinkTable linkTable(LinkKind kind) {
 Status LinkUnlinkedFile(const std::string& libraryFile, const std::string& programDir,
                         LinkKind kind, const LinkTarget& target, const UnlinkedFile& file) {
     const char* kTitle = "Cannot link!";
-    if (!isBareFileName(file.name))
+    if (!IsBareFileName(file.name))
         return Status::failure(file.name + " is not a plain file name - it cannot be linked!",
                                kTitle);
     // The row names the file by its bare name inside the library's own

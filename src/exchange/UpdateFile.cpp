@@ -204,16 +204,6 @@ bool sameFile(const std::string& a, const std::string& b) {
            fs::weakly_canonical(fs::absolute(b, ec), ec);
 }
 
-bool isBareFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
-    // "C:name" names a file relative to a drive's current folder.
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-        return false;
-    return true;
-}
-
 // ---------------------------------------------------------------- writer
 
 UpdateWriter::~UpdateWriter() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/FileNames.h"
 #include "store/Status.h"
 
 #include <array>
@@ -77,10 +78,6 @@ std::optional<int64_t> parseInteger(std::string_view text, int64_t lo, int64_t h
 // Whether two paths name the same file (also when one does not exist yet
 // and the two are spelled differently).
 bool sameFile(const std::string& a, const std::string& b);
-
-// A file name named by a record must be a bare name: no separator, no
-// drive or root prefix, not "." or "..", no control characters.
-bool isBareFileName(std::string_view name);
 
 // ---------------------------------------------------------------- writer
 

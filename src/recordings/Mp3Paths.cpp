@@ -75,13 +75,6 @@ std::optional<std::vector<std::string>> Mp3PathParts(const std::string& stored) 
     return parts;
 }
 
-bool IsBareMp3Name(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || hasDrivePrefix(name)) return false;
-    for (char c : name)
-        if (isSeparator(c)) return false;
-    return true;
-}
-
 std::string Mp3BaseDir(const std::string& mp3Base) {
     return cleanAbsolute(mp3Base);
 }

@@ -43,9 +43,6 @@ std::string StoredMp3Path(const std::string& relative);
 // such as "C:").
 std::optional<std::vector<std::string>> Mp3PathParts(const std::string& stored);
 
-// True for a bare file name: no separator, not "." or "..", no drive prefix.
-bool IsBareMp3Name(const std::string& name);
-
 // The base directory as a path of this system: separators made '/', no
 // trailing separator (the root stays "/").
 std::string Mp3BaseDir(const std::string& mp3Base);

@@ -2,6 +2,7 @@
 
 #include "recordings/RecordingAdd.h"
 #include "recordings/Tracks.h"
+#include "store/FileNames.h"
 #include "store/Utf8.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ Result<std::vector<std::string>> FillMP3Files(const std::string& dir,
 }
 
 Status AttachMP3File(Database& db, int64_t idRs, int64_t idMp3, const std::string& name) {
-    if (!IsBareMp3Name(name))
+    if (!IsBareFileName(name))
         return Status::failure("'" + name + "' is not a file name.", "Not attached!");
     RecordingRows rows(db);
     return rows.setTrackMP3(idRs, idMp3, name);
@@ -210,7 +211,7 @@ Mp3PlayPlan PlanMP3Play(const Mp3Directory& where, const std::string& cdVol,
     for (const std::string& name : names) {
         if (name.empty()) continue;
         const fs::path file = fs::path(where.dir) / name;
-        if (!IsBareMp3Name(name) || !fs::is_regular_file(file, ec)) {
+        if (!IsBareFileName(name) || !fs::is_regular_file(file, ec)) {
             missing = true;
             continue;
         }
@@ -236,7 +237,7 @@ Result<int> FillTrackTimesFromFiles(Database& db, int64_t idRec, const std::stri
     std::vector<size_t> filled;
     std::vector<std::string> times;
     for (Mp3TrackRow& t : *tracks) {
-        if (t.tt.empty() && t.idMp3 && IsBareMp3Name(t.mp3Name)) {
+        if (t.tt.empty() && t.idMp3 && IsBareFileName(t.mp3Name)) {
             if (auto seconds = duration((fs::path(dir) / t.mp3Name).string())) {
                 t.tt = Mp3TrackTime(*seconds);
                 filled.push_back(times.size());

@@ -145,11 +145,11 @@ TEST(UpdateText, StrictIntegers) {
 
 TEST(UpdateText, BareFileNames) {
     for (const char* ok : {"cover.jpg", "Paradiso 1988.JPG", "a..b.jpg", "Café.wav"})
-        EXPECT_TRUE(isBareFileName(ok)) << ok;
+        EXPECT_TRUE(IsBareFileName(ok)) << ok;
     for (const char* bad :
          {"", ".", "..", "../x.jpg", "..\\x.jpg", "/etc/passwd", "\\\\server\\x.jpg", "C:x.jpg",
           "c:\\pics\\x.jpg", "sub/x.jpg", "x\r\n.jpg"})
-        EXPECT_FALSE(isBareFileName(bad)) << bad;
+        EXPECT_FALSE(IsBareFileName(bad)) << bad;
 }
 
 TEST(UpdateText, Windows1252RoundTrip) {

@@ -1,6 +1,7 @@
 #include "recordings/Mp3Sources.h"
 
 #include "RecFixture.h"
+#include "store/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,9 @@ TEST(Mp3Paths, StoredDirectoriesAreFoundOnThisSystemOnlyWhenSafe) {
         EXPECT_EQ(d.dir, c.dir);
     }
     for (const char* bad : {"", ".", "..", "a/b.mp3", "..\\x.mp3", "C:x.mp3"})
-        EXPECT_FALSE(IsBareMp3Name(bad)) << bad;
+        EXPECT_FALSE(IsBareFileName(bad)) << bad;
     for (const char* good : {"a.mp3", "It's \"live\"; 1.mp3", "x..mp3"})
-        EXPECT_TRUE(IsBareMp3Name(good)) << good;
+        EXPECT_TRUE(IsBareFileName(good)) << good;
 }
 
 class Mp3SourcesTest : public RecFixture {
