@@ -6,6 +6,9 @@ GV_PACKAGES=(
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl1-mesa-dev
     libtag1-dev
+    qt6-charts-dev
+    mdbtools-dev mdbtools
+    nlohmann-json3-dev
     fonts-dejavu-core
     clang libclang-rt-14-dev
 )
