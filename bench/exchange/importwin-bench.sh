@@ -35,11 +35,15 @@ CLI_S=$(wall sh -c "yes a | '$CLI' --dir '$WORK' import '$WORK/GV_EMPTY.MDB' '$W
 fresh
 ALL_S=$(wall "$CLI" --dir "$WORK" import "$WORK/GV_EMPTY.MDB" "$WORK/Updates.txt" --add-all \
     --log "$WORK/log-all.txt")
+# The window's figure runs from the click on "&Start" to the closing
+# message, as the user waits for it; the program's own start (Qt, fonts,
+# the main window) is shown apart.
 fresh
-WIN_S=$(QT_QPA_PLATFORM=offscreen wall "$WINDOW" "$WORK/GV_EMPTY.MDB" "$WORK/Updates.txt" \
-    "$WORK/log-win.txt")
+WIN_OUT=$(QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e" -o "$WORK/t" "$WINDOW" \
+    "$WORK/GV_EMPTY.MDB" "$WORK/Updates.txt" "$WORK/log-win.txt" 2>/dev/null)
+WIN_S=$(sed -n 's/^window import: \([0-9.]*\) s.*/\1/p' <<<"$WIN_OUT")
 echo "import through gigvault-cli --ask: $CLI_S s   (--add-all: $ALL_S s)"
-echo "import through the window:         $WIN_S s"
+echo "import through the window:         $WIN_S s   (whole program run: $(cat "$WORK/t") s)"
 awk -v w="$WIN_S" -v c="$CLI_S" 'BEGIN { printf "window / command line: %.2f\n", (c > 0 ? w / c : 0) }'
 cmp -s <(grep -v "^Update file read" "$WORK/log-cli.txt") \
     <(grep -v "^Update file read" "$WORK/log-win.txt") && echo "logs: equal" || echo "logs: differ"

@@ -306,6 +306,7 @@ void ImportTab::start() {
     prgImport_->setValue(0);
     prgImport_->show();
     txtLog_->clear();
+    holdQuestionBox(true);
 
     ImportResult r;
     {
@@ -320,6 +321,7 @@ void ImportTab::start() {
 
 void ImportTab::finish(const ImportResult& r, const std::string& logPath) {
     endCountdown();
+    holdQuestionBox(false);
     window_.setStatus({});
     prgImport_->hide();
     cmdIGo_->show();
@@ -409,6 +411,20 @@ Answer ImportTab::ask(const std::string& question, int limitSeconds) {
     answer_ = Answer::None;
     pacer_.reset();
     return a;
+}
+
+// While an import runs the question box keeps its size. A word-wrapped
+// label asks its layout for a new size at every new text; the layout
+// request climbs to the tab widget, which then repaints its whole frame, so
+// that each question cost milliseconds of painting instead of one box.
+void ImportTab::holdQuestionBox(bool hold) {
+    if (hold) {
+        layout()->activate(); // the buttons just shown take their places first
+        lblStatus_->setFixedWidth(lblStatus_->width());
+    } else {
+        lblStatus_->setMinimumWidth(0);
+        lblStatus_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 void ImportTab::pause() {

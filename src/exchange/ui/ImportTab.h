@@ -64,6 +64,7 @@ private:
     // The import's side of the questions and the pause.
     Answer ask(const std::string& question, int limitSeconds);
     void holdWhilePaused();
+    void holdQuestionBox(bool hold);
     bool stopNow() const;
 
     ImportWindow& window_;

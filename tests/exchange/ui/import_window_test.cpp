@@ -49,15 +49,17 @@ void tick(QWidget* w) {
     QCoreApplication::sendEvent(t, &e);
 }
 
-// Four concerts the library lacks; it holds one, so each is asked about.
-std::string fourConcerts(AppFixture& f) {
+// `count` concerts the library lacks; it holds one, so each is asked about.
+std::string concertsToAsk(AppFixture& f, int count) {
     f.openLibrary()->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, "
                           "'Jan', 1980, 'Old', 800101)");
     std::string file = f.dir.file("u.txt");
-    std::string text = "[Dates]\r\n4\r\n";
-    for (int d = 2; d <= 5; ++d)
-        text += "80010" + std::to_string(d) + "," + std::to_string(d) + ",\"Jan\",1980\r\n\"Hall " +
-                std::to_string(d) + "\"\r\n\"\"\r\n";
+    std::string text = "[Dates]\r\n" + std::to_string(count) + "\r\n";
+    for (int d = 2; d <= count + 1; ++d) {
+        const std::string day = std::to_string(d);
+        text += "8001" + std::string(d < 10 ? "0" : "") + day + "," + day +
+                ",\"Jan\",1980\r\n\"Hall " + day + "\"\r\n\"\"\r\n";
+    }
     gv::test::writeFile(file, text);
     return file;
 }
@@ -89,6 +91,7 @@ private slots:
     void exportWithOverwriteAndCancel();
     void importAddSkipTimeOutStop();
     void pauseHoldsTheImport();
+    void questionsDoNotRelayOutTheTab();
     void linkupBuildsAndLinks();
 };
 
@@ -193,7 +196,7 @@ void ImportWindowTest::exportWithOverwriteAndCancel() {
 
 void ImportWindowTest::importAddSkipTimeOutStop() {
     AppFixture f;
-    const std::string file = fourConcerts(f);
+    const std::string file = concertsToAsk(f, 4);
     ImportWindow* w = openWindow(f);
     child<QTabWidget>(w, "sstImport")->setCurrentIndex(1);
     child<QLineEdit>(w, "txtTimeOut")->setText("2");
@@ -265,7 +268,7 @@ void ImportWindowTest::pauseHoldsTheImport() {
     const Case cases[] = {{"Continue", "60", false}, {"time-out", "2", true}};
     for (const Case& c : cases) {
         AppFixture f;
-        const std::string file = fourConcerts(f);
+        const std::string file = concertsToAsk(f, 4);
         ImportWindow* w = openWindow(f);
         child<QLineEdit>(w, "txtTimeOut")->setText(c.timeOut);
         child<QLineEdit>(w, "txtFileName")->setText(QString::fromStdString(f.dir.file("log.txt")));
@@ -385,6 +388,45 @@ void ImportWindowTest::linkupBuildsAndLinks() {
         covers.push_back(q.getText(0));
     QCOMPARE(covers, (std::vector<std::string>{"a.jpg|1|Zeta #1", "b.jpg|2|Zeta #2"}));
     QVERIFY(f.dialogs.unscripted().isEmpty());
+}
+
+// A new question changes the text of its box only: the tab widget is not
+// laid out and repainted again (its whole frame at every question made a
+// long import through the window far slower than on the command line).
+void ImportWindowTest::questionsDoNotRelayOutTheTab() {
+    AppFixture f;
+    const std::string file = concertsToAsk(f, 10);
+    ImportWindow* w = openWindow(f);
+    auto* tabs = child<QTabWidget>(w, "sstImport");
+    tabs->setCurrentIndex(1);
+    child<QLineEdit>(w, "txtFileName")->setText(QString::fromStdString(f.dir.file("log.txt")));
+    QCoreApplication::processEvents(); // the window as the user first sees it
+    struct TabWork : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } work;
+    tabs->installEventFilter(&work);
+    auto* box = child<QLabel>(w, "lblStatus");
+    QList<int> seen;
+    auto answer = [&] {
+        seen << work.count;
+        QVERIFY(!box->text().isEmpty());
+        click(w, "cmdAdd");
+    };
+    onQuestions(w, QList<std::function<void()>>(10, answer));
+    f.dialogs.queueFile(QString::fromStdString(file));
+    click(w, "cmdIGo");
+    QCOMPARE(seen.size(), 10);
+    // The start of the import lays the tab out (buttons shown, tabs
+    // disabled); the questions after it leave the tab alone.
+    QCOMPARE(seen.last(), seen[3]);
+    QCOMPARE(concerts(f).size(), size_t(11));
+    // Afterwards the box follows the window's layout again.
+    QCOMPARE(box->minimumWidth(), 0);
+    QCOMPARE(box->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 QTEST_MAIN(ImportWindowTest)
