@@ -73,9 +73,13 @@ QLineEdit* numberBox(QWidget* parent, const char* name, const char* text) {
 class ImportTab::Host : public ImportHost {
 public:
     explicit Host(ImportTab& tab) : tab_(tab) {}
-    void status(const std::string& text) override { tab_.window_.setStatus(qs(text)); }
+    void status(const std::string& text) override {
+        tab_.settleQuestion();
+        tab_.window_.setStatus(qs(text));
+    }
     void progress(int value, int max) override {
         if (!tab_.pacer_.due()) return;
+        if (tab_.answered_.hasExpired(ProgressPacer::kIntervalMs)) tab_.settleQuestion();
         showProgress(tab_.prgImport_, value, max);
         tab_.op_->step();
         tab_.holdWhilePaused();
@@ -321,6 +325,7 @@ void ImportTab::start() {
 
 void ImportTab::finish(const ImportResult& r, const std::string& logPath) {
     endCountdown();
+    settleQuestion();
     holdQuestionBox(false);
     window_.setStatus({});
     prgImport_->hide();
@@ -399,18 +404,33 @@ Answer ImportTab::ask(const std::string& question, int limitSeconds) {
     cmdAdd_->setEnabled(true);
     cmdAdd_->setFocus();
     cmdPause_->setEnabled(false);
+    questionOpen_ = true;
     emit questionShown(lblStatus_->text());
     while (answer_ == Answer::None && !stopNow() && !timedOut_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     endCountdown();
+    // Pause at once, and events let through at the next step, so that
+    // Pause or Stop right after an answer holds the import there.
+    cmdPause_->setEnabled(true);
+    answered_.start();
+    pacer_.reset();
+    Answer a = answer_;
+    answer_ = Answer::None;
+    return a;
+}
+
+// After an answer the question and its Add and Skip buttons stay until the
+// import has gone on for a paced moment without asking again (or a section
+// or the import ends):
+// a run of questions then repaints the question box and Pause, not the
+// answer buttons and the focus at every answer. A click in that moment answers nothing, since each
+// question starts without an answer.
+void ImportTab::settleQuestion() {
+    if (!questionOpen_) return;
+    questionOpen_ = false;
     cmdSkip_->setEnabled(false);
     cmdAdd_->setEnabled(false);
     lblStatus_->clear();
-    cmdPause_->setEnabled(true);
-    Answer a = answer_;
-    answer_ = Answer::None;
-    pacer_.reset();
-    return a;
 }
 
 // While an import runs the question box keeps its size. A word-wrapped

@@ -7,6 +7,7 @@
 #include "exchange/Import.h"
 #include "exchange/ui/ImportWindow.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -65,6 +66,7 @@ private:
     Answer ask(const std::string& question, int limitSeconds);
     void holdWhilePaused();
     void holdQuestionBox(bool hold);
+    void settleQuestion();
     bool stopNow() const;
 
     ImportWindow& window_;
@@ -92,6 +94,8 @@ private:
     bool cancel_ = false;
     bool paused_ = false;
     bool timedOut_ = false;
+    bool questionOpen_ = false; // a question or its answer is still shown
+    QElapsedTimer answered_;    // since the last answer
     int remaining_ = 0;
     Answer answer_ = Answer::None;
     LongOperation* op_ = nullptr;

@@ -72,8 +72,9 @@ public:
     // The next call is due (after the user answered, say).
     void reset() { timer_.invalidate(); }
 
-private:
     static constexpr qint64 kIntervalMs = 40;
+
+private:
     QElapsedTimer timer_;
 };
 
