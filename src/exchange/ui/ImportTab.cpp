@@ -1,5 +1,7 @@
 #include "exchange/ui/ImportTab.h"
 
+#include "app/LogView.h"
+
 #include "app/AppContext.h"
 #include "app/Widgets.h"
 #include "exchange/Export.h"
@@ -16,7 +18,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -202,10 +203,8 @@ void ImportTab::buildControls() {
     lblFileName_ = new QLabel(this);
     lblFileName_->setObjectName("lblFileName");
     lblFileName_->hide();
-    txtLog_ = new QPlainTextEdit(this);
+    txtLog_ = new LogView(this);
     txtLog_->setObjectName("txtLog");
-    txtLog_->setReadOnly(true);
-    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtLog_->setFixedHeight(140);
     txtLog_->setPlaceholderText("The import log is shown here when an import has ended.");
     outer->addWidget(txtLog_);

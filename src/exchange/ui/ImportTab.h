@@ -15,12 +15,13 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 
 namespace gv {
+
+class LogView;
 
 class ImportWindow;
 class LongOperation;
@@ -86,7 +87,7 @@ private:
     QPushButton* cmdContinue_ = nullptr;
     QPushButton* cmdIClose_ = nullptr;
     QProgressBar* prgImport_ = nullptr;
-    QPlainTextEdit* txtLog_ = nullptr;
+    LogView* txtLog_ = nullptr;
     QTimer* tmrIMPT_ = nullptr;
 
     // The shared import state.

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
 #include "app/Grid.h"
+#include "app/LogView.h"
 #include "app/LongWork.h"
 #include "app/RowModel.h"
 #include "app/ShellCommands.h"
@@ -11,11 +12,13 @@
 #include "support/ui/AppFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -78,6 +81,32 @@ private slots:
         registerProbes();
     }
     void init() { g_closed.clear(); }
+
+    // A log's lines: CR LF and LF ends, every line kept, the longest line
+    // reachable by scrolling, the selected lines copied in order.
+    void logViewShowsAndCopiesLines() {
+        LogView v;
+        v.resize(200, 120);
+        const QString longLine = QString("Recording added: ") + QString(300, 'x');
+        v.setPlainText("Checking for new Dates ...\r\n1  Date added\r\n\r\n" + longLine + "\n");
+        QCOMPARE(v.lineCount(), 4);
+        QCOMPARE(v.toPlainText(), "Checking for new Dates ...\n1  Date added\n\n" + longLine);
+        QVERIFY(v.sizeHintForIndex(v.model()->index(1, 0)).width() >=
+                v.fontMetrics().horizontalAdvance(longLine));
+        v.show();
+        QCoreApplication::processEvents();
+        QVERIFY(v.horizontalScrollBar()->maximum() > 0);
+
+        v.selectionModel()->select(v.model()->index(3, 0), QItemSelectionModel::Select);
+        v.selectionModel()->select(v.model()->index(0, 0), QItemSelectionModel::Select);
+        QTest::keySequence(&v, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Checking for new Dates ...\n" + longLine);
+        v.clearSelection();
+        v.copy(); // nothing selected: the whole log
+        QCOMPARE(QGuiApplication::clipboard()->text(), v.toPlainText());
+        v.clear();
+        QCOMPARE(v.lineCount(), 0);
+    }
 
     void showChildWindowCreatesOnceRestoresAndFocuses() {
         AppFixture f;

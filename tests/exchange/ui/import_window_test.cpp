@@ -5,6 +5,7 @@
 
 #include "app/AppContext.h"
 #include "app/ChildWindows.h"
+#include "app/LogView.h"
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
@@ -241,7 +242,7 @@ void ImportWindowTest::importAddSkipTimeOutStop() {
     QVERIFY(child<QPushButton>(w, "cmdIGo")->isVisible());
     QVERIFY(!child<QPushButton>(w, "cmdAdd")->isVisible());
     QVERIFY(child<QTabWidget>(w, "sstImport")->isTabEnabled(0));
-    const QString log = child<QPlainTextEdit>(w, "txtLog")->toPlainText();
+    const QString log = child<LogView>(w, "txtLog")->toPlainText();
     QVERIFY2(log.contains("Date added: 2 Jan 1980  Hall 2"), qPrintable(log));
     QVERIFY2(log.contains("No Date added: 3 Jan 1980  Hall 3"), qPrintable(log));
     QVERIFY2(log.contains("No Date added: 4 Jan 1980  Hall 4"), qPrintable(log));
