@@ -82,6 +82,7 @@ private:
     QPushButton* cmdPause_ = nullptr;
     QPushButton* cmdContinue_ = nullptr;
     QPushButton* cmdIClose_ = nullptr;
+    QPushButton* cmdUndoImport_ = nullptr;
     QProgressBar* prgImport_ = nullptr;
     QPlainTextEdit* txtLog_ = nullptr;
     QTimer* tmrIMPT_ = nullptr;
