@@ -18,8 +18,8 @@ struct ImportedFolder {
         EXPECT_EQ(runCli({"--dir", d, "create", "Test Artist"}).exitCode, 0);
         test::writeFile(d + "u.txt", "[Dates]\r\n2\r\n800102,2,\"Jan\",1980\r\n\"Taken\"\r\n"
                                      "\"\"\r\n800103,3,\"Jan\",1980\r\n\"Left\"\r\n\"\"\r\n");
-        auto r = runCli({"--dir", d, "import", "Test Artist", d + "u.txt", "--add-all", "--log",
-                         d + "log.txt"});
+        auto r = runCli({"--dir", d, "import", "Test Artist", d + "u.txt", "--add-all",
+                         "--sections", "dates", "--log", d + "log.txt"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(dates(), 2);
     }

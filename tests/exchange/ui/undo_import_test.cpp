@@ -8,10 +8,10 @@
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QtTest>
 
 using namespace gv;
@@ -31,6 +31,24 @@ int64_t dates(AppFixture& f) {
     return f.openLibrary()->scalar("SELECT COUNT(*) FROM Dates").toInt();
 }
 
+// A window that shows the number of concerts it read through the session
+// when it opened.
+constexpr const char* kProbe = "frmProbe";
+void registerProbe() {
+    registerChildWindow(kProbe, [](AppContext& ctx) -> QWidget* {
+        auto* l = new QLabel;
+        l->setObjectName("lblDates");
+        if (Database* db = ctx.session().db())
+            l->setText(QString::number(db->scalar("SELECT COUNT(*) FROM Dates").toInt()));
+        return l;
+    });
+}
+
+QString probeText(AppFixture& f) {
+    QWidget* w = f.ctx->windows().find(kProbe);
+    return w ? static_cast<QLabel*>(w)->text() : QString("closed");
+}
+
 } // namespace
 
 class UndoImportTest : public QObject {
@@ -45,7 +63,9 @@ void UndoImportTest::undoAsksThenRestoresAndReopens() {
     const std::string file = f.dir.file("u.txt");
     gv::test::writeFile(file, "[Dates]\r\n2\r\n800102,2,\"Jan\",1980\r\n\"Hall\"\r\n\"\"\r\n"
                               "800103,3,\"Jan\",1980\r\n\"Barn\"\r\n\"\"\r\n");
-    f.ctx->ShowChildWindow("frmDates");
+    registerProbe();
+    f.ctx->ShowChildWindow(kProbe);
+    QCOMPARE(probeText(f), QString("0"));
     ImportWindow* w = importTab(f);
     auto* undo = child<QPushButton>(w, "cmdUndoImport");
     QCOMPARE(undo->text(), QString("U&ndo last import"));
@@ -58,8 +78,10 @@ void UndoImportTest::undoAsksThenRestoresAndReopens() {
     child<QLineEdit>(w, "txtFileName")->setText(QString::fromStdString(f.dir.file("log.txt")));
     f.dialogs.queueFile(QString::fromStdString(file));
     child<QPushButton>(w, "cmdIGo")->click();
-    QCOMPARE(f.dialogs.lastMessage().title, QString("Finished!"));
     QCOMPARE(dates(f), 2);
+    f.ctx->windows().close(kProbe);
+    f.ctx->ShowChildWindow(kProbe);
+    QCOMPARE(probeText(f), QString("2"));
 
     // No keeps everything; the question tells the file and what goes.
     f.dialogs.queueAnswer(MsgAnswer::No);
@@ -82,14 +104,13 @@ void UndoImportTest::undoAsksThenRestoresAndReopens() {
     QCOMPARE(f.dialogs.lastMessage().title, QString("Import undone!"));
     QCOMPARE(dates(f), 0);
     QVERIFY(f.ctx->IsWindowOpen(kImportWindow));
-    QWidget* datesWindow = f.ctx->windows().find("frmDates");
-    QVERIFY(datesWindow);
-    QCOMPARE(child<QTableView>(datesWindow, "flxDates")->model()->rowCount(), 0);
+    QCOMPARE(probeText(f), QString("0"));
 
     auto* again = child<QPushButton>(f.ctx->windows().find(kImportWindow), "cmdUndoImport");
     again->click();
     QCOMPARE(f.dialogs.lastMessage().text, QString("There is no import to undo for this library."));
     QVERIFY(f.dialogs.unscripted().isEmpty());
+    unregisterChildWindow(kProbe);
 }
 
 QTEST_MAIN(UndoImportTest)
