@@ -1,5 +1,6 @@
 #include "exchange/ImportSnapshot.h"
 
+#include "store/LibraryFiles.h"
 #include "store/WriteLock.h"
 
 #include <sqlite3.h>
@@ -102,14 +103,6 @@ std::string localTime() {
     return buf;
 }
 
-bool fsyncPath(const std::string& path, int flags = O_RDONLY) {
-    int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Makes `path` a new empty file of ours: a regular file left there by an
 // earlier run is removed first; anything else (a folder, a link) is refused.
 Status claimNewFile(const std::string& path, mode_t mode) {
@@ -193,13 +186,13 @@ Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
                            t);
             tx.commit();
         }
-        if (!fsyncPath(work)) return failed(std::strerror(errno), true);
+        if (!FlushToDisk(work)) return failed(std::strerror(errno), true);
         if (::rename(work.c_str(), snapshot.c_str()) != 0)
             return failed(std::strerror(errno), true);
     } catch (const DbError& e) {
         return failed(e.what(), true);
     }
-    fsyncPath(FolderOfFile(snapshot), O_RDONLY | O_DIRECTORY);
+    FlushToDisk(FolderOfFile(snapshot), true);
     return Status::success();
 }
 
@@ -339,7 +332,7 @@ Status UndoImport(const UndoPlan& plan) {
             std::string problems = copy->quickCheck();
             if (!problems.empty()) return failed("the copy is damaged: " + problems);
         }
-        if (!fsyncPath(work)) return failed(std::strerror(errno));
+        if (!FlushToDisk(work)) return failed(std::strerror(errno));
         ::chmod(work.c_str(), mode);
         if (::rename(work.c_str(), plan.libraryPath.c_str()) != 0)
             return failed(std::strerror(errno));
@@ -349,7 +342,7 @@ Status UndoImport(const UndoPlan& plan) {
     }
     // The snapshot is the library now: nothing is left to undo.
     ::unlink(plan.snapshotPath.c_str());
-    fsyncPath(FolderOfFile(plan.libraryPath), O_RDONLY | O_DIRECTORY);
+    FlushToDisk(FolderOfFile(plan.libraryPath), true);
     return Status::success();
 }
 
