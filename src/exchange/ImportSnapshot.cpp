@@ -161,7 +161,7 @@ Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
         if (removeWork) ::unlink(work.c_str());
         return Status::failure("The library could not be copied to " + snapshot +
                                    " before the import (" + why +
-                                   ").  Nothing was imported: free some disk space and try again.",
+                                   ").  Nothing was imported: make room on the disk and try again.",
                                "Import not started!", dberr::DiskFull);
     };
     if (Status s = claimNewFile(work, fileMode(library.path())); !s)
