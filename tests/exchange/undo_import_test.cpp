@@ -247,3 +247,22 @@ TEST(UndoImport, ALibraryHeldByAnotherWriterIsLeftAlone) {
     EXPECT_TRUE(fileExists(plan.snapshotPath));
     EXPECT_FALSE(fileExists(lib.path + ".undo-work"));
 }
+
+TEST(UndoImport, AnImportThatNeverEndedWarnsThatEverythingSinceGoes) {
+    SmallLib lib;
+    const Dump before = dumpLibrary(lib.path);
+    {
+        // The copy is taken, then the import is cut off before its end.
+        auto db = lib.open();
+        ASSERT_TRUE(TakeImportSnapshot(*db, "cut.txt").ok);
+        db->exec("INSERT INTO Songs ([Song Title]) VALUES ('Half imported')");
+    }
+    UndoPlan plan = lib.plan();
+    EXPECT_FALSE(plan.importEnded);
+    ASSERT_EQ(plan.added.size(), 1u);
+    EXPECT_EQ(plan.added[0].table, "Songs");
+    EXPECT_EQ(plan.added[0].after - plan.added[0].before, 1);
+    EXPECT_NE(UndoQuestion(plan).find("The import did not end normally"), std::string::npos);
+    ASSERT_TRUE(UndoImport(plan).ok);
+    EXPECT_EQ(dumpLibrary(lib.path), before);
+}
