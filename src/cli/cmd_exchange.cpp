@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "exchange/ImportSnapshot.h"
 #include "exchange/Unlinked.h"
 #include "store/LibraryFiles.h"
 #include "store/Upgrade.h"
@@ -202,6 +203,33 @@ int importCmd(Context& ctx) {
     return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
 }
 
+// Puts back the copy the last import took of the library, after showing
+// what goes and asking (y/N) on the terminal unless --yes answers.
+int undoImportCmd(Context& ctx) {
+    auto& a = ctx.args;
+    const bool yes = takeFlag(a, "--yes");
+    if (a.size() != 1) return kExitUsage;
+    LibraryTable table;
+    std::string lib;
+    WriteLock lock; // held until the library is replaced
+    if (!findLibraryForWork(ctx, a[0], "undo-import", table, lib, lock)) return kExitFailure;
+    auto plan = PlanUndoImport(lib);
+    if (!plan) return failOn(ctx, plan.status(), lib);
+    ctx.out << UndoQuestion(*plan) << "\n";
+    if (!yes) {
+        ctx.err << "Undo the import? [y/N]: " << std::flush;
+        std::string line;
+        std::getline(std::cin, line);
+        if (line != "y" && line != "Y" && line != "yes" && line != "Yes") {
+            ctx.err << "Nothing was undone.\n";
+            return kExitFailure;
+        }
+    }
+    if (Status s = UndoImport(*plan); !s) return failOn(ctx, s, lib);
+    ctx.out << UndoneMessage(*plan) << "\n";
+    return kExitOk;
+}
+
 // The picture or sound files no library of the folder names, one a line.
 int unlinkedCmd(Context& ctx) {
     if (ctx.args.size() != 1 || (ctx.args[0] != "pictures" && ctx.args[0] != "sounds"))
@@ -223,6 +251,7 @@ Registrar r2({"import",
               "[--live-start N] [--rec-start N]",
               importCmd});
 Registrar r3({"unlinked", "pictures|sounds", unlinkedCmd});
+Registrar r4({"undo-import", "LIB [--yes]", undoImportCmd});
 
 } // namespace
 } // namespace gv::cli

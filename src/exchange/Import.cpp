@@ -4,6 +4,7 @@
 
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
+#include "exchange/ImportSnapshot.h"
 #include "store/Schema.h"
 
 #include <algorithm>
@@ -556,6 +557,14 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
                                    "Invalid log file!", errno);
         return r;
     }
+    // The library is copied aside before anything is written, so the import
+    // can be undone; without the copy nothing is imported.
+    if (Status snap = TakeImportSnapshot(*db, updateFile); !snap) {
+        std::fprintf(log, "%s %s\n", snap.title.c_str(), snap.message.c_str());
+        std::fclose(log);
+        r.status = snap;
+        return r;
+    }
     // Look-ups jump all over the library: give them a cache that holds its
     // indexes, but not one that grows with the library.
     try {
@@ -578,6 +587,7 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
         if (auto dates = DatesLinkedSince(*db, *before); dates && !dates->empty())
             UpdateRecordingFlags(*db, *dates);
     }
+    RecordImportEnd(*db); // without it, undoing warns that later work is lost too
     if (std::fclose(log) != 0) r.logFailed = true;
     return r;
 }

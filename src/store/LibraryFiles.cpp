@@ -41,14 +41,6 @@ bool makeDirs(const std::string& dir) {
     return true;
 }
 
-bool fsyncPath(const std::string& path, int flags = O_RDONLY) {
-    int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Copies `from` to a new file `to`; fails when `to` exists.
 int copyNewFile(const std::string& from, const std::string& to, std::string& err) {
     int in = ::open(from.c_str(), O_RDONLY);
@@ -93,6 +85,14 @@ int copyNewFile(const std::string& from, const std::string& to, std::string& err
 }
 
 } // namespace
+
+bool FlushToDisk(const std::string& path, bool folder) {
+    int fd = ::open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 std::string ResolveProgramDir(const std::string& dirOption) {
     if (!dirOption.empty()) return withSlash(dirOption);
@@ -253,7 +253,7 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
                 if (!problems.empty())
                     return failed("The compacted copy of " + lib.name + " is damaged: " + problems);
             }
-            if (!fsyncPath(work))
+            if (!FlushToDisk(work))
                 return failed(std::string("Could not flush the compacted copy: ") +
                               std::strerror(errno));
             ::chmod(work.c_str(), st.st_mode & 07777);
@@ -264,7 +264,7 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
         } catch (const DbError& e) {
             return failed(std::string(e.what()) + " (" + std::to_string(e.code()) + ")");
         }
-        fsyncPath(table.programDir, O_RDONLY | O_DIRECTORY);
+        FlushToDisk(table.programDir, true);
     }
     say("");
     return Status::success();

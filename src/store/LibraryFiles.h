@@ -63,6 +63,10 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
 // library folder `programDir`.
 Status CheckOutputFile(const std::string& path, const std::string& programDir);
 
+// Flushes a file, or with `folder` a folder's entries (after a rename), to
+// the disk. False when it cannot be opened or flushed.
+bool FlushToDisk(const std::string& path, bool folder = false);
+
 // Whether the model database of the folder is there and sound.
 Status CheckModelDatabase(const std::string& path);
 

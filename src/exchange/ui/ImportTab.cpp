@@ -6,6 +6,7 @@
 #include "app/Widgets.h"
 #include "exchange/Export.h"
 #include "exchange/ui/ImportWindow.h"
+#include "exchange/ui/UndoImportCommand.h"
 #include "store/LibraryFiles.h"
 
 #include <QCheckBox>
@@ -196,6 +197,10 @@ void ImportTab::buildControls() {
     cmdIClose_ = namedButton(this, "cmdIClose", "&Close");
     right->addWidget(cmdIGo_, 5, 0);
     right->addWidget(cmdIClose_, 5, 2);
+    cmdUndoImport_ = namedButton(this, "cmdUndoImport", "U&ndo last import");
+    cmdUndoImport_->setToolTip("Put the library back as it was before the last import");
+    right->addWidget(cmdUndoImport_, 5, 1);
+    connect(cmdUndoImport_, &QPushButton::clicked, this, [this] { UndoLastImport(window_.ctx()); });
     prgImport_ = hiddenProgressBar(this, "prgImport");
     right->addWidget(prgImport_, 6, 0, 1, 3);
     right->setRowStretch(7, 1);
@@ -300,6 +305,7 @@ void ImportTab::start() {
     pacer_.reset();
     importing_ = true;
     cmdIGo_->hide();
+    cmdUndoImport_->hide();
     cmdIClose_->setText("S&top");
     for (QPushButton* b : {cmdSkip_, cmdAdd_, cmdPause_})
         b->show();
@@ -329,6 +335,7 @@ void ImportTab::finish(const ImportResult& r, const std::string& logPath) {
     window_.setStatus({});
     prgImport_->hide();
     cmdIGo_->show();
+    cmdUndoImport_->show();
     for (QPushButton* b : {cmdSkip_, cmdAdd_, cmdContinue_, cmdPause_})
         b->hide();
     cmdIClose_->setText("&Close");

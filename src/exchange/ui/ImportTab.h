@@ -86,6 +86,7 @@ private:
     QPushButton* cmdPause_ = nullptr;
     QPushButton* cmdContinue_ = nullptr;
     QPushButton* cmdIClose_ = nullptr;
+    QPushButton* cmdUndoImport_ = nullptr;
     QProgressBar* prgImport_ = nullptr;
     LogView* txtLog_ = nullptr;
     QTimer* tmrIMPT_ = nullptr;
