@@ -1,7 +1,8 @@
-// Update-file commands: export and import.
+// Update-file commands: export and import; the import of setlist.fm files.
 #include "cli/Cli.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "exchange/SetlistFm.h"
 #include "exchange/Unlinked.h"
 #include "store/LibraryFiles.h"
 #include "store/Upgrade.h"
@@ -131,17 +132,62 @@ private:
     bool inputClosed_ = false;
 };
 
+// Takes the answer mode (--add-all, --skip-all, --ask; skip all by
+// default) out of args; false when more than one is given.
+bool takeMode(std::vector<std::string>& a, Mode& mode) {
+    mode = Mode::SkipAll;
+    int modes = 0;
+    if (takeFlag(a, "--add-all")) mode = Mode::AddAll, ++modes;
+    if (takeFlag(a, "--skip-all")) mode = Mode::SkipAll, ++modes;
+    if (takeFlag(a, "--ask")) mode = Mode::Ask, ++modes;
+    return modes <= 1;
+}
+
+// Finds and locks LIB for an import and brings it up to date; false after
+// printing why not.
+bool prepareImport(Context& ctx, const std::string& libName, const ImportOptions& opt,
+                   LibraryTable& table, std::string& lib, WriteLock& lock, int& exitCode) {
+    exitCode = kExitFailure;
+    if (!findLibraryForWork(ctx, libName, "import", table, lib, lock)) return false;
+    // A library of an older structure is brought up to date first, as opening it does.
+    UpgradeResult up = UpgradeLibrary(lib, ctx.programDir);
+    if (!up.status) {
+        exitCode = failOn(ctx, up.status, lib);
+        return false;
+    }
+    if (up.changed)
+        ctx.err << lib << ": upgraded from "
+                << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
+                << up.version << "\n";
+    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) {
+        exitCode = failOn(ctx, log);
+        return false;
+    }
+    return true;
+}
+
+// What an import printed and the exit status it ends with.
+int importEnd(Context& ctx, const ImportResult& r, const ImportOptions& opt,
+              const std::string& lib) {
+    if (!r.status) {
+        ctx.err << r.status.title << " " << r.status.message << "\n";
+        if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
+        return kExitFailure;
+    }
+    ctx.out << r.closing.text << "\n";
+    if (r.logFailed)
+        ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
+    // Stopped with Ctrl-C: not all was imported, as with a cancelled export.
+    return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
+}
+
 int importCmd(Context& ctx) {
     auto& a = ctx.args;
     ImportOptions opt;
     std::string value;
     if (takeOption(a, "--log", value)) opt.logPath = value;
     Mode mode = Mode::SkipAll;
-    int modes = 0;
-    if (takeFlag(a, "--add-all")) mode = Mode::AddAll, ++modes;
-    if (takeFlag(a, "--skip-all")) mode = Mode::SkipAll, ++modes;
-    if (takeFlag(a, "--ask")) mode = Mode::Ask, ++modes;
-    if (modes > 1) return kExitUsage;
+    if (!takeMode(a, mode)) return kExitUsage;
     int timeout = 60;
     if (takeOption(a, "--timeout", value)) {
         if (mode != Mode::Ask || !parseInt(value, 0, 60, timeout)) return kExitUsage;
@@ -177,29 +223,36 @@ int importCmd(Context& ctx) {
     LibraryTable table;
     std::string lib;
     WriteLock lock; // held until the import has ended
-    if (!findLibraryForWork(ctx, a[0], "import", table, lib, lock)) return kExitFailure;
-    // A library of an older structure is brought up to date first, as opening it does.
-    UpgradeResult up = UpgradeLibrary(lib, ctx.programDir);
-    if (!up.status) return failOn(ctx, up.status, lib);
-    if (up.changed)
-        ctx.err << lib << ": upgraded from "
-                << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
-                << up.version << "\n";
-    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
+    int code = kExitOk;
+    if (!prepareImport(ctx, a[0], opt, table, lib, lock, code)) return code;
     InterruptGuard guard;
     TerminalHost host(mode, ctx.err);
     ImportSession session;
-    ImportResult r = ImportUpdateFile(lib, a[1], opt, host, session);
-    if (!r.status) {
-        ctx.err << r.status.title << " " << r.status.message << "\n";
-        if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
-        return kExitFailure;
-    }
-    ctx.out << r.closing.text << "\n";
-    if (r.logFailed)
-        ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
-    // Stopped with Ctrl-C: not all was imported, as with a cancelled export.
-    return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
+    return importEnd(ctx, ImportUpdateFile(lib, a[1], opt, host, session), opt, lib);
+}
+
+// setlist.fm files (one setlist or a page of them each) into a library.
+int importSetlistFmCmd(Context& ctx) {
+    auto& a = ctx.args;
+    ImportOptions opt;
+    std::string value;
+    if (takeOption(a, "--log", value)) opt.logPath = value;
+    Mode mode = Mode::SkipAll;
+    if (!takeMode(a, mode)) return kExitUsage;
+    opt.timeoutSeconds = mode == Mode::SkipAll ? 0 : 60;
+    if (a.size() < 2) return kExitUsage;
+    for (const auto& f : a)
+        if (f.rfind("--", 0) == 0) return kExitUsage;
+    LibraryTable table;
+    std::string lib;
+    WriteLock lock; // held until the import has ended
+    int code = kExitOk;
+    if (!prepareImport(ctx, a[0], opt, table, lib, lock, code)) return code;
+    InterruptGuard guard;
+    TerminalHost host(mode, ctx.err);
+    ImportSession session;
+    std::vector<std::string> files(a.begin() + 1, a.end());
+    return importEnd(ctx, ImportSetlistFmFiles(lib, files, opt, host, session), opt, lib);
 }
 
 // The picture or sound files no library of the folder names, one a line.
@@ -222,6 +275,8 @@ Registrar r2({"import",
               "LIB FILE [--log FILE] [--add-all|--skip-all|--ask [--timeout S]] [--sections LIST] "
               "[--live-start N] [--rec-start N]",
               importCmd});
+Registrar r4({"import-setlistfm", "LIB FILE... [--log FILE] [--add-all|--skip-all|--ask]",
+              importSetlistFmCmd});
 Registrar r3({"unlinked", "pictures|sounds", unlinkedCmd});
 
 } // namespace

@@ -412,7 +412,7 @@ Value Importer::tourFor(const std::string& day, const std::string& month, const 
 ImportResult Importer::run() {
     ImportResult r;
     outcomes_ = &r.sections;
-    log("Update file read as " + in.encoding() + ".");
+    if (!readSection) log("Update file read as " + in.encoding() + ".");
     bool ranAny = false;
     for (int i = 0; i < kSectionCount; ++i) {
         if (!opt.sections[static_cast<size_t>(i)]) continue;

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,10 @@ public:
              ImportHost& host, ImportSession& session);
 
     ImportResult run();
+
+    // Records from elsewhere than the update file: when set, each section
+    // runs this instead of reading `in` (which is then never opened).
+    std::function<void(Section, SectionOutcome&)> readSection;
 
     // ---- shared by the section importers
     Database& db;
