@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <poll.h>
 #include <sstream>
@@ -143,32 +144,27 @@ bool takeMode(std::vector<std::string>& a, Mode& mode) {
     return modes <= 1;
 }
 
-// Finds and locks LIB for an import and brings it up to date; false after
-// printing why not.
-bool prepareImport(Context& ctx, const std::string& libName, const ImportOptions& opt,
-                   LibraryTable& table, std::string& lib, WriteLock& lock, int& exitCode) {
-    exitCode = kExitFailure;
-    if (!findLibraryForWork(ctx, libName, "import", table, lib, lock)) return false;
+// Finds and locks LIB, brings it up to date, runs `merge` on it with a
+// terminal host and prints the outcome; returns the exit status.
+using MergeFn = std::function<ImportResult(const std::string& lib, ImportHost&, ImportSession&)>;
+int runImport(Context& ctx, const std::string& libName, const ImportOptions& opt, Mode mode,
+              const MergeFn& merge) {
+    LibraryTable table;
+    std::string lib;
+    WriteLock lock; // held until the import has ended
+    if (!findLibraryForWork(ctx, libName, "import", table, lib, lock)) return kExitFailure;
     // A library of an older structure is brought up to date first, as opening it does.
     UpgradeResult up = UpgradeLibrary(lib, ctx.programDir);
-    if (!up.status) {
-        exitCode = failOn(ctx, up.status, lib);
-        return false;
-    }
+    if (!up.status) return failOn(ctx, up.status, lib);
     if (up.changed)
         ctx.err << lib << ": upgraded from "
                 << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
                 << up.version << "\n";
-    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) {
-        exitCode = failOn(ctx, log);
-        return false;
-    }
-    return true;
-}
-
-// What an import printed and the exit status it ends with.
-int importEnd(Context& ctx, const ImportResult& r, const ImportOptions& opt,
-              const std::string& lib) {
+    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
+    InterruptGuard guard;
+    TerminalHost host(mode, ctx.err);
+    ImportSession session;
+    ImportResult r = merge(lib, host, session);
     if (!r.status) {
         ctx.err << r.status.title << " " << r.status.message << "\n";
         if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
@@ -219,16 +215,11 @@ int importCmd(Context& ctx) {
     if (takeOption(a, "--rec-start", value) && !parseInt(value, 1, 10000, opt.recStart))
         return kExitUsage;
     if (a.size() != 2) return kExitUsage;
-
-    LibraryTable table;
-    std::string lib;
-    WriteLock lock; // held until the import has ended
-    int code = kExitOk;
-    if (!prepareImport(ctx, a[0], opt, table, lib, lock, code)) return code;
-    InterruptGuard guard;
-    TerminalHost host(mode, ctx.err);
-    ImportSession session;
-    return importEnd(ctx, ImportUpdateFile(lib, a[1], opt, host, session), opt, lib);
+    const std::string file = a[1];
+    return runImport(ctx, a[0], opt, mode,
+                     [&](const std::string& lib, ImportHost& host, ImportSession& session) {
+                         return ImportUpdateFile(lib, file, opt, host, session);
+                     });
 }
 
 // setlist.fm files (one setlist or a page of them each) into a library.
@@ -243,16 +234,11 @@ int importSetlistFmCmd(Context& ctx) {
     if (a.size() < 2) return kExitUsage;
     for (const auto& f : a)
         if (f.rfind("--", 0) == 0) return kExitUsage;
-    LibraryTable table;
-    std::string lib;
-    WriteLock lock; // held until the import has ended
-    int code = kExitOk;
-    if (!prepareImport(ctx, a[0], opt, table, lib, lock, code)) return code;
-    InterruptGuard guard;
-    TerminalHost host(mode, ctx.err);
-    ImportSession session;
-    std::vector<std::string> files(a.begin() + 1, a.end());
-    return importEnd(ctx, ImportSetlistFmFiles(lib, files, opt, host, session), opt, lib);
+    const std::vector<std::string> files(a.begin() + 1, a.end());
+    return runImport(ctx, a[0], opt, mode,
+                     [&](const std::string& lib, ImportHost& host, ImportSession& session) {
+                         return ImportSetlistFmFiles(lib, files, opt, host, session);
+                     });
 }
 
 // The picture or sound files no library of the folder names, one a line.

@@ -512,6 +512,22 @@ ImportResult Importer::run() {
     return r;
 }
 
+Status openForImport(const std::string& libraryPath, const ImportOptions& options,
+                     std::unique_ptr<Database>& db, std::FILE*& log) {
+    try {
+        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
+    } catch (const DbError& e) {
+        return Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
+                               e.code());
+    }
+    log = std::fopen(options.logPath.c_str(), "wb");
+    if (!log)
+        return Status::failure("Cannot create the log file " + options.logPath + ": " +
+                                   std::strerror(errno),
+                               "Invalid log file!", errno);
+    return Status::success();
+}
+
 } // namespace importer
 
 ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string& updateFile,
@@ -542,18 +558,9 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
         return r;
     }
     std::unique_ptr<Database> db;
-    try {
-        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
-    } catch (const DbError& e) {
-        r.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
-                                   e.code());
-        return r;
-    }
-    std::FILE* log = std::fopen(options.logPath.c_str(), "wb");
-    if (!log) {
-        r.status = Status::failure("Cannot create the log file " + options.logPath + ": " +
-                                       std::strerror(errno),
-                                   "Invalid log file!", errno);
+    std::FILE* log = nullptr;
+    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+        r.status = open;
         return r;
     }
     // Look-ups jump all over the library: give them a cache that holds its

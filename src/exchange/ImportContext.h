@@ -268,6 +268,10 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
+// Opens the library to import into and creates the log (written anew).
+Status openForImport(const std::string& libraryPath, const ImportOptions& options,
+                     std::unique_ptr<Database>& db, std::FILE*& log);
+
 // Texts equal for the library: the columns compare without regard to case.
 inline bool emptyText(const Field& f) {
     return f.null || f.text.empty();

@@ -406,18 +406,9 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
         }
     }
     std::unique_ptr<Database> db;
-    try {
-        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
-    } catch (const DbError& e) {
-        r.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
-                                   e.code());
-        return r;
-    }
-    std::FILE* log = std::fopen(options.logPath.c_str(), "wb");
-    if (!log) {
-        r.status = Status::failure("Cannot create the log file " + options.logPath + ": " +
-                                       std::strerror(errno),
-                                   "Invalid log file!", errno);
+    std::FILE* log = nullptr;
+    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+        r.status = open;
         return r;
     }
     bool logFailed = false;
