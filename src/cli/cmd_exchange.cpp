@@ -133,9 +133,11 @@ private:
     bool inputClosed_ = false;
 };
 
-// Takes the answer mode (--add-all, --skip-all, --ask; skip all by
-// default) out of args; false when more than one is given.
-bool takeMode(std::vector<std::string>& a, Mode& mode) {
+// Takes --log FILE and the answer mode (--add-all, --skip-all, --ask; skip
+// all by default) out of args; false when more than one mode is given.
+bool takeLogAndMode(std::vector<std::string>& a, ImportOptions& opt, Mode& mode) {
+    std::string log;
+    if (takeOption(a, "--log", log)) opt.logPath = log;
     mode = Mode::SkipAll;
     int modes = 0;
     if (takeFlag(a, "--add-all")) mode = Mode::AddAll, ++modes;
@@ -180,10 +182,9 @@ int runImport(Context& ctx, const std::string& libName, const ImportOptions& opt
 int importCmd(Context& ctx) {
     auto& a = ctx.args;
     ImportOptions opt;
-    std::string value;
-    if (takeOption(a, "--log", value)) opt.logPath = value;
     Mode mode = Mode::SkipAll;
-    if (!takeMode(a, mode)) return kExitUsage;
+    if (!takeLogAndMode(a, opt, mode)) return kExitUsage;
+    std::string value;
     int timeout = 60;
     if (takeOption(a, "--timeout", value)) {
         if (mode != Mode::Ask || !parseInt(value, 0, 60, timeout)) return kExitUsage;
@@ -226,10 +227,8 @@ int importCmd(Context& ctx) {
 int importSetlistFmCmd(Context& ctx) {
     auto& a = ctx.args;
     ImportOptions opt;
-    std::string value;
-    if (takeOption(a, "--log", value)) opt.logPath = value;
     Mode mode = Mode::SkipAll;
-    if (!takeMode(a, mode)) return kExitUsage;
+    if (!takeLogAndMode(a, opt, mode)) return kExitUsage;
     opt.timeoutSeconds = mode == Mode::SkipAll ? 0 : 60;
     if (a.size() < 2) return kExitUsage;
     for (const auto& f : a)

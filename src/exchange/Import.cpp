@@ -512,6 +512,13 @@ ImportResult Importer::run() {
     return r;
 }
 
+Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& libraryPath) {
+    if (!sameFile(options.logPath, libraryPath)) return Status::success();
+    return Status::failure(
+        "The log file must not be the library - please choose another log file name!",
+        "Invalid log file!");
+}
+
 Status openForImport(const std::string& libraryPath, const ImportOptions& options,
                      std::unique_ptr<Database>& db, std::FILE*& log) {
     try {
@@ -545,10 +552,8 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
             "Invalid log file!");
         return r;
     }
-    if (sameFile(options.logPath, libraryPath)) {
-        r.status = Status::failure(
-            "The log file must not be the library - please choose another log file name!",
-            "Invalid log file!");
+    if (Status s = importer::checkLogIsNotLibrary(options, libraryPath); !s) {
+        r.status = s;
         return r;
     }
     UpdateReader reader;

@@ -268,6 +268,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 
+// Refuses a log file that is the library.
+Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& libraryPath);
 // Opens the library to import into and creates the log (written anew).
 Status openForImport(const std::string& libraryPath, const ImportOptions& options,
                      std::unique_ptr<Database>& db, std::FILE*& log);

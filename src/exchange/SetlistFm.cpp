@@ -348,10 +348,8 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
             return r;
         }
     }
-    if (sameFile(options.logPath, libraryPath)) {
-        r.status = Status::failure(
-            "The log file must not be the library - please choose another log file name!",
-            "Invalid log file!");
+    if (Status s = importer::checkLogIsNotLibrary(options, libraryPath); !s) {
+        r.status = s;
         return r;
     }
     // Every file is read first: the tours take their dates from all of them.

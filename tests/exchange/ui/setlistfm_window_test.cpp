@@ -92,12 +92,13 @@ ImportWindow* openImportTab(AppFixture& f) {
     return w;
 }
 
-std::vector<std::string> concerts(AppFixture& f) {
-    std::vector<std::string> out;
-    auto q = f.openLibrary()->query("SELECT Details FROM Dates ORDER BY DateID");
-    while (q.step())
-        out.push_back(q.getText(0));
-    return out;
+// The concerts' Details in date order, joined by "|".
+QString concerts(AppFixture& f) {
+    return QString::fromStdString(
+        f.openLibrary()
+            ->scalar("SELECT GROUP_CONCAT(Details, '|') FROM (SELECT Details FROM Dates ORDER BY "
+                     "DateID)")
+            .toText());
 }
 
 } // namespace
@@ -177,9 +178,8 @@ void SetlistFmWindowTest::importChosenFiles() {
     // An empty library takes everything without asking.
     QVERIFY2(f.dialogs.lastMessage().text.startsWith("11 items added.  Import successfully"),
              qPrintable(f.dialogs.lastMessage().text));
-    QCOMPARE(concerts(f),
-             (std::vector<std::string>{"Tivoli Vredenburg, Utrecht", "Ancienne Belgique, Brussels",
-                                       "Gröna Lund, Stockholm"}));
+    QCOMPARE(concerts(f), QString("Tivoli Vredenburg, Utrecht|Ancienne Belgique, "
+                                  "Brussels|Gröna Lund, Stockholm"));
     const QString log = child<QPlainTextEdit>(w, "txtLog")->toPlainText();
     QVERIFY2(log.contains("Tour added: Winter Lights Tour"), qPrintable(log));
 }
@@ -200,7 +200,7 @@ void SetlistFmWindowTest::fetchThroughTheWindow() {
     fetch->click();
     QVERIFY2(f.dialogs.lastMessage().text.startsWith("8 items added."),
              qPrintable(f.dialogs.lastMessage().text));
-    QCOMPARE(concerts(f), (std::vector<std::string>{"Café de la Danse, Paris"}));
+    QCOMPARE(concerts(f), QString("Café de la Danse, Paris"));
     QVERIFY(!child<QPlainTextEdit>(w, "txtLog")->toPlainText().contains(kKey));
 
     // The site refuses: said so, nothing imported, the key shown nowhere.
@@ -210,7 +210,7 @@ void SetlistFmWindowTest::fetchThroughTheWindow() {
     QCOMPARE(f.dialogs.lastMessage().title, QString(kFetchTitle));
     QVERIFY(f.dialogs.lastMessage().text.contains("limits how often"));
     QVERIFY(!f.dialogs.lastMessage().text.contains(kKey));
-    QCOMPARE(concerts(f).size(), size_t(1));
+    QCOMPARE(concerts(f), QString("Café de la Danse, Paris"));
     f.dialogs.queueInput("no id here");
     fetch->click();
     QVERIFY(f.dialogs.lastMessage().text.startsWith("That is neither a setlist id"));
