@@ -9,6 +9,7 @@ GV_PACKAGES=(
     qt6-charts-dev
     mdbtools-dev mdbtools
     nlohmann-json3-dev
+    qtkeychain-qt6-dev
     fonts-dejavu-core
     clang libclang-rt-14-dev
 )

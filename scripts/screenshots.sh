@@ -129,6 +129,11 @@ shot info-announcements
 keys ctrl+Next
 shot info-about
 
+# The Import/Export window from its toolbar button, on its Import tab.
+click_at 264 37
+keys ctrl+Next
+shot import-import
+
 # The Find window on top of the others, after "&Find" showed the first hit.
 xdotool windowfocus "$main_window"
 keys alt+v f

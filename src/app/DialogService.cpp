@@ -171,6 +171,15 @@ std::optional<QString> QtDialogService::openFile(const FileRequest& r) {
     return dlg.selectedFiles().first();
 }
 
+std::optional<QStringList> QtDialogService::openFiles(const FileRequest& r) {
+    QFileDialog dlg(activeParent());
+    prepare(dlg, r);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles();
+}
+
 std::optional<QString> QtDialogService::saveFile(const FileRequest& r) {
     QFileDialog dlg(activeParent());
     prepare(dlg, r);

@@ -69,6 +69,11 @@ public:
                                          const QString& defaultText = {}) = 0;
     // File choosers: nothing on Cancel.
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    // Several existing files at once; by default the one openFile chooses.
+    virtual std::optional<QStringList> openFiles(const FileRequest& request) {
+        auto f = openFile(request);
+        return f ? std::optional<QStringList>(QStringList{*f}) : std::nullopt;
+    }
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QString> chooseDirectory(const QString& title,
                                                    const QString& startDir) = 0;
@@ -121,6 +126,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QStringList> openFiles(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> chooseDirectory(const QString& title, const QString& startDir) override;
     int execDialog(QDialog* dialog) override;

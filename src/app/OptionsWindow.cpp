@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/DirectoryWindow.h"
+#include "app/SecretStore.h"
 #include "store/Database.h"
 #include "store/Libraries.h"
 #include "store/Settings.h"
@@ -104,6 +105,17 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     cmbFontList_ = new QComboBox(this);
     cmbFontList_->setObjectName("cmbFontList");
 
+    // The setlist.fm API key: shown masked, kept in the credential store.
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(new QLabel("setlist.fm API key:", this));
+    txtSetlistFmKey_ = new QLineEdit(this);
+    txtSetlistFmKey_->setObjectName("txtSetlistFmKey");
+    txtSetlistFmKey_->setEchoMode(QLineEdit::Password);
+    keyRow->addWidget(txtSetlistFmKey_, 1);
+    lblKeyStore_ = new QLabel(this);
+    lblKeyStore_->setObjectName("lblKeyStore");
+    lblKeyStore_->setWordWrap(true);
+
     cmdClose_ = new QPushButton("&Close", this);
     cmdClose_->setObjectName("cmdClose");
     connect(cmdClose_, &QPushButton::clicked, this, [this]() { done(QDialog::Accepted); });
@@ -117,6 +129,8 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     layout->addLayout(defRow);
     layout->addWidget(fontLabel);
     layout->addWidget(cmbFontList_);
+    layout->addLayout(keyRow);
+    layout->addWidget(lblKeyStore_);
     layout->addLayout(closeRow);
     setMinimumWidth(480);
 
@@ -166,6 +180,13 @@ void OptionsWindow::load() {
     cmbFontList_->addItems(fonts);
     cmbFontList_->setCurrentIndex(ctx_.noteFont.isEmpty() ? -1
                                                           : cmbFontList_->findText(ctx_.noteFont));
+    SecretStore& secrets = secretStore();
+    txtSetlistFmKey_->setText(secrets.read(kSetlistFmKeyName));
+    lblKeyStore_->setText(secrets.persistent()
+                              ? QString()
+                              : "No credential store is available: the key is kept until the "
+                                "program ends.");
+    lblKeyStore_->setVisible(!lblKeyStore_->text().isEmpty());
     QApplication::restoreOverrideCursor();
 }
 
@@ -260,6 +281,8 @@ void OptionsWindow::save() {
     WriteDefaultLibrary(ctx_.libraries.programDir, def);
 
     if (cmbFontList_->currentIndex() >= 0) ctx_.noteFont = cmbFontList_->currentText();
+    const QString key = txtSetlistFmKey_->text().trimmed();
+    if (key != secretStore().read(kSetlistFmKeyName)) secretStore().write(kSetlistFmKeyName, key);
 }
 
 } // namespace gv

@@ -1,6 +1,6 @@
 // The Options window (frmOptions, "Set Options"): the current library's
 // directories and programs, the MP3 location, the CD player, the default
-// library and the note-box font. Everything is saved when it closes.
+// library, the note-box font and the setlist.fm API key. Everything is saved when it closes.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -63,6 +64,8 @@ private:
     QCheckBox* chkDefLibrary_;
     QComboBox* cmbDefLibrary_;
     QComboBox* cmbFontList_;
+    QLineEdit* txtSetlistFmKey_;
+    QLabel* lblKeyStore_;
     QPushButton* cmdClose_;
     bool saved_ = false;
 };

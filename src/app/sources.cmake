@@ -12,3 +12,6 @@ endif()
 # The help pages travel inside the program and are written into the library
 # folder's Help/ on first start.
 target_compile_definitions(gv_app PRIVATE GV_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+# Secrets go to the system's credential store.
+find_package(Qt6Keychain REQUIRED)
+target_link_libraries(gv_app PUBLIC Qt6Keychain::Qt6Keychain)

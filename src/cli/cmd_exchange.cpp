@@ -1,8 +1,9 @@
-// Update-file commands: export and import.
+// Update-file commands: export and import; the import of setlist.fm files.
 #include "cli/Cli.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
 #include "exchange/ImportSnapshot.h"
+#include "exchange/SetlistFm.h"
 #include "exchange/Unlinked.h"
 #include "store/LibraryFiles.h"
 #include "store/Upgrade.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <poll.h>
 #include <sstream>
@@ -132,17 +134,58 @@ private:
     bool inputClosed_ = false;
 };
 
-int importCmd(Context& ctx) {
-    auto& a = ctx.args;
-    ImportOptions opt;
-    std::string value;
-    if (takeOption(a, "--log", value)) opt.logPath = value;
-    Mode mode = Mode::SkipAll;
+// Takes --log FILE and the answer mode (--add-all, --skip-all, --ask; skip
+// all by default) out of args; false when more than one mode is given.
+bool takeLogAndMode(std::vector<std::string>& a, ImportOptions& opt, Mode& mode) {
+    std::string log;
+    if (takeOption(a, "--log", log)) opt.logPath = log;
+    mode = Mode::SkipAll;
     int modes = 0;
     if (takeFlag(a, "--add-all")) mode = Mode::AddAll, ++modes;
     if (takeFlag(a, "--skip-all")) mode = Mode::SkipAll, ++modes;
     if (takeFlag(a, "--ask")) mode = Mode::Ask, ++modes;
-    if (modes > 1) return kExitUsage;
+    return modes <= 1;
+}
+
+// Finds and locks LIB, brings it up to date, runs `merge` on it with a
+// terminal host and prints the outcome; returns the exit status.
+using MergeFn = std::function<ImportResult(const std::string& lib, ImportHost&, ImportSession&)>;
+int runImport(Context& ctx, const std::string& libName, const ImportOptions& opt, Mode mode,
+              const MergeFn& merge) {
+    LibraryTable table;
+    std::string lib;
+    WriteLock lock; // held until the import has ended
+    if (!findLibraryForWork(ctx, libName, "import", table, lib, lock)) return kExitFailure;
+    // A library of an older structure is brought up to date first, as opening it does.
+    UpgradeResult up = UpgradeLibrary(lib, ctx.programDir);
+    if (!up.status) return failOn(ctx, up.status, lib);
+    if (up.changed)
+        ctx.err << lib << ": upgraded from "
+                << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
+                << up.version << "\n";
+    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
+    InterruptGuard guard;
+    TerminalHost host(mode, ctx.err);
+    ImportSession session;
+    ImportResult r = merge(lib, host, session);
+    if (!r.status) {
+        ctx.err << r.status.title << " " << r.status.message << "\n";
+        if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
+        return kExitFailure;
+    }
+    ctx.out << r.closing.text << "\n";
+    if (r.logFailed)
+        ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
+    // Stopped with Ctrl-C: not all was imported, as with a cancelled export.
+    return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
+}
+
+int importCmd(Context& ctx) {
+    auto& a = ctx.args;
+    ImportOptions opt;
+    Mode mode = Mode::SkipAll;
+    if (!takeLogAndMode(a, opt, mode)) return kExitUsage;
+    std::string value;
     int timeout = 60;
     if (takeOption(a, "--timeout", value)) {
         if (mode != Mode::Ask || !parseInt(value, 0, 60, timeout)) return kExitUsage;
@@ -174,33 +217,28 @@ int importCmd(Context& ctx) {
     if (takeOption(a, "--rec-start", value) && !parseInt(value, 1, 10000, opt.recStart))
         return kExitUsage;
     if (a.size() != 2) return kExitUsage;
+    const std::string file = a[1];
+    return runImport(ctx, a[0], opt, mode,
+                     [&](const std::string& lib, ImportHost& host, ImportSession& session) {
+                         return ImportUpdateFile(lib, file, opt, host, session);
+                     });
+}
 
-    LibraryTable table;
-    std::string lib;
-    WriteLock lock; // held until the import has ended
-    if (!findLibraryForWork(ctx, a[0], "import", table, lib, lock)) return kExitFailure;
-    // A library of an older structure is brought up to date first, as opening it does.
-    UpgradeResult up = UpgradeLibrary(lib, ctx.programDir);
-    if (!up.status) return failOn(ctx, up.status, lib);
-    if (up.changed)
-        ctx.err << lib << ": upgraded from "
-                << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
-                << up.version << "\n";
-    if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
-    InterruptGuard guard;
-    TerminalHost host(mode, ctx.err);
-    ImportSession session;
-    ImportResult r = ImportUpdateFile(lib, a[1], opt, host, session);
-    if (!r.status) {
-        ctx.err << r.status.title << " " << r.status.message << "\n";
-        if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
-        return kExitFailure;
-    }
-    ctx.out << r.closing.text << "\n";
-    if (r.logFailed)
-        ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
-    // Stopped with Ctrl-C: not all was imported, as with a cancelled export.
-    return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
+// setlist.fm files (one setlist or a page of them each) into a library.
+int importSetlistFmCmd(Context& ctx) {
+    auto& a = ctx.args;
+    ImportOptions opt;
+    Mode mode = Mode::SkipAll;
+    if (!takeLogAndMode(a, opt, mode)) return kExitUsage;
+    opt.timeoutSeconds = mode == Mode::SkipAll ? 0 : 60;
+    if (a.size() < 2) return kExitUsage;
+    for (const auto& f : a)
+        if (f.rfind("--", 0) == 0) return kExitUsage;
+    const std::vector<std::string> files(a.begin() + 1, a.end());
+    return runImport(ctx, a[0], opt, mode,
+                     [&](const std::string& lib, ImportHost& host, ImportSession& session) {
+                         return ImportSetlistFmFiles(lib, files, opt, host, session);
+                     });
 }
 
 // Puts back the copy the last import took of the library, after showing
@@ -250,8 +288,10 @@ Registrar r2({"import",
               "LIB FILE [--log FILE] [--add-all|--skip-all|--ask [--timeout S]] [--sections LIST] "
               "[--live-start N] [--rec-start N]",
               importCmd});
+Registrar r4({"import-setlistfm", "LIB FILE... [--log FILE] [--add-all|--skip-all|--ask]",
+              importSetlistFmCmd});
 Registrar r3({"unlinked", "pictures|sounds", unlinkedCmd});
-Registrar r4({"undo-import", "LIB [--yes]", undoImportCmd});
+Registrar r5({"undo-import", "LIB [--yes]", undoImportCmd});
 
 } // namespace
 } // namespace gv::cli

@@ -413,7 +413,7 @@ Value Importer::tourFor(const std::string& day, const std::string& month, const 
 ImportResult Importer::run() {
     ImportResult r;
     outcomes_ = &r.sections;
-    log("Update file read as " + in.encoding() + ".");
+    if (!readSection) log("Update file read as " + in.encoding() + ".");
     bool ranAny = false;
     for (int i = 0; i < kSectionCount; ++i) {
         if (!opt.sections[static_cast<size_t>(i)]) continue;
@@ -513,6 +513,29 @@ ImportResult Importer::run() {
     return r;
 }
 
+Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& libraryPath) {
+    if (!sameFile(options.logPath, libraryPath)) return Status::success();
+    return Status::failure(
+        "The log file must not be the library - please choose another log file name!",
+        "Invalid log file!");
+}
+
+Status openForImport(const std::string& libraryPath, const ImportOptions& options,
+                     std::unique_ptr<Database>& db, std::FILE*& log) {
+    try {
+        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
+    } catch (const DbError& e) {
+        return Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
+                               e.code());
+    }
+    log = std::fopen(options.logPath.c_str(), "wb");
+    if (!log)
+        return Status::failure("Cannot create the log file " + options.logPath + ": " +
+                                   std::strerror(errno),
+                               "Invalid log file!", errno);
+    return Status::success();
+}
+
 } // namespace importer
 
 ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string& updateFile,
@@ -530,10 +553,8 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
             "Invalid log file!");
         return r;
     }
-    if (sameFile(options.logPath, libraryPath)) {
-        r.status = Status::failure(
-            "The log file must not be the library - please choose another log file name!",
-            "Invalid log file!");
+    if (Status s = importer::checkLogIsNotLibrary(options, libraryPath); !s) {
+        r.status = s;
         return r;
     }
     UpdateReader reader;
@@ -543,18 +564,9 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
         return r;
     }
     std::unique_ptr<Database> db;
-    try {
-        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
-    } catch (const DbError& e) {
-        r.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
-                                   e.code());
-        return r;
-    }
-    std::FILE* log = std::fopen(options.logPath.c_str(), "wb");
-    if (!log) {
-        r.status = Status::failure("Cannot create the log file " + options.logPath + ": " +
-                                       std::strerror(errno),
-                                   "Invalid log file!", errno);
+    std::FILE* log = nullptr;
+    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+        r.status = open;
         return r;
     }
     // The library is copied aside before anything is written, so the import

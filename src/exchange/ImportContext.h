@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,10 @@ public:
              ImportHost& host, ImportSession& session);
 
     ImportResult run();
+
+    // Records from elsewhere than the update file: when set, each section
+    // runs this instead of reading `in` (which is then never opened).
+    std::function<void(Section, SectionOutcome&)> readSection;
 
     // ---- shared by the section importers
     Database& db;
@@ -262,6 +267,12 @@ private:
     std::unique_ptr<Statement> songQ_, concertQ_, infoQ_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
+
+// Refuses a log file that is the library.
+Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& libraryPath);
+// Opens the library to import into and creates the log (written anew).
+Status openForImport(const std::string& libraryPath, const ImportOptions& options,
+                     std::unique_ptr<Database>& db, std::FILE*& log);
 
 // Texts equal for the library: the columns compare without regard to case.
 inline bool emptyText(const Field& f) {

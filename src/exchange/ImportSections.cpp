@@ -50,6 +50,7 @@ const SectionRun Importer::kRuns[kSectionCount - 1] = {
 
 void Importer::runSection(Section s, SectionOutcome& o) {
     outcome = &o;
+    if (readSection) return readSection(s, o);
     if (s == Section::Recordings) return importRecordings(o);
     const SectionRun& run = kRuns[static_cast<int>(s)];
     in.seek(sectionHeader(s));

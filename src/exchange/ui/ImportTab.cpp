@@ -7,6 +7,7 @@
 #include "exchange/Export.h"
 #include "exchange/ui/ImportWindow.h"
 #include "exchange/ui/UndoImportCommand.h"
+#include "exchange/ui/SetlistFmButtons.h"
 #include "store/LibraryFiles.h"
 
 #include <QCheckBox>
@@ -204,6 +205,7 @@ void ImportTab::buildControls() {
     prgImport_ = hiddenProgressBar(this, "prgImport");
     right->addWidget(prgImport_, 6, 0, 1, 3);
     right->setRowStretch(7, 1);
+    right->addWidget(new SetlistFmButtons(*this, window_.ctx()), 8, 0, 1, 3);
 
     lblFileName_ = new QLabel(this);
     lblFileName_->setObjectName("lblFileName");
@@ -287,7 +289,16 @@ void ImportTab::start() {
         d.fail(kImportNoFileMessage, kImportNoFileTitle);
         return;
     }
-    lblFileName_->setText(*file);
+    const std::string path = ss(*file);
+    runImport(*file, [&](const ImportOptions& opt, ImportHost& host, ImportSession& session) {
+        return ImportUpdateFile(ctx.libraryPath(), path, opt, host, session);
+    });
+}
+
+void ImportTab::runImport(const QString& fileLabel, const ImportRun& run) {
+    AppContext& ctx = window_.ctx();
+    auto& d = ctx.dialogs();
+    lblFileName_->setText(fileLabel);
     ImportOptions opt;
     for (int i = 0; i < kSectionCount; ++i)
         opt.sections[size_t(i)] = boxes_[size_t(i)]->isChecked();
@@ -322,7 +333,7 @@ void ImportTab::start() {
         LongOperation op(ctx, &window_);
         op_ = &op;
         Host host(*this);
-        r = ImportUpdateFile(ctx.libraryPath(), ss(*file), opt, host, runSession());
+        r = run(opt, host, runSession());
         op_ = nullptr;
     }
     finish(r, opt.logPath);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -37,6 +38,11 @@ public:
     void stopWork() {
         if (importing_) closeOrStop();
     }
+    // Runs an import with this tab's options, progress, questions and log:
+    // `run` merges its files with the options and host given.
+    using ImportRun =
+        std::function<ImportResult(const ImportOptions&, ImportHost&, ImportSession&)>;
+    void runImport(const QString& fileLabel, const ImportRun& run);
     // Where the remaining seconds of a question or pause are shown.
     void setCountdownLabel(QLabel* label) { countdown_ = label; }
 

@@ -1,5 +1,7 @@
 #include "support/ui/AppFixture.h"
 
+#include "app/SecretStore.h"
+
 #include "store/LibraryFiles.h"
 
 #include <QStandardPaths>
@@ -8,6 +10,8 @@ namespace gv::test {
 
 AppFixture::AppFixture(const QStringList& libraryNames, bool openFirst, bool withMdi) {
     QStandardPaths::setTestModeEnabled(true);
+    // Secrets stay in memory: a test never reaches the system's credential store.
+    setSecretStore(std::make_unique<MemorySecretStore>());
     for (const QString& n : libraryNames)
         makeLibrary(dir.path(), n.toStdString());
     if (libraryNames.isEmpty()) PrepareProgramDir(dir.path());

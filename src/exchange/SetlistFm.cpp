@@ -1,0 +1,427 @@
+#include "exchange/SetlistFm.h"
+
+#include "concerts/ConcertDate.h"
+#include "concerts/Tours.h"
+#include "exchange/ImportContext.h"
+#include "store/Utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace gv {
+
+namespace {
+
+using nlohmann::json;
+
+// The column sizes the texts go into: Dates.Details, Songs.[Song Title],
+// Tours.[Tour name]; Live.[Concert no] is a byte.
+constexpr std::size_t kDetailsSize = 100, kTitleSize = 100, kTourSize = 50;
+constexpr std::size_t kMaxSongs = 255;
+
+struct TooDeep {};
+
+const json* member(const json& o, const char* key) {
+    if (!o.is_object()) return nullptr;
+    auto it = o.find(key);
+    return it == o.end() ? nullptr : &*it;
+}
+
+// A member's text; empty when missing or not a string.
+std::string text(const json& o, const char* key) {
+    const json* m = member(o, key);
+    return m && m->is_string() ? m->get_ref<const std::string&>() : std::string();
+}
+
+bool hasControl(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+// "dd-MM-yyyy" to day, month and year of a date that exists in 1900..2099.
+bool readDate(const std::string& s, Setlist& out) {
+    if (s.size() != 10 || s[2] != '-' || s[5] != '-') return false;
+    for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u})
+        if (s[i] < '0' || s[i] > '9') return false;
+    int d = std::stoi(s.substr(0, 2)), m = std::stoi(s.substr(3, 2)), y = std::stoi(s.substr(6));
+    if (y < 1900 || y > 2099 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    out.day = d, out.month = m, out.year = y;
+    return true;
+}
+
+// One setlist; the reason it is refused, or empty.
+std::string readSetlist(const json& j, Setlist& s, std::vector<std::string>& refused,
+                        const std::string& label) {
+    if (!j.is_object()) return "not a setlist";
+    s.id = text(j, "id");
+    std::string date = text(j, "eventDate");
+    if (date.empty()) return "no date";
+    if (!readDate(date, s)) return "the date '" + date.substr(0, 20) + "' does not exist";
+    const json* venue = member(j, "venue");
+    std::string venueName = venue ? text(*venue, "name") : std::string();
+    const json* city = venue ? member(*venue, "city") : nullptr;
+    std::string cityName = city ? text(*city, "name") : std::string();
+    if (venueName.empty()) return "no venue";
+    s.details = cityName.empty() ? venueName : venueName + ", " + cityName;
+    if (hasControl(s.details)) return "the venue holds a control character";
+    if (utf8Length(s.details) > kDetailsSize)
+        return "the venue and city are longer than " + std::to_string(kDetailsSize) + " characters";
+    if (const json* tour = member(j, "tour")) s.tour = text(*tour, "name");
+    if (hasControl(s.tour)) return "the tour name holds a control character";
+    if (utf8Length(s.tour) > kTourSize)
+        return "the tour name is longer than " + std::to_string(kTourSize) + " characters";
+    const json* sets = member(j, "sets");
+    const json* list = sets ? member(*sets, "set") : nullptr;
+    if (list && list->is_array()) {
+        for (const json& set : *list) {
+            const json* songs = member(set, "song");
+            if (!songs || !songs->is_array()) continue;
+            for (const json& song : *songs) {
+                const json* tape = member(song, "tape");
+                if (tape && tape->is_boolean() && tape->get<bool>()) continue;
+                SetlistSong out{text(song, "name"), {}};
+                std::string why = out.name.empty()                    ? "has no name"
+                                  : hasControl(out.name)              ? "holds a control character"
+                                  : utf8Length(out.name) > kTitleSize ? "is too long"
+                                                                      : "";
+                if (!why.empty()) {
+                    refused.push_back(label + ": song " + std::to_string(s.songs.size() + 1) + " " +
+                                      why + " - song left out!");
+                    continue;
+                }
+                std::string info = text(song, "info");
+                const json* cover = member(song, "cover");
+                std::string coverOf = cover ? text(*cover, "name") : std::string();
+                out.notes = info;
+                if (!coverOf.empty())
+                    out.notes +=
+                        (out.notes.empty() ? "" : "; ") + std::string("cover of ") + coverOf;
+                s.songs.push_back(std::move(out));
+            }
+        }
+    }
+    if (s.songs.empty()) return "no songs";
+    if (s.songs.size() > kMaxSongs) return "more than " + std::to_string(kMaxSongs) + " songs";
+    return {};
+}
+
+std::string refusalLabel(std::size_t n, const json& j) {
+    std::string id = text(j, "id");
+    std::string l = "Setlist " + std::to_string(n);
+    if (!id.empty() && !hasControl(id)) l += " (" + id.substr(0, 20) + ")";
+    return l;
+}
+
+} // namespace
+
+Result<SetlistDocument> ParseSetlistFm(std::string_view input) {
+    const Status notOurs = Status::failure(
+        "The file is not a setlist.fm setlist or page of setlists.", kNotSetlistFmTitle);
+    if (input.size() > kMaxSetlistFileBytes)
+        return Status::failure("The file is larger than any setlist.fm page.", kNotSetlistFmTitle);
+    json doc;
+    try {
+        doc = json::parse(input.begin(), input.end(), [](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxSetlistDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        return Status::failure("The file is nested deeper than any setlist.fm page.",
+                               kNotSetlistFmTitle);
+    } catch (const json::exception& e) {
+        return Status::failure("The file is not valid JSON: " + std::string(e.what()),
+                               kNotSetlistFmTitle);
+    }
+    if (!doc.is_object()) return notOurs;
+    SetlistDocument out;
+    auto take = [&](const json& j, std::size_t n) {
+        std::string label = refusalLabel(n, j);
+        Setlist s;
+        std::string why = readSetlist(j, s, out.refused, label);
+        if (why.empty())
+            out.setlists.push_back(std::move(s));
+        else
+            out.refused.push_back(label + ": " + why + " - setlist skipped!");
+    };
+    if (const json* page = member(doc, "setlist")) {
+        if (!page->is_array()) return notOurs;
+        std::size_t n = 0;
+        for (const json& j : *page)
+            take(j, ++n);
+    } else if (member(doc, "eventDate") || member(doc, "sets")) {
+        take(doc, 1);
+    } else {
+        return notOurs;
+    }
+    return out;
+}
+
+Result<SetlistDocument> ReadSetlistFmFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Status::failure(kImportNoFileMessage, kImportNoFileTitle, 53);
+    if (static_cast<std::size_t>(st.st_size) > kMaxSetlistFileBytes)
+        return Status::failure("The file is larger than any setlist.fm page.", kNotSetlistFmTitle);
+    std::ifstream in(path, std::ios::binary);
+    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    if (!in.read(data.data(), static_cast<std::streamsize>(data.size())))
+        return Status::failure("Cannot read " + path + ": " + std::strerror(errno),
+                               kNotSetlistFmTitle);
+    return ParseSetlistFm(data);
+}
+
+namespace {
+
+// A concert to bring in: its setlist and the key it is found by.
+struct Concert {
+    const Setlist* s;
+    Value dateId;
+    std::string details;
+    std::string label; // "15 Mar 1972  City Hall"
+};
+
+struct TourSpan {
+    CalendarDate first, last;
+};
+
+// Folds ASCII letters, as the library compares texts.
+std::string foldKey(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+class SetlistMerge {
+public:
+    SetlistMerge(importer::Importer& imp, std::vector<Concert> concerts,
+                 std::map<std::string, TourSpan> tours)
+        : imp_(imp), concerts_(std::move(concerts)), tours_(std::move(tours)) {}
+
+    void operator()(Section s, SectionOutcome& out) {
+        if (s == Section::Dates) dates(out);
+        if (s == Section::Songs) songs(out);
+        if (s == Section::Live) live(out);
+    }
+
+private:
+    static std::string num(std::size_t n) { return std::to_string(n); }
+    int count() const { return static_cast<int>(concerts_.size()); }
+    const char* heading(Section s) const {
+        return importer::Importer::kRuns[static_cast<int>(s)].heading;
+    }
+
+    // The tour a new concert is given: found by name, else made with the
+    // first and last date of its concerts in the files.
+    Value tourOf(const std::string& name) {
+        if (name.empty()) return {};
+        Value id = imp_.scalar(
+            "SELECT [ID Tour] FROM Tours WHERE [Tour name] = ? ORDER BY [ID Tour] LIMIT 1", name);
+        if (!id.isNull()) return id;
+        const TourSpan& span = tours_.at(foldKey(name));
+        TourPanel panel{name, TourDateBox::of(span.first), TourDateBox::of(span.last), ""};
+        int64_t added = imp_.take(AddTour(imp_.db, panel));
+        imp_.log("Tour added: " + name + "  " + formatLongDate(span.first) + " - " +
+                     formatLongDate(span.last),
+                 true);
+        return Value(static_cast<long long>(added));
+    }
+
+    void dates(SectionOutcome& out) {
+        imp_.logHeading(heading(Section::Dates), false);
+        for (int n = 1; n <= count(); ++n) {
+            if (imp_.step(n, count())) break;
+            const Concert& c = concerts_[static_cast<std::size_t>(n - 1)];
+            if (!imp_.empty(Section::Dates)) {
+                if (imp_.findConcert(c.dateId, c.details) >= 0) continue;
+                if (!imp_.askAdd(c.label + " ... not found.  Select Add or Skip.")) {
+                    imp_.log(num(n) + "  No Date added: " + c.label);
+                    continue;
+                }
+            }
+            importer::Importer::RecordWrite w(imp_);
+            Value tour = tourOf(c.s->tour);
+            imp_.take(imp_.concerts.addDate({c.dateId, Value(c.s->day),
+                                             Value(kMonthAbbrevs[c.s->month - 1]), Value(c.s->year),
+                                             Value(c.details), Value(), tour}));
+            w.commit();
+            imp_.log(num(n) + "  Date added: " + c.label, true);
+            imp_.added(out);
+        }
+    }
+
+    void songs(SectionOutcome& out) {
+        imp_.logHeading(heading(Section::Songs));
+        std::vector<const std::string*> titles;
+        std::set<std::string> seen;
+        for (const Concert& c : concerts_)
+            for (const SetlistSong& song : c.s->songs)
+                if (seen.insert(foldKey(song.name)).second) titles.push_back(&song.name);
+        int total = static_cast<int>(titles.size());
+        for (int n = 1; n <= total; ++n) {
+            if (imp_.step(n, total)) break;
+            const std::string& title = *titles[static_cast<std::size_t>(n - 1)];
+            if (!imp_.empty(Section::Songs)) {
+                if (imp_.findSong(title) >= 0) continue;
+                if (!imp_.askAdd(title + " ... not found.  Select Add or Skip.")) {
+                    imp_.log(num(n) + "  No Song added:  " + title);
+                    continue;
+                }
+            }
+            importer::Importer::RecordWrite w(imp_);
+            imp_.take(imp_.songs.addSong({Value(title), Value(), Value(), Value()}));
+            w.commit();
+            imp_.log(num(n) + "  Song added:  " + title, true);
+            imp_.added(out);
+        }
+    }
+
+    void live(SectionOutcome& out) {
+        imp_.logHeading(heading(Section::Live));
+        for (int n = 1; n <= count(); ++n) {
+            if (imp_.step(n, count())) break;
+            const Concert& c = concerts_[static_cast<std::size_t>(n - 1)];
+            std::string where = c.dateId.toText() + "  " + c.details;
+            int64_t date = imp_.findConcert(c.dateId, c.details);
+            if (date < 0) {
+                imp_.log(num(n) + "  " + c.dateId.toText() + " " + c.details +
+                         ": not found in Date table!");
+                continue;
+            }
+            // A set list already there is left as it is.
+            if (imp_.exists("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date)) continue;
+            if (!imp_.empty(Section::Live) &&
+                !imp_.askAdd("Add songs performed at " + where + "?")) {
+                imp_.log(num(n) + "  No live performances added:  " + where);
+                continue;
+            }
+            importer::Importer::RecordWrite w(imp_);
+            int taken = 0;
+            for (std::size_t i = 0; i < c.s->songs.size(); ++i) {
+                const SetlistSong& song = c.s->songs[i];
+                int64_t id = imp_.findSong(song.name);
+                if (id < 0) {
+                    imp_.log(num(n) + "  " + song.name + ": not found in Song table!");
+                    continue;
+                }
+                imp_.take(imp_.concerts.addLive(
+                    {date, Value(static_cast<long long>(id)), Value(static_cast<long long>(i + 1)),
+                     Value(), song.notes.empty() ? Value() : Value(song.notes)}));
+                ++taken;
+            }
+            w.commit();
+            if (taken == 0) {
+                imp_.log(num(n) + "  No live performances added (no song found):  " + where);
+                continue;
+            }
+            imp_.log(num(n) + "  Added live performances for:  " + where, true);
+            imp_.added(out);
+        }
+    }
+
+    importer::Importer& imp_;
+    std::vector<Concert> concerts_;
+    std::map<std::string, TourSpan> tours_;
+};
+
+} // namespace
+
+ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
+                                  const std::vector<std::string>& files,
+                                  const ImportOptions& options, ImportHost& host,
+                                  ImportSession& session) {
+    ImportResult r;
+    for (const std::string& f : files) {
+        if (options.logPath.empty() || sameFile(options.logPath, f)) {
+            r.status = Status::failure(
+                "The log file must not be an imported file - please choose another log file "
+                "name!",
+                "Invalid log file!");
+            return r;
+        }
+    }
+    if (Status s = importer::checkLogIsNotLibrary(options, libraryPath); !s) {
+        r.status = s;
+        return r;
+    }
+    // Every file is read first: the tours take their dates from all of them.
+    std::vector<std::string> lines;
+    std::vector<SetlistDocument> docs;
+    Status firstRefusal;
+    for (const std::string& f : files) {
+        Result<SetlistDocument> d = ReadSetlistFmFile(f);
+        if (!d) {
+            Status s = d.status();
+            s.message = f + ": " + s.message;
+            if (firstRefusal) firstRefusal = s;
+            lines.push_back(s.message + " - file skipped!");
+            host.report({s.message, s.title, MessageIcon::Exclamation});
+            continue;
+        }
+        lines.push_back("setlist.fm file " + f + ": " + std::to_string(d->setlists.size()) +
+                        " setlists read.");
+        for (auto& l : d->refused)
+            lines.push_back(std::move(l));
+        d->refused.clear();
+        docs.push_back(std::move(*d));
+    }
+    if (docs.empty()) {
+        r.status = firstRefusal ? Status::failure(kImportNoFileMessage, kImportNoFileTitle, 53)
+                                : firstRefusal;
+        return r;
+    }
+    // A concert per setlist (a setlist met twice, by its id, once); a second
+    // show of a day at one venue is told apart by " (show 2)".
+    std::vector<Concert> concerts;
+    std::map<std::string, TourSpan> tours;
+    std::set<std::string> ids;
+    std::map<std::pair<int64_t, std::string>, int> shows;
+    for (const SetlistDocument& d : docs) {
+        for (const Setlist& s : d.setlists) {
+            if (!s.id.empty() && !ids.insert(s.id).second) continue;
+            DateParts parts{std::to_string(s.day), kMonthAbbrevs[s.month - 1],
+                            std::to_string(s.year)};
+            int64_t dateId = MakeDateID(parts).value_or(0);
+            int show = ++shows[{dateId, foldKey(s.details)}];
+            std::string details =
+                show == 1 ? s.details : s.details + " (show " + std::to_string(show) + ")";
+            concerts.push_back({&s, Value(static_cast<long long>(dateId)), details,
+                                ShortText(parts) + "  " + details});
+            if (!s.tour.empty()) {
+                CalendarDate day{s.year, s.month, s.day};
+                auto [it, fresh] = tours.try_emplace(foldKey(s.tour), TourSpan{day, day});
+                it->second.first = std::min(it->second.first, day);
+                it->second.last = std::max(it->second.last, day);
+            }
+        }
+    }
+    std::unique_ptr<Database> db;
+    std::FILE* log = nullptr;
+    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+        r.status = open;
+        return r;
+    }
+    bool logFailed = false;
+    for (const std::string& l : lines)
+        if (std::fputs((l + "\n").c_str(), log) == EOF) logFailed = true;
+    ImportOptions opt = options;
+    opt.sections.fill(false);
+    for (Section s : {Section::Dates, Section::Songs, Section::Live})
+        opt.sections[static_cast<std::size_t>(s)] = true;
+    UpdateReader unused;
+    importer::Importer imp(*db, unused, log, opt, host, session);
+    imp.readSection = SetlistMerge(imp, std::move(concerts), std::move(tours));
+    r = imp.run();
+    if (std::fclose(log) != 0 || logFailed) r.logFailed = true;
+    return r;
+}
+
+} // namespace gv
