@@ -1,5 +1,7 @@
 #include "stats/Csv.h"
 
+#include <fstream>
+
 namespace gv::stats {
 
 namespace {
@@ -53,6 +55,15 @@ std::string TabText(const Table& table) {
     for (const auto& r : table.rows)
         out += line(r);
     return out;
+}
+
+Status WriteCsvFile(const std::string& path, const Table& table) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    const std::string text = CsvText(table);
+    if (f) f.write(text.data(), std::streamsize(text.size()));
+    if (f) f.close();
+    if (!f) return Status::failure("Could not write '" + path + "'.", "Export failed");
+    return Status::success();
 }
 
 } // namespace gv::stats

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "stats/StatsTables.h"
+#include "store/Status.h"
 
 #include <string>
 #include <string_view>
@@ -20,5 +21,9 @@ std::string CsvText(const Table& table);
 // Header and rows, fields separated by TAB, lines by LF; a TAB, CR or LF
 // inside a field becomes a blank so every row stays one line.
 std::string TabText(const Table& table);
+
+// Writes CsvText(table) to a file, replacing it; failure "Could not write
+// 'path'." titled "Export failed".
+Status WriteCsvFile(const std::string& path, const Table& table);
 
 } // namespace gv::stats

@@ -32,7 +32,10 @@ struct StatsLibrary {
     int64_t c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, c6 = 0, c7 = 0, c8 = 0, n1 = 0, n2 = 0, n3 = 0;
     int64_t echo = 0, fox = 0, gull = 0, hymn = 0, zero = 0;
 
-    StatsLibrary() : path(makeLibrary(dir.path(), "Tester")), db(Database::open(path)) {
+    // Fills a new library "Tester" in a folder of its own, or the library
+    // file given.
+    explicit StatsLibrary(const std::string& file = {})
+        : path(file.empty() ? makeLibrary(dir.path(), "Tester") : file), db(Database::open(path)) {
         empty = tour("Empty Tour", "1995-01-01");
         autumn = tour("Autumn 1991", "1991-09-01");
         spring = tour("Spring 1990", "1990-03-01");

@@ -1,0 +1,96 @@
+#include "stats/ui/StatsCharts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <map>
+
+namespace gv {
+
+namespace {
+
+// Replaces the chart's series and axes: categories along the bottom, counts
+// up the side.
+void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& categories,
+             int highest, const QString& title) {
+    QChart* chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes()) {
+        chart->removeAxis(a);
+        delete a;
+    }
+    chart->setTitle(title);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+    auto* y = new QValueAxis;
+    y->setRange(0, std::max(highest, 1));
+    y->setLabelFormat("%d");
+    y->applyNiceNumbers();
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+} // namespace
+
+QChartView* makeStatsChart(const char* name, QWidget* parent) {
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setMargins({4, 4, 4, 4});
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(160);
+    return view;
+}
+
+void showYearChart(QChartView* view, const std::vector<stats::YearFigures>& years) {
+    auto* owned = new QBarSet("Owned");
+    auto* others = new QBarSet("Not owned");
+    QStringList categories;
+    int highest = 0;
+    for (const auto& y : years) {
+        if (!y.year) continue;
+        categories << QString::number(y.year);
+        *owned << y.figures.owned;
+        *others << y.figures.concerts - y.figures.owned;
+        highest = std::max(highest, y.figures.concerts);
+    }
+    auto* series = new QStackedBarSeries;
+    series->append(owned);
+    series->append(others);
+    setBars(view, series, categories, highest, "Concerts per year");
+}
+
+void showSongChart(QChartView* view, const QString& title,
+                   const std::vector<std::pair<int, int>>& perYear, int firstYear, int lastYear) {
+    const std::map<int, int> counts(perYear.begin(), perYear.end());
+    auto* played = new QBarSet("Performances");
+    QStringList categories;
+    int highest = 0;
+    if (!counts.empty()) {
+        firstYear = std::min(firstYear, counts.begin()->first);
+        lastYear = std::max(lastYear, counts.rbegin()->first);
+        for (int y = firstYear; y <= lastYear; ++y) {
+            auto it = counts.find(y);
+            const int n = it == counts.end() ? 0 : it->second;
+            categories << QString::number(y);
+            *played << n;
+            highest = std::max(highest, n);
+        }
+    }
+    auto* series = new QBarSeries;
+    series->append(played);
+    setBars(view, series, categories, highest, title);
+}
+
+} // namespace gv

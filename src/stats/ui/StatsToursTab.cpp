@@ -1,0 +1,66 @@
+#include "stats/ui/StatsToursTab.h"
+
+#include "app/AppContext.h"
+#include "app/Navigator.h"
+#include "stats/CollectionStats.h"
+#include "stats/ui/StatsTableView.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace gv {
+
+StatsToursTab::StatsToursTab(StatsWindow& window) : window_(window) {
+    setObjectName("tabTours");
+    AppContext& ctx = window.context();
+    flxTours_ = new StatsTableView(ctx, "flxTours", "Tours", this);
+    flxTourSongs_ = new StatsTableView(ctx, "flxTourSongs", "Tour songs", this);
+    flxTourSongs_->setToolTip("Double-click to show the song");
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(flxTours_);
+    split->addWidget(flxTourSongs_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split, 1);
+
+    connect(flxTours_, &StatsTableView::currentKeyChanged, this, &StatsToursTab::showTour);
+    connect(flxTourSongs_, &StatsTableView::keyActivated, this, [this](qint64 idSong) {
+        if (idSong > 0) window_.context().navigator().showSong(idSong, SongsTab::Dates, 0);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == flxTours_ || now == flxTourSongs_)
+            lastFocused_ = static_cast<StatsTableView*>(now);
+    });
+}
+
+StatsTableView* StatsToursTab::currentTable() const {
+    return lastFocused_ ? lastFocused_ : flxTours_;
+}
+
+bool StatsToursTab::load(Database& db) {
+    auto tours = stats::TourStatistics(db);
+    if (!window_.context().session().report(tours)) return false;
+    const qint64 keep = flxTours_->currentKey();
+    flxTours_->setTable(stats::TourTable(*tours));
+    auto* model = flxTours_->model();
+    int row = 0;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (flxTours_->keyAt(model->index(r, 0)) == keep) row = r;
+    if (model->rowCount() > 0) flxTours_->setCurrentIndex(model->index(row, 0));
+    return true;
+}
+
+void StatsToursTab::showTour(qint64 idTour) {
+    Database* db = window_.context().session().db();
+    if (!db || idTour < 0) {
+        flxTourSongs_->setTable({});
+        return;
+    }
+    auto songs = stats::TourSongs(*db, idTour);
+    if (!window_.context().session().report(songs)) return;
+    flxTourSongs_->setTable(stats::TourSongTable(*songs));
+}
+
+} // namespace gv
