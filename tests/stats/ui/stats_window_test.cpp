@@ -107,7 +107,7 @@ private slots:
         QVERIFY(stacked);
         QCOMPARE(stacked->barSets()[0]->count(), 5); // the dated years
         QCOMPARE(stacked->barSets()[0]->sum(), 2.0); // owned
-        QCOMPARE(stacked->barSets()[1]->sum(), 9.0); // not owned
+        QCOMPARE(stacked->barSets()[1]->sum(), 8.0); // not owned (dated)
         auto* tours = o.table("flxTours");
         tours->setCurrentIndex(tours->model()->index(rowOf(tours, "Autumn 1991"), 0));
         QCOMPARE(column(o.table("flxTourSongs"), 0), QStringList({"Gull", "Fox", "Hymn"}));
