@@ -1,9 +1,7 @@
 #include "stats/CollectionStats.h"
 
-#include <algorithm>
 #include <map>
-#include <set>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace gv::stats {
 
@@ -12,86 +10,88 @@ namespace {
 // Counts the concerts of each group and the distinct songs of their set
 // lists; group(c) names a concert's group.
 template <typename Key, typename GroupOf>
-std::map<Key, std::pair<GroupFigures, std::set<int64_t>>>
-countGroups(Database& db, const ConcertIndex& index, GroupOf group) {
-    std::map<Key, std::pair<GroupFigures, std::set<int64_t>>> groups;
+std::map<Key, GroupFigures> countGroups(const ConcertIndex& index,
+                                        const std::vector<SetListRow>& setLists, GroupOf group) {
+    std::map<Key, GroupFigures> groups;
     for (const IndexedConcert& c : index.concerts) {
-        GroupFigures& f = groups[group(c)].first;
+        GroupFigures& f = groups[group(c)];
         ++f.concerts;
         if (c.hasSetList) ++f.withSetList;
         if (c.owned) ++f.owned;
     }
-    auto q = db.query("SELECT DISTINCT l.[ID date], l.[ID song] FROM Live l"
-                      " JOIN Songs s ON l.[ID song] = s.[ID song]");
-    while (q.step())
-        if (const IndexedConcert* c = index.find(q.getInt(0)))
-            groups[group(*c)].second.insert(q.getInt(1));
-    for (auto& [key, g] : groups)
-        g.first.songs = int(g.second.size());
+    std::map<Key, std::unordered_set<int64_t>> songs;
+    for (const SetListRow& r : setLists)
+        if (const IndexedConcert* c = index.find(r.idDate)) songs[group(*c)].insert(r.idSong);
+    for (auto& [key, s] : songs)
+        groups[key].songs = int(s.size());
     return groups;
 }
 
 } // namespace
 
+std::vector<YearFigures> YearFiguresOf(const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists) {
+    // Undated concerts are keyed past every year so they come last.
+    constexpr int kUndated = 1 << 30;
+    auto groups = countGroups<int>(index, setLists, [](const IndexedConcert& c) {
+        return c.date.dated() ? c.date.year : kUndated;
+    });
+    std::vector<YearFigures> out;
+    for (auto& [year, f] : groups)
+        out.push_back({year == kUndated ? 0 : year, f});
+    return out;
+}
+
+std::vector<TourFigures> TourFiguresOf(Database& db, const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists) {
+    auto groups =
+        countGroups<int64_t>(index, setLists, [](const IndexedConcert& c) { return c.idTour; });
+    std::vector<TourFigures> out;
+    auto q = db.query("SELECT [ID Tour], [Tour name], [Start date] FROM Tours"
+                      " ORDER BY [Start date] IS NULL, [Start date], [Tour name], [ID Tour]");
+    while (q.step()) {
+        TourFigures t;
+        t.idTour = q.getInt(0);
+        t.name = q.getText(1);
+        t.start = q.getText(2);
+        if (auto it = groups.find(t.idTour); it != groups.end()) t.figures = it->second;
+        out.push_back(std::move(t));
+    }
+    if (auto it = groups.find(0); it != groups.end()) {
+        TourFigures none;
+        none.name = "(no tour)";
+        none.figures = it->second;
+        out.push_back(std::move(none));
+    }
+    return out;
+}
+
+std::vector<UndatedConcert> UndatedOf(const ConcertIndex& index) {
+    std::vector<UndatedConcert> out;
+    for (const IndexedConcert& c : index.concerts) // the undated ones last, by ID
+        if (!c.date.dated())
+            out.push_back({c.idDate, c.day, c.month, c.details, c.hasSetList, c.owned});
+    return out;
+}
+
 Result<std::vector<YearFigures>> YearStatistics(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<YearFigures>> {
-        const ConcertIndex index = ReadConcertIndex(db);
-        // Undated concerts are keyed past every year so they come last.
-        constexpr int kUndated = 1 << 30;
-        auto groups = countGroups<int>(db, index, [](const IndexedConcert& c) {
-            return c.date.dated() ? c.date.year : kUndated;
-        });
-        std::vector<YearFigures> out;
-        for (auto& [year, g] : groups)
-            out.push_back({year == kUndated ? 0 : year, g.first});
-        return out;
+        const auto setLists = ReadSetLists(db);
+        return YearFiguresOf(ReadConcertIndex(db, &setLists), setLists);
     });
 }
 
 Result<std::vector<TourFigures>> TourStatistics(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<TourFigures>> {
-        const ConcertIndex index = ReadConcertIndex(db);
-        auto groups =
-            countGroups<int64_t>(db, index, [](const IndexedConcert& c) { return c.idTour; });
-        std::vector<TourFigures> out;
-        auto q = db.query("SELECT [ID Tour], [Tour name], [Start date] FROM Tours"
-                          " ORDER BY [Start date] IS NULL, [Start date], [Tour name], [ID Tour]");
-        while (q.step()) {
-            TourFigures t;
-            t.idTour = q.getInt(0);
-            t.name = q.getText(1);
-            t.start = q.getText(2);
-            if (auto it = groups.find(t.idTour); it != groups.end()) t.figures = it->second.first;
-            out.push_back(std::move(t));
-        }
-        if (auto it = groups.find(0); it != groups.end()) {
-            TourFigures none;
-            none.name = "(no tour)";
-            none.figures = it->second.first;
-            out.push_back(std::move(none));
-        }
-        return out;
+        const auto setLists = ReadSetLists(db);
+        return TourFiguresOf(db, ReadConcertIndex(db, &setLists), setLists);
     });
 }
 
 Result<std::vector<UndatedConcert>> UndatedConcerts(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<UndatedConcert>> {
-        const ConcertIndex index = ReadConcertIndex(db);
-        std::unordered_map<int64_t, UndatedConcert> undated;
-        for (const IndexedConcert& c : index.concerts)
-            if (!c.date.dated())
-                undated[c.idDate] = {c.idDate, {}, {}, c.details, c.hasSetList, c.owned};
-        std::vector<UndatedConcert> out;
-        if (undated.empty()) return out;
-        auto q = db.query("SELECT [ID date], Day, Month FROM Dates ORDER BY [ID date]");
-        while (q.step()) {
-            auto it = undated.find(q.getInt(0));
-            if (it == undated.end()) continue;
-            it->second.day = q.getText(1);
-            it->second.month = q.getText(2);
-            out.push_back(std::move(it->second));
-        }
-        return out;
+        const auto setLists = ReadSetLists(db);
+        return UndatedOf(ReadConcertIndex(db, &setLists));
     });
 }
 

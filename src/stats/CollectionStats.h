@@ -52,6 +52,13 @@ struct UndatedConcert {
 };
 Result<std::vector<UndatedConcert>> UndatedConcerts(Database& db);
 
+// The figures from set lists and concerts already read. Throw DbError.
+std::vector<YearFigures> YearFiguresOf(const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists);
+std::vector<TourFigures> TourFiguresOf(Database& db, const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists);
+std::vector<UndatedConcert> UndatedOf(const ConcertIndex& index);
+
 // The songs a tour played (idTour 0: concerts of no tour): times played and
 // at how many concerts, most played first, then by title.
 struct TourSong {

@@ -1,6 +1,7 @@
 #include "stats/ConcertIndex.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 namespace gv::stats {
@@ -62,7 +63,52 @@ int64_t daysBetween(const CalendarDate& from, const CalendarDate& to) {
     return serial(to) - serial(from);
 }
 
-ConcertIndex ReadConcertIndex(Database& db) {
+namespace {
+
+// SQLite's NOCASE order: ASCII letters without case, Null first.
+int compareMedley(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b) return int(bool(a)) - int(bool(b));
+    const size_t n = std::min(a->size(), b->size());
+    for (size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>((*a)[i]));
+        const int y = std::tolower(static_cast<unsigned char>((*b)[i]));
+        if (x != y) return x - y;
+    }
+    return int(a->size() > b->size()) - int(a->size() < b->size());
+}
+
+} // namespace
+
+std::vector<SetListRow> ReadSetLists(Database& db) {
+    std::unordered_set<int64_t> songs;
+    {
+        auto q = db.query("SELECT [ID song] FROM Songs");
+        while (q.step())
+            songs.insert(q.getInt(0));
+    }
+    std::vector<SetListRow> rows;
+    auto q =
+        db.query("SELECT [ID date], [ID song], [ID live], [Concert no], [Medley no] FROM Live");
+    while (q.step()) {
+        if (q.isNull(0) || !songs.count(q.getInt(1))) continue;
+        SetListRow r;
+        r.idDate = q.getInt(0);
+        r.idSong = q.getInt(1);
+        r.idLive = q.getInt(2);
+        if (!q.isNull(3)) r.concertNo = q.getInt(3);
+        if (!q.isNull(4)) r.medley = q.getText(4);
+        rows.push_back(std::move(r));
+    }
+    std::sort(rows.begin(), rows.end(), [](const SetListRow& a, const SetListRow& b) {
+        if (a.idDate != b.idDate) return a.idDate < b.idDate;
+        if (a.concertNo != b.concertNo) return a.concertNo < b.concertNo; // Null first
+        if (int m = compareMedley(a.medley, b.medley)) return m < 0;
+        return a.idLive < b.idLive;
+    });
+    return rows;
+}
+
+ConcertIndex ReadConcertIndex(Database& db, const std::vector<SetListRow>* setLists) {
     ConcertIndex index;
     std::unordered_set<int64_t> tours, withSetList, owned;
     {
@@ -70,12 +116,9 @@ ConcertIndex ReadConcertIndex(Database& db) {
         while (q.step())
             tours.insert(q.getInt(0));
     }
-    {
-        auto q = db.query("SELECT DISTINCT l.[ID date] FROM Live l"
-                          " JOIN Songs s ON l.[ID song] = s.[ID song]");
-        while (q.step())
-            withSetList.insert(q.getInt(0));
-    }
+    if (setLists)
+        for (const SetListRow& r : *setLists)
+            withSetList.insert(r.idDate);
     {
         auto q = db.query(kOwnedConcertsSql);
         while (q.step())
@@ -86,6 +129,8 @@ ConcertIndex ReadConcertIndex(Database& db) {
         IndexedConcert c;
         c.idDate = q.getInt(0);
         c.date = knownDate(q.value(1), q.value(2), q.value(3));
+        c.day = q.getText(1);
+        c.month = q.getText(2);
         c.details = q.getText(4);
         const int64_t tour = q.getInt(5);
         c.idTour = tours.count(tour) ? tour : 0;

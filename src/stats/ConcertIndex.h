@@ -37,6 +37,7 @@ int64_t daysBetween(const CalendarDate& from, const CalendarDate& to);
 struct IndexedConcert {
     int64_t idDate = 0;
     KnownDate date;
+    std::string day, month; // as stored
     std::string details;
     int64_t idTour = 0; // 0 when the concert belongs to no tour of the library
     bool hasSetList = false;
@@ -58,9 +59,22 @@ struct ConcertIndex {
     }
 };
 
-// Three grouped queries: the dates, the concerts with a set list, the owned
-// concerts. Throws DbError.
-ConcertIndex ReadConcertIndex(Database& db);
+// One performance of a set list.
+struct SetListRow {
+    int64_t idDate = 0, idSong = 0, idLive = 0;
+    std::optional<int64_t> concertNo;
+    std::optional<std::string> medley;
+};
+
+// Every set list of the library (songs it no longer has left out), each in
+// playing order (number, then medley letter, then the order of entry), the
+// concerts by ID date. One plain scan, sorted here. Throws DbError.
+std::vector<SetListRow> ReadSetLists(Database& db);
+
+// Three plain queries: the tours, the dates and the owned concerts. With
+// the set lists, which concerts have one and their ordinals too. Throws
+// DbError.
+ConcertIndex ReadConcertIndex(Database& db, const std::vector<SetListRow>* setLists = nullptr);
 
 // The concerts the collector owns: a recording whose Status begins with
 // "Own" contains the concert or has a track linked to it. The SQL selects

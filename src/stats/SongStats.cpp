@@ -22,86 +22,78 @@ bool isMedleyMark(const std::string& medley) {
     return std::any_of(medley.begin(), medley.end(), [](char c) { return c != ' '; });
 }
 
+std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists) {
+    std::vector<SongFigures> songs;
+    std::unordered_map<int64_t, size_t> slot;
+    {
+        auto q = db.query("SELECT [ID song], [Song Title] FROM Songs"
+                          " ORDER BY [Song Title], [ID song]");
+        while (q.step()) {
+            slot[q.getInt(0)] = songs.size();
+            songs.push_back({});
+            songs.back().idSong = q.getInt(0);
+            songs.back().title = q.getText(1);
+        }
+    }
+    {
+        auto q = db.query("SELECT [ID song], COUNT(DISTINCT [ID rec]) FROM [Rec-Song]"
+                          " WHERE [ID rec] IN (SELECT [ID rec] FROM Recordings"
+                          " WHERE Status LIKE 'Own%') GROUP BY [ID song]");
+        while (q.step()) {
+            auto it = slot.find(q.getInt(0));
+            if (it != slot.end()) songs[it->second].ownRecordings = int(q.getInt(1));
+        }
+    }
+    // Each song's dated concerts, in the order met (sorted below).
+    std::vector<std::vector<const IndexedConcert*>> dated(songs.size());
+    for (size_t i = 0; i < setLists.size(); ++i) {
+        const SetListRow& row = setLists[i];
+        const size_t si = slot.at(row.idSong);
+        SongFigures& s = songs[si];
+        ++s.played;
+        if (i == 0 || setLists[i - 1].idDate != row.idDate) ++s.opened;
+        if (i + 1 == setLists.size() || setLists[i + 1].idDate != row.idDate) ++s.closed;
+        if (row.medley && isMedleyMark(*row.medley)) ++s.inMedley;
+        const IndexedConcert* c = index.find(row.idDate);
+        if (c && c->date.dated())
+            dated[si].push_back(c);
+        else
+            ++s.undatedPlayed;
+    }
+
+    for (size_t i = 0; i < songs.size(); ++i) {
+        auto& list = dated[i];
+        if (list.empty()) continue;
+        std::sort(list.begin(), list.end(),
+                  [](auto* a, auto* b) { return a->ordinal < b->ordinal; });
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        SongFigures& s = songs[i];
+        s.first = refOf(*list.front());
+        s.last = refOf(*list.back());
+        s.sinceLast = index.withSetListDated - 1 - list.back()->ordinal;
+        for (size_t k = 1; k < list.size(); ++k) {
+            SongGap g;
+            g.concerts = list[k]->ordinal - list[k - 1]->ordinal - 1;
+            auto from = list[k - 1]->date.calendar(), to = list[k]->date.calendar();
+            if (from && to) g.days = daysBetween(*from, *to);
+            // The longest in concerts; of equal ones the longer in days.
+            if (s.longestGap && (g.concerts < s.longestGap->concerts ||
+                                 (g.concerts == s.longestGap->concerts &&
+                                  g.days.value_or(-1) <= s.longestGap->days.value_or(-1))))
+                continue;
+            g.from = refOf(*list[k - 1]);
+            g.to = refOf(*list[k]);
+            s.longestGap = std::move(g);
+        }
+    }
+    return songs;
+}
+
 Result<std::vector<SongFigures>> SongStatistics(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<SongFigures>> {
-        const ConcertIndex index = ReadConcertIndex(db);
-        std::vector<SongFigures> songs;
-        std::unordered_map<int64_t, size_t> slot;
-        {
-            auto q = db.query("SELECT [ID song], [Song Title] FROM Songs"
-                              " ORDER BY [Song Title], [ID song]");
-            while (q.step()) {
-                slot[q.getInt(0)] = songs.size();
-                songs.push_back({});
-                songs.back().idSong = q.getInt(0);
-                songs.back().title = q.getText(1);
-            }
-        }
-        {
-            auto q = db.query("SELECT rs.[ID song], COUNT(DISTINCT rs.[ID rec]) FROM [Rec-Song] rs"
-                              " JOIN Recordings r ON rs.[ID rec] = r.[ID rec]"
-                              " WHERE r.Status LIKE 'Own%' GROUP BY rs.[ID song]");
-            while (q.step()) {
-                auto it = slot.find(q.getInt(0));
-                if (it != slot.end()) songs[it->second].ownRecordings = int(q.getInt(1));
-            }
-        }
-        // Each song's dated concerts, in the order met (sorted below).
-        std::vector<std::vector<const IndexedConcert*>> dated(songs.size());
-        auto q = db.query(std::string("SELECT l.[ID date], l.[ID song], l.[Medley no] FROM Live l"
-                                      " JOIN Songs s ON l.[ID song] = s.[ID song]") +
-                          kLiveOrder);
-        int64_t concert = -1;
-        SongFigures* previous = nullptr; // the last row's song, the closer so far
-        auto closeConcert = [&] {
-            if (previous) ++previous->closed;
-        };
-        while (q.step()) {
-            const int64_t idDate = q.getInt(0);
-            SongFigures& s = songs[slot.at(q.getInt(1))];
-            const size_t si = size_t(&s - songs.data());
-            if (idDate != concert) {
-                closeConcert();
-                concert = idDate;
-                ++s.opened;
-            }
-            previous = &s;
-            ++s.played;
-            if (isMedleyMark(q.getText(2))) ++s.inMedley;
-            const IndexedConcert* c = index.find(idDate);
-            if (c && c->date.dated())
-                dated[si].push_back(c);
-            else
-                ++s.undatedPlayed;
-        }
-        closeConcert();
-
-        for (size_t i = 0; i < songs.size(); ++i) {
-            auto& list = dated[i];
-            if (list.empty()) continue;
-            std::sort(list.begin(), list.end(),
-                      [](auto* a, auto* b) { return a->ordinal < b->ordinal; });
-            list.erase(std::unique(list.begin(), list.end()), list.end());
-            SongFigures& s = songs[i];
-            s.first = refOf(*list.front());
-            s.last = refOf(*list.back());
-            s.sinceLast = index.withSetListDated - 1 - list.back()->ordinal;
-            for (size_t k = 1; k < list.size(); ++k) {
-                SongGap g;
-                g.concerts = list[k]->ordinal - list[k - 1]->ordinal - 1;
-                auto from = list[k - 1]->date.calendar(), to = list[k]->date.calendar();
-                if (from && to) g.days = daysBetween(*from, *to);
-                // The longest in concerts; of equal ones the longer in days.
-                if (s.longestGap && (g.concerts < s.longestGap->concerts ||
-                                     (g.concerts == s.longestGap->concerts &&
-                                      g.days.value_or(-1) <= s.longestGap->days.value_or(-1))))
-                    continue;
-                g.from = refOf(*list[k - 1]);
-                g.to = refOf(*list[k]);
-                s.longestGap = std::move(g);
-            }
-        }
-        return songs;
+        const auto setLists = ReadSetLists(db);
+        return SongFiguresOf(db, ReadConcertIndex(db, &setLists), setLists);
     });
 }
 

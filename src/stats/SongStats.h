@@ -44,8 +44,12 @@ struct SongFigures {
     int ownRecordings = 0; // recordings with Status "Own..." holding the song
 };
 
-// Every song of the library, by title. A handful of grouped queries.
+// Every song of the library, by title: one scan of the set lists and a
+// handful of plain queries.
 Result<std::vector<SongFigures>> SongStatistics(Database& db);
+// The same from set lists and concerts already read. Throws DbError.
+std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists);
 
 // One performance of a song.
 struct Performance {
