@@ -12,6 +12,7 @@
 #include "../support/WindowBenchHost.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace gv;
@@ -24,12 +25,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    // Names the window's class so the linker keeps its registration.
+    std::printf("%s\n", StatsWindow::staticMetaObject.className());
     WindowBenchHost host;
     if (!host.open(argv[1])) return 1;
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
         auto t0 = Clock::now();
+        const std::clock_t cpu0 = std::clock();
         QWidget* w = host.ctx->ShowChildWindow(kStatsWindow);
         if (!w) {
             std::fprintf(stderr, "the Statistics window did not open\n");
@@ -38,11 +42,14 @@ int main(int argc, char** argv) {
         w->repaint();
         QApplication::processEvents();
         times.push_back(ms(Clock::now() - t0));
+        cpu.push_back(1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC);
         rows = w->findChild<QTableView*>("flxSongs")->model()->rowCount();
         host.ctx->windows().closeAll();
         QApplication::processEvents();
     }
     std::printf("%d songs listed\n", rows);
     report("Statistics window open", times);
+    // The processor time shows the work itself on a machine busy elsewhere.
+    report("Statistics window open, CPU time", cpu);
     return 0;
 }

@@ -74,10 +74,8 @@ StatsTableView* StatsSongsTab::currentTable() const {
     return lastFocused_ ? lastFocused_ : flxSongs_;
 }
 
-bool StatsSongsTab::load(Database& db) {
-    auto songs = stats::SongStatistics(db);
-    if (!window_.context().session().report(songs)) return false;
-    songs_ = std::move(*songs);
+void StatsSongsTab::showFigures(const stats::Overview& figures) {
+    songs_ = figures.songs;
     firstYear_ = lastYear_ = 0;
     for (const auto& s : songs_) {
         if (!s.first) continue;
@@ -96,7 +94,6 @@ bool StatsSongsTab::load(Database& db) {
         view->setCurrentIndex(view->model()->index(row, 0));
     else
         showSong(-1);
-    return true;
 }
 
 void StatsSongsTab::showSong(qint64 idSong) {

@@ -19,7 +19,7 @@ class StatsSongsTab : public StatsTabPage {
 public:
     explicit StatsSongsTab(StatsWindow& window);
 
-    bool load(Database& db) override;
+    void showFigures(const stats::Overview& figures) override;
     StatsTableView* currentTable() const override;
 
 private:

@@ -95,6 +95,8 @@ StatsTableView::StatsTableView(AppContext& ctx, const char* name, QString what, 
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Column widths from the first rows: measuring thousands costs more than it shows.
+    horizontalHeader()->setResizeContentsPrecision(200);
 
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copy = new QAction("&Copy", this);

@@ -39,17 +39,14 @@ StatsTableView* StatsToursTab::currentTable() const {
     return lastFocused_ ? lastFocused_ : flxTours_;
 }
 
-bool StatsToursTab::load(Database& db) {
-    auto tours = stats::TourStatistics(db);
-    if (!window_.context().session().report(tours)) return false;
+void StatsToursTab::showFigures(const stats::Overview& figures) {
     const qint64 keep = flxTours_->currentKey();
-    flxTours_->setTable(stats::TourTable(*tours));
+    flxTours_->setTable(stats::TourTable(figures.tours));
     auto* model = flxTours_->model();
     int row = 0;
     for (int r = 0; r < model->rowCount(); ++r)
         if (flxTours_->keyAt(model->index(r, 0)) == keep) row = r;
     if (model->rowCount() > 0) flxTours_->setCurrentIndex(model->index(row, 0));
-    return true;
 }
 
 void StatsToursTab::showTour(qint64 idTour) {

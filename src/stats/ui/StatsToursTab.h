@@ -12,7 +12,7 @@ class StatsToursTab : public StatsTabPage {
 public:
     explicit StatsToursTab(StatsWindow& window);
 
-    bool load(Database& db) override;
+    void showFigures(const stats::Overview& figures) override;
     StatsTableView* currentTable() const override;
 
 private:

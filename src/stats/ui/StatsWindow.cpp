@@ -99,8 +99,10 @@ StatsTabPage* StatsWindow::currentPage() const {
 void StatsWindow::reload() {
     Database* db = ctx_.session().db();
     if (!db) return;
+    auto figures = stats::ReadOverview(*db);
+    if (!ctx_.session().report(figures)) return;
     for (int i = 0; i < sstStats_->count(); ++i)
-        if (!static_cast<StatsTabPage*>(sstStats_->widget(i))->load(*db)) return;
+        static_cast<StatsTabPage*>(sstStats_->widget(i))->showFigures(*figures);
 }
 
 } // namespace gv

@@ -6,6 +6,8 @@
 // its own.
 #pragma once
 
+#include "stats/Overview.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -25,8 +27,9 @@ class StatsTabPage : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    // Reads the figures again; false when the library failed (already told).
-    virtual bool load(Database& db) = 0;
+    // Shows the figures read from the library (the window reads them once
+    // for every tab).
+    virtual void showFigures(const stats::Overview& figures) = 0;
     // The table Copy and Export act on: the one last focused, else the main one.
     virtual StatsTableView* currentTable() const = 0;
 };

@@ -51,16 +51,10 @@ StatsTableView* StatsYearsTab::currentTable() const {
     return lastFocused_ ? lastFocused_ : flxYears_;
 }
 
-bool StatsYearsTab::load(Database& db) {
-    auto& session = window_.context().session();
-    auto years = stats::YearStatistics(db);
-    if (!session.report(years)) return false;
-    auto undated = stats::UndatedConcerts(db);
-    if (!session.report(undated)) return false;
-    showYearChart(chtYears_, *years);
-    flxYears_->setTable(stats::YearTable(*years));
-    flxUndated_->setTable(stats::UndatedTable(*undated));
-    return true;
+void StatsYearsTab::showFigures(const stats::Overview& figures) {
+    showYearChart(chtYears_, figures.years);
+    flxYears_->setTable(stats::YearTable(figures.years));
+    flxUndated_->setTable(stats::UndatedTable(figures.undated));
 }
 
 } // namespace gv

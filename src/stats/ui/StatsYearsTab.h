@@ -14,7 +14,7 @@ class StatsYearsTab : public StatsTabPage {
 public:
     explicit StatsYearsTab(StatsWindow& window);
 
-    bool load(Database& db) override;
+    void showFigures(const stats::Overview& figures) override;
     StatsTableView* currentTable() const override;
 
 private:
