@@ -105,6 +105,7 @@ child dates d details performances tours related pictures
 child songs s details dates recordings sounds
 child recordings r details tracks categories related covers mp3
 child reports p type
+child statistics t songs years tours
 keys alt+v o
 shot options
 keys Escape
