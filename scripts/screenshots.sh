@@ -105,7 +105,6 @@ child dates d details performances tours related pictures
 child songs s details dates recordings sounds
 child recordings r details tracks categories related covers mp3
 child reports p type
-child statistics t songs years tours
 keys alt+v o
 shot options
 keys Escape
@@ -129,6 +128,16 @@ keys ctrl+Next
 shot info-announcements
 keys ctrl+Next
 shot info-about
+
+# The Statistics window from the main window's own View menu (the child
+# windows' View menus do not list it), then its tabs.
+click_at 58 8
+keys t
+shot statistics-songs
+keys ctrl+Next
+shot statistics-years
+keys ctrl+Next
+shot statistics-tours
 
 # The Find window on top of the others, after "&Find" showed the first hit.
 xdotool windowfocus "$main_window"

@@ -1,9 +1,9 @@
 #include "stats/ui/StatsCharts.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
@@ -14,10 +14,8 @@ namespace gv {
 
 namespace {
 
-// Replaces the chart's series and axes: categories along the bottom, counts
-// up the side.
-void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& categories,
-             int highest, const QString& title) {
+// Empties the chart for new series and axes.
+QChart* clearChart(QChartView* view, const QString& title) {
     QChart* chart = view->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes()) {
@@ -25,10 +23,17 @@ void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& ca
         delete a;
     }
     chart->setTitle(title);
+    return chart;
+}
+
+// Bars of the categories along the bottom, counts up the side.
+void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& categories,
+             int highest, const QString& title) {
+    QChart* chart = clearChart(view, title);
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+    x->setLabelsAngle(categories.size() > 6 ? -90 : 0);
     auto* y = new QValueAxis;
     y->setRange(0, std::max(highest, 1));
     y->setLabelFormat("%d");
@@ -73,9 +78,12 @@ void showYearChart(QChartView* view, const std::vector<stats::YearFigures>& year
 
 void showSongChart(QChartView* view, const QString& title,
                    const std::vector<std::pair<int, int>>& perYear, int firstYear, int lastYear) {
+    // A line over a year axis: decades of bars would leave no room for labels.
     const std::map<int, int> counts(perYear.begin(), perYear.end());
-    auto* played = new QBarSet("Performances");
-    QStringList categories;
+    QChart* chart = clearChart(view, title);
+    auto* played = new QLineSeries;
+    played->setName("Performances");
+    played->setPointsVisible(true);
     int highest = 0;
     if (!counts.empty()) {
         firstYear = std::min(firstYear, counts.begin()->first);
@@ -83,14 +91,23 @@ void showSongChart(QChartView* view, const QString& title,
         for (int y = firstYear; y <= lastYear; ++y) {
             auto it = counts.find(y);
             const int n = it == counts.end() ? 0 : it->second;
-            categories << QString::number(y);
-            *played << n;
+            played->append(y, n);
             highest = std::max(highest, n);
         }
     }
-    auto* series = new QBarSeries;
-    series->append(played);
-    setBars(view, series, categories, highest, title);
+    chart->addSeries(played);
+    auto* x = new QValueAxis;
+    x->setLabelFormat("%d");
+    x->setRange(firstYear, std::max(lastYear, firstYear + 1));
+    x->setTickCount(std::clamp(lastYear - firstYear + 1, 2, 7));
+    auto* y = new QValueAxis;
+    y->setRange(0, std::max(highest, 1));
+    y->setLabelFormat("%d");
+    y->applyNiceNumbers();
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    played->attachAxis(x);
+    played->attachAxis(y);
 }
 
 } // namespace gv

@@ -44,8 +44,7 @@ StatsSongsTab::StatsSongsTab(StatsWindow& window) : window_(window) {
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(flxHistory_);
     lower->addWidget(chtSong_);
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 2);
+    lower->setSizes({620, 380});
     auto* below = new QWidget(this);
     auto* belowLayout = new QVBoxLayout(below);
     belowLayout->setContentsMargins(0, 0, 0, 0);
@@ -54,8 +53,7 @@ StatsSongsTab::StatsSongsTab(StatsWindow& window) : window_(window) {
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(flxSongs_);
     split->addWidget(below);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setSizes({300, 300});
     layout->addWidget(split, 1);
 
     connect(txtFilter_, &QLineEdit::textChanged, flxSongs_, &StatsTableView::setFilter);

@@ -93,7 +93,7 @@ StatsTableView::StatsTableView(AppContext& ctx, const char* name, QString what, 
     setAlternatingRowColors(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // Column widths from the first rows: measuring thousands costs more than it shows.
     horizontalHeader()->setResizeContentsPrecision(200);
@@ -121,8 +121,9 @@ StatsTableView::StatsTableView(AppContext& ctx, const char* name, QString what, 
 void StatsTableView::setTable(stats::Table table) {
     model_->setTable(std::move(table));
     resizeColumnsToContents();
-    if (model_->columnCount() > 0)
-        horizontalHeader()->resizeSection(0, std::min(columnWidth(0), 260));
+    // Long titles and venues are cut rather than pushing the figures out of sight.
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (columnWidth(c) > 220) setColumnWidth(c, 220);
 }
 
 stats::Table StatsTableView::shownTable() const {

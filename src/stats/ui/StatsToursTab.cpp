@@ -20,8 +20,7 @@ StatsToursTab::StatsToursTab(StatsWindow& window) : window_(window) {
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(flxTours_);
     split->addWidget(flxTourSongs_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setSizes({620, 420});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
 

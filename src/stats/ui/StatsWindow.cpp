@@ -23,7 +23,7 @@ namespace {
 ChildWindowOptions statsWindowOptions() {
     ChildWindowOptions o;
     o.geometryKey = "Stats";
-    o.defaultHeightTwips = -1;
+    o.defaultHeightTwips = 0; // its own size: the tables and charts need the room
     o.helpPage = "Statistics.htm";
     return o;
 }
@@ -89,7 +89,7 @@ StatsWindow::StatsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 }
 
 QSize StatsWindow::sizeHint() const {
-    return {twipsToPixels(12000), twipsToPixels(8000)};
+    return {twipsToPixels(16500), twipsToPixels(10500)};
 }
 
 StatsTabPage* StatsWindow::currentPage() const {

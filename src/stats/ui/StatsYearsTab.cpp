@@ -33,8 +33,7 @@ StatsYearsTab::StatsYearsTab(StatsWindow& window) : window_(window) {
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(chtYears_);
     split->addWidget(tables);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setSizes({520, 520});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
 

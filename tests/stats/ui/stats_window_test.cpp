@@ -16,6 +16,7 @@
 #include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QtTest>
@@ -83,11 +84,9 @@ private slots:
         // The chart runs over the library's years, 1990 to 1993.
         auto* chart = child<QChartView>(o.w, "chtSong")->chart();
         QCOMPARE(chart->series().size(), 1);
-        auto* bars = static_cast<QAbstractBarSeries*>(chart->series()[0])->barSets()[0];
-        QCOMPARE(bars->count(), 4);
-        QCOMPARE(bars->at(0), 2.0);
-        QCOMPARE(bars->at(2), 1.0);
-        QCOMPARE(bars->sum(), 3.0);
+        auto* line = qobject_cast<QLineSeries*>(chart->series()[0]);
+        QVERIFY(line);
+        QCOMPARE(line->points(), QList<QPointF>({{1990, 2}, {1991, 0}, {1992, 1}, {1993, 0}}));
 
         emit history->doubleClicked(history->model()->index(1, 2));
         auto* dates = qobject_cast<DatesWindow*>(o.f.ctx->windows().find(kDatesWindow));
