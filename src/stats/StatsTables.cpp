@@ -26,9 +26,13 @@ std::string concertText(const ConcertRef& c) {
     return c.details.empty() ? d : d + " " + c.details;
 }
 
-std::vector<std::string> groupCells(const GroupFigures& f) {
-    return {num(f.concerts), num(f.withSetList), num(f.songs), num(f.owned),
-            percentText(f.coverage())};
+// A year's or tour's row: its own cells, then the group figures.
+void addGroupRow(Table& t, std::vector<std::string> row, const GroupFigures& f, int64_t key) {
+    for (std::string c : {num(f.concerts), num(f.withSetList), num(f.songs), num(f.owned),
+                          percentText(f.coverage())})
+        row.push_back(std::move(c));
+    t.rows.push_back(std::move(row));
+    t.keys.push_back(key);
 }
 const std::vector<Column> kGroupColumns = {{"Concerts", K::Number},
                                            {"With set list", K::Number},
@@ -75,13 +79,8 @@ Table YearTable(const std::vector<YearFigures>& years) {
     Table t;
     t.columns = {{"Year", K::Number}};
     t.columns.insert(t.columns.end(), kGroupColumns.begin(), kGroupColumns.end());
-    for (const auto& y : years) {
-        std::vector<std::string> row = {y.year ? num(y.year) : "Unknown"};
-        for (auto& c : groupCells(y.figures))
-            row.push_back(std::move(c));
-        t.rows.push_back(std::move(row));
-        t.keys.push_back(y.year);
-    }
+    for (const auto& y : years)
+        addGroupRow(t, {y.year ? num(y.year) : "Unknown"}, y.figures, y.year);
     return t;
 }
 
@@ -89,13 +88,8 @@ Table TourTable(const std::vector<TourFigures>& tours) {
     Table t;
     t.columns = {{"Tour", K::Text}, {"Start", K::Date}};
     t.columns.insert(t.columns.end(), kGroupColumns.begin(), kGroupColumns.end());
-    for (const auto& tour : tours) {
-        std::vector<std::string> row = {tour.name, tour.start};
-        for (auto& c : groupCells(tour.figures))
-            row.push_back(std::move(c));
-        t.rows.push_back(std::move(row));
-        t.keys.push_back(tour.idTour);
-    }
+    for (const auto& tour : tours)
+        addGroupRow(t, {tour.name, tour.start}, tour.figures, tour.idTour);
     return t;
 }
 

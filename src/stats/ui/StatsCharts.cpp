@@ -26,14 +26,10 @@ QChart* clearChart(QChartView* view, const QString& title) {
     return chart;
 }
 
-// Bars of the categories along the bottom, counts up the side.
-void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& categories,
-             int highest, const QString& title) {
-    QChart* chart = clearChart(view, title);
+// Adds the series with `x` along the bottom and whole counts up to
+// `highest` up the side.
+void addWithAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, int highest) {
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsAngle(categories.size() > 6 ? -90 : 0);
     auto* y = new QValueAxis;
     y->setRange(0, std::max(highest, 1));
     y->setLabelFormat("%d");
@@ -42,6 +38,15 @@ void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& ca
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+}
+
+// Bars of the categories along the bottom, counts up the side.
+void setBars(QChartView* view, QAbstractBarSeries* series, const QStringList& categories,
+             int highest, const QString& title) {
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setLabelsAngle(categories.size() > 6 ? -90 : 0);
+    addWithAxes(clearChart(view, title), series, x, highest);
 }
 
 } // namespace
@@ -95,19 +100,11 @@ void showSongChart(QChartView* view, const QString& title,
             highest = std::max(highest, n);
         }
     }
-    chart->addSeries(played);
     auto* x = new QValueAxis;
     x->setLabelFormat("%d");
     x->setRange(firstYear, std::max(lastYear, firstYear + 1));
     x->setTickCount(std::clamp(lastYear - firstYear + 1, 2, 7));
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(highest, 1));
-    y->setLabelFormat("%d");
-    y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    played->attachAxis(x);
-    played->attachAxis(y);
+    addWithAxes(chart, played, x, highest);
 }
 
 } // namespace gv

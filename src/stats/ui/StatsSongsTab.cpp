@@ -6,7 +6,6 @@
 #include "stats/ui/StatsCharts.h"
 #include "stats/ui/StatsTableView.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,14 +61,7 @@ StatsSongsTab::StatsSongsTab(StatsWindow& window) : window_(window) {
         if (idDate > 0)
             window_.context().navigator().showConcert(idDate, DatesTab::Performances, shownSong_);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == flxSongs_ || now == flxHistory_)
-            lastFocused_ = static_cast<StatsTableView*>(now);
-    });
-}
-
-StatsTableView* StatsSongsTab::currentTable() const {
-    return lastFocused_ ? lastFocused_ : flxSongs_;
+    setTables({flxSongs_, flxHistory_});
 }
 
 void StatsSongsTab::showFigures(const stats::Overview& figures) {
@@ -84,14 +76,7 @@ void StatsSongsTab::showFigures(const stats::Overview& figures) {
     flxSongs_->setTable(stats::SongTable(songs_));
     shownSong_ = -1;
     // Back on the song shown before, else the first.
-    auto* view = flxSongs_;
-    int row = 0;
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        if (view->keyAt(view->model()->index(r, 0)) == keep) row = r;
-    if (view->model()->rowCount() > 0)
-        view->setCurrentIndex(view->model()->index(row, 0));
-    else
-        showSong(-1);
+    if (!flxSongs_->selectKey(keep)) showSong(-1);
 }
 
 void StatsSongsTab::showSong(qint64 idSong) {

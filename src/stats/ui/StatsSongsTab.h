@@ -20,7 +20,6 @@ public:
     explicit StatsSongsTab(StatsWindow& window);
 
     void showFigures(const stats::Overview& figures) override;
-    StatsTableView* currentTable() const override;
 
 private:
     void showSong(qint64 idSong);
@@ -34,7 +33,6 @@ private:
     std::vector<stats::SongFigures> songs_;
     int firstYear_ = 0, lastYear_ = 0; // the library's dated performances
     qint64 shownSong_ = -1;
-    StatsTableView* lastFocused_ = nullptr;
 };
 
 } // namespace gv

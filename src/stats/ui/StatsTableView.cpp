@@ -147,6 +147,16 @@ int64_t StatsTableView::keyAt(const QModelIndex& shown) const {
     return model_->key(proxy_->mapToSource(shown).row());
 }
 
+bool StatsTableView::selectKey(qint64 key) {
+    const int rows = proxy_->rowCount();
+    if (rows == 0) return false;
+    int row = 0;
+    for (int r = 0; r < rows; ++r)
+        if (keyAt(proxy_->index(r, 0)) == key) row = r;
+    setCurrentIndex(proxy_->index(row, 0));
+    return true;
+}
+
 qint64 StatsTableView::currentKey() const {
     return keyAt(currentIndex());
 }

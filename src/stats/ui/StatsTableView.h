@@ -48,6 +48,9 @@ public:
     // Key of the current row (as shown); -1 when there is none.
     qint64 currentKey() const;
     int64_t keyAt(const QModelIndex& shown) const;
+    // Makes the row of `key` current, else the first row; false when the
+    // table shows no rows.
+    bool selectKey(qint64 key);
     StatsTableModel* tableModel() const { return model_; }
 
     void copyRows() const;

@@ -5,7 +5,6 @@
 #include "stats/CollectionStats.h"
 #include "stats/ui/StatsTableView.h"
 
-#include <QApplication>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -28,24 +27,13 @@ StatsToursTab::StatsToursTab(StatsWindow& window) : window_(window) {
     connect(flxTourSongs_, &StatsTableView::keyActivated, this, [this](qint64 idSong) {
         if (idSong > 0) window_.context().navigator().showSong(idSong, SongsTab::Dates, 0);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == flxTours_ || now == flxTourSongs_)
-            lastFocused_ = static_cast<StatsTableView*>(now);
-    });
-}
-
-StatsTableView* StatsToursTab::currentTable() const {
-    return lastFocused_ ? lastFocused_ : flxTours_;
+    setTables({flxTours_, flxTourSongs_});
 }
 
 void StatsToursTab::showFigures(const stats::Overview& figures) {
     const qint64 keep = flxTours_->currentKey();
     flxTours_->setTable(stats::TourTable(figures.tours));
-    auto* model = flxTours_->model();
-    int row = 0;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (flxTours_->keyAt(model->index(r, 0)) == keep) row = r;
-    if (model->rowCount() > 0) flxTours_->setCurrentIndex(model->index(row, 0));
+    flxTours_->selectKey(keep);
 }
 
 void StatsToursTab::showTour(qint64 idTour) {

@@ -13,7 +13,6 @@ public:
     explicit StatsToursTab(StatsWindow& window);
 
     void showFigures(const stats::Overview& figures) override;
-    StatsTableView* currentTable() const override;
 
 private:
     void showTour(qint64 idTour);
@@ -21,7 +20,6 @@ private:
     StatsWindow& window_;
     StatsTableView* flxTours_;
     StatsTableView* flxTourSongs_;
-    StatsTableView* lastFocused_ = nullptr;
 };
 
 } // namespace gv

@@ -11,6 +11,7 @@
 #include "stats/ui/StatsToursTab.h"
 #include "stats/ui/StatsYearsTab.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,6 +34,18 @@ ChildWindowRegistrar statsRegistrar(
     statsWindowOptions());
 
 } // namespace
+
+void StatsTabPage::setTables(QList<StatsTableView*> tables) {
+    tables_ = std::move(tables);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (StatsTableView* t : tables_)
+            if (now == t) lastFocused_ = t;
+    });
+}
+
+StatsTableView* StatsTabPage::currentTable() const {
+    return lastFocused_ ? lastFocused_ : tables_.value(0);
+}
 
 StatsWindow::StatsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName(kStatsWindow);

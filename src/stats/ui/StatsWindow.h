@@ -30,8 +30,17 @@ public:
     // Shows the figures read from the library (the window reads them once
     // for every tab).
     virtual void showFigures(const stats::Overview& figures) = 0;
-    // The table Copy and Export act on: the one last focused, else the main one.
-    virtual StatsTableView* currentTable() const = 0;
+    // The table Copy and Export act on: the one last focused, else the
+    // first of the tab's tables.
+    StatsTableView* currentTable() const;
+
+protected:
+    // The tab's tables, the main one first (called once they are made).
+    void setTables(QList<StatsTableView*> tables);
+
+private:
+    QList<StatsTableView*> tables_;
+    StatsTableView* lastFocused_ = nullptr;
 };
 
 class StatsWindow : public QWidget {

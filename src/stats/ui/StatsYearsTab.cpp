@@ -6,7 +6,6 @@
 #include "stats/ui/StatsCharts.h"
 #include "stats/ui/StatsTableView.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -40,14 +39,7 @@ StatsYearsTab::StatsYearsTab(StatsWindow& window) : window_(window) {
     connect(flxUndated_, &StatsTableView::keyActivated, this, [this](qint64 idDate) {
         if (idDate > 0) window_.context().navigator().showConcert(idDate, DatesTab::Details);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == flxYears_ || now == flxUndated_)
-            lastFocused_ = static_cast<StatsTableView*>(now);
-    });
-}
-
-StatsTableView* StatsYearsTab::currentTable() const {
-    return lastFocused_ ? lastFocused_ : flxYears_;
+    setTables({flxYears_, flxUndated_});
 }
 
 void StatsYearsTab::showFigures(const stats::Overview& figures) {

@@ -15,14 +15,12 @@ public:
     explicit StatsYearsTab(StatsWindow& window);
 
     void showFigures(const stats::Overview& figures) override;
-    StatsTableView* currentTable() const override;
 
 private:
     StatsWindow& window_;
     QChartView* chtYears_;
     StatsTableView* flxYears_;
     StatsTableView* flxUndated_;
-    StatsTableView* lastFocused_ = nullptr;
 };
 
 } // namespace gv

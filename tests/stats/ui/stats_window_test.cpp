@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QBarSet>
 #include <QChartView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -128,6 +130,13 @@ private slots:
                         "Hymn,7,1990-03-05,1993-03-03,0,1,223,1991-02-01,1991-09-12,5,4,0,1\r\n"));
         QCOMPARE(o.f.dialogs.fileRequests.size(), 2);
         QCOMPARE(o.f.dialogs.fileRequests[1].fileName, QString("Songs.csv"));
+        // Copy takes the table last worked in: the history, tab-separated.
+        auto* history = o.table("flxHistory");
+        o.w->activateWindow();
+        history->setFocus();
+        QTRY_VERIFY(history->hasFocus());
+        child<QAction>(o.w, "mnuEditCopy")->trigger();
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Date\tDetails\tTour\t"));
         // A folder that is not there: the failure is shown.
         o.f.dialogs.queueFile(QString::fromStdString(o.f.dir.file("none/x.csv")));
         child<QAction>(o.w, "flxSongsExport")->trigger();
