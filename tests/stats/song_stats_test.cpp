@@ -86,9 +86,10 @@ TEST(SongStatistics, FirstLastAndTheLongestGapInConcertsWithASetList) {
 TEST(SongStatistics, ASongPlayedOnceOrOnlyAtUndatedConcertsHasNoGap) {
     StatsLibrary lib;
     const int64_t once = lib.song("Once"), lost = lib.song("Lost");
-    lib.live(lib.c4, once, 2);
+    lib.live(lib.c4, once, 2, " "); // a blank medley mark is no medley
     lib.live(lib.n2, lost, 2);
     auto songs = figuresByTitle(*lib.db);
+    EXPECT_EQ(songs.at("Once").inMedley, 0);
     EXPECT_EQ(songs.at("Once").first->idDate, lib.c4);
     EXPECT_EQ(*songs.at("Once").sinceLast, 4);
     EXPECT_FALSE(songs.at("Once").longestGap);
@@ -97,6 +98,23 @@ TEST(SongStatistics, ASongPlayedOnceOrOnlyAtUndatedConcertsHasNoGap) {
     // Lost now closes n2 in Echo's place.
     EXPECT_EQ(songs.at("Echo").closed, 1);
     EXPECT_EQ(songs.at("Lost").closed, 1);
+}
+
+TEST(SongStatistics, OfGapsOfEqualConcertsTheLongerInDaysCounts) {
+    StatsLibrary lib;
+    // c4 -> c6 and c6 -> c8 both pass one concert: 223 and 538 days.
+    const int64_t later = lib.song("Later");
+    // c2 -> c4 and c4 -> c6 both pass one concert: 318 and 223 days.
+    const int64_t earlier = lib.song("Earlier");
+    for (int64_t c : {lib.c4, lib.c6, lib.c8})
+        lib.live(c, later, 3);
+    for (int64_t c : {lib.c2, lib.c4, lib.c6})
+        lib.live(c, earlier, 3);
+    auto songs = figuresByTitle(*lib.db);
+    EXPECT_EQ(songs.at("Later").longestGap->from.idDate, lib.c6);
+    EXPECT_EQ(songs.at("Later").longestGap->days, 538);
+    EXPECT_EQ(songs.at("Earlier").longestGap->from.idDate, lib.c2);
+    EXPECT_EQ(songs.at("Earlier").longestGap->days, 318);
 }
 
 TEST(SongHistory, ListsEveryPerformanceByDateUndatedLast) {
