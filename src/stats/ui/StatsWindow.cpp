@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,9 +76,11 @@ StatsWindow::StatsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
         if (auto* t = currentPage()->currentTable()) t->exportCsv();
     });
     edit->addSeparator();
-    addMenuAction(edit, this, "mnuEditRefresh", "&Refresh", [this] {
-        reload();
-    })->setShortcut(Qt::Key_F5);
+    addMenuAction(edit, this, "mnuEditRefresh", "&Refresh\tF5", [this] { reload(); });
+    // F5 only while this window has the focus: the other windows use it too.
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &StatsWindow::reload);
     addChildViewMenu(bar, ctx_, this,
                      {{"mnuViewDates", "&Dates", kDatesWindow},
                       {"mnuViewSongs", "&Songs", kSongsWindow},

@@ -143,9 +143,15 @@ private slots:
         QCOMPARE(o.f.dialogs.lastMessage().title, QString("Export failed"));
     }
 
-    void readsAgainAfterAChangeElsewhere() {
+    void readsAgainAfterAChangeElsewhereOrOnF5() {
         Opened o;
         auto* songs = o.table("flxSongs");
+        o.lib.live(o.lib.c8, o.lib.hymn, 4);
+        o.w->activateWindow();
+        songs->setFocus();
+        QTRY_VERIFY(songs->hasFocus());
+        QTest::keyClick(songs, Qt::Key_F5);
+        QCOMPARE(songs->model()->index(rowOf(songs, "Hymn"), 1).data().toString(), QString("8"));
         o.lib.live(o.lib.c8, o.lib.zero, 3);
         emit o.f.ctx->navigator().datesChanged(nullptr);
         QTRY_COMPARE(songs->model()->index(rowOf(songs, "Zero"), 1).data().toString(),
