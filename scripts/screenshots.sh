@@ -134,6 +134,16 @@ click_at 264 37
 keys ctrl+Next
 shot import-import
 
+# The Statistics window from the main window's own View menu (the child
+# windows' View menus do not list it), then its tabs.
+click_at 58 8
+keys t
+shot statistics-songs
+keys ctrl+Next
+shot statistics-years
+keys ctrl+Next
+shot statistics-tours
+
 # The Find window on top of the others, after "&Find" showed the first hit.
 xdotool windowfocus "$main_window"
 keys alt+v f

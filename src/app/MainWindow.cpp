@@ -34,7 +34,7 @@ const ChildEntry kChildren[] = {
     {"Dates", "frmDates", "Dates"},           {"Recordings", "frmRecordings", "Recordings"},
     {"Songs", "frmSongs", "Songs"},           {"Find", "frmFind", "Find"},
     {"Reports", "frmRept", "Reports"},        {"Info", "frmInfo", "Information"},
-    {"Import", "frmImport", "Import/Export"},
+    {"Import", "frmImport", "Import/Export"},   {"Stats", "frmStats", "Statistics"},
 };
 
 const ChildEntry* childByKey(const QString& key) {
@@ -99,6 +99,7 @@ void MainWindow::buildMenus() {
     add(mnuView_, "mnuViewReports", "Re&ports", [this]() { toolbarClicked("Reports"); });
     add(mnuView_, "mnuViewRecordings", "&Recordings", [this]() { toolbarClicked("Recordings"); });
     add(mnuView_, "mnuViewSongs", "&Songs", [this]() { toolbarClicked("Songs"); });
+    add(mnuView_, "mnuViewStats", "S&tatistics", [this]() { toolbarClicked("Stats"); });
     mnuView_->addSeparator();
     add(mnuView_, "mnuViewOptions", "&Options", [this]() { ShowOptions(ctx_); });
 
