@@ -1,12 +1,10 @@
 #include "exchange/Export.h"
 
+#include "exchange/RecordSpool.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace gv {
@@ -115,88 +113,44 @@ private:
     std::string text_;
 };
 
-// The lines of records written ahead into a work file, one record per key,
-// and replayed into the update file in the order its section asks. The
-// child rows of set lists and recordings are read once in the order of
-// their keys (each page read once) instead of looked up record by record in
-// another order, which reads pages again and again once the tables outgrow
-// the page cache. Memory holds one record and the key index.
+// The lines of records written ahead (see RecordSpool), replayed into the
+// update file in the order its section asks.
 class Spool {
 public:
-    Spool() : f_(std::tmpfile()) {
-        if (!f_) fail();
-        std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
-    }
-    ~Spool() { std::fclose(f_); }
-    Spool(const Spool&) = delete;
-    Spool& operator=(const Spool&) = delete;
-
     void bare(std::string_view line) { putText('B', line); }
-    void count(int64_t n) { putInt('C', n); }
+    void count(int64_t n) {
+        buf_.putChar('C');
+        buf_.putInt(n);
+    }
     void text(std::string_view value) { putText('T', value); }
     void stored(const Value& v) {
-        if (v.isNull())
-            buf_ += 'N';
-        else if (v.isInt())
-            putInt('I', v.toInt());
-        else if (v.isReal()) {
-            double d = v.toReal();
-            buf_ += 'R';
-            buf_.append(reinterpret_cast<const char*>(&d), sizeof d);
-        } else
-            putText('S', v.toText());
+        buf_.putChar('V');
+        buf_.putValue(v);
     }
     // Ends the record of `key`; keys come in ascending order.
     void end(int64_t key) {
-        if (std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) fail();
-        index_.push_back({key, size_, buf_.size()});
-        size_ += buf_.size();
+        spool_.append(key, buf_.bytes);
         buf_.clear();
     }
-    void discard() { buf_.clear(); }
-    bool has(int64_t key) const { return entry(key) != nullptr; }
+    bool has(int64_t key) const { return spool_.has(key); }
 
     // Writes the record of `key` into `w`; false when there is none.
     bool replay(int64_t key, UpdateWriter& w) {
-        const Entry* e = entry(key);
-        if (!e) return false;
-        if (!flushed_ && std::fflush(f_) != 0) fail();
-        flushed_ = true;
-        buf_.resize(e->size);
-        size_t got = 0;
-        while (got < e->size) {
-            ssize_t n = ::pread(fileno(f_), buf_.data() + got, e->size - got,
-                                static_cast<off_t>(e->offset + got));
-            if (n <= 0) fail();
-            got += static_cast<size_t>(n);
-        }
-        for (size_t at = 0; at < buf_.size();) {
-            char op = buf_[at++];
-            switch (op) {
+        buf_.clear();
+        if (!spool_.read(key, buf_.bytes)) return false;
+        while (!buf_.done()) {
+            switch (buf_.takeChar()) {
             case 'B':
-                w.bare(takeText(at));
+                w.bare(buf_.takeText());
                 break;
             case 'C':
-                w.count(takeInt(at));
+                w.count(buf_.takeInt());
                 break;
             case 'T':
-                w.text(takeText(at));
+                w.text(buf_.takeText());
                 break;
-            case 'N':
-                w.stored(Value());
-                break;
-            case 'I':
-                w.stored(Value(takeInt(at)));
-                break;
-            case 'R': {
-                double d;
-                std::memcpy(&d, buf_.data() + at, sizeof d);
-                at += sizeof d;
-                w.stored(Value(d));
-                break;
-            }
             default:
-                w.stored(Value(takeText(at)));
+                w.stored(buf_.takeValue());
                 break;
             }
         }
@@ -205,46 +159,13 @@ public:
     }
 
 private:
-    struct Entry {
-        int64_t key;
-        uint64_t offset;
-        size_t size;
-    };
-
-    [[noreturn]] static void fail() {
-        throw std::runtime_error(std::string("Cannot use a work file: ") + std::strerror(errno));
-    }
-    void putInt(char op, int64_t n) {
-        buf_ += op;
-        buf_.append(reinterpret_cast<const char*>(&n), sizeof n);
-    }
     void putText(char op, std::string_view t) {
-        putInt(op, static_cast<int64_t>(t.size()));
-        buf_.append(t);
-    }
-    int64_t takeInt(size_t& at) const {
-        int64_t n;
-        std::memcpy(&n, buf_.data() + at, sizeof n);
-        at += sizeof n;
-        return n;
-    }
-    std::string_view takeText(size_t& at) const {
-        size_t n = static_cast<size_t>(takeInt(at));
-        std::string_view t(buf_.data() + at, n);
-        at += n;
-        return t;
-    }
-    const Entry* entry(int64_t key) const {
-        auto it = std::lower_bound(index_.begin(), index_.end(), key,
-                                   [](const Entry& e, int64_t k) { return e.key < k; });
-        return it != index_.end() && it->key == key ? &*it : nullptr;
+        buf_.putChar(op);
+        buf_.putText(t);
     }
 
-    std::FILE* f_;
-    std::vector<Entry> index_;
-    std::string buf_;
-    uint64_t size_ = 0;
-    bool flushed_ = false;
+    RecordSpool spool_;
+    RecordBytes buf_;
 };
 
 struct TrackRow {
