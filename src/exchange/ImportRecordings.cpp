@@ -97,7 +97,7 @@ public:
                 spool->append(rec, bytes.bytes);
             }
             lastRec_ = imp_.scalar("SELECT MAX(rowid) FROM Recordings").toInt(0);
-            version_ = imp_.scalar("PRAGMA data_version");
+            version_ = imp_.dataVersion();
             spool_ = std::move(spool);
         } catch (const std::runtime_error&) {
             spool_.reset(); // look each recording up in the library instead
@@ -111,7 +111,7 @@ public:
         current_ = {};
         currentRec_ = rec;
         if (spool_ && rec <= lastRec_ && !changed_.count(rec)) {
-            if (imp_.scalar("PRAGMA data_version") != version_) {
+            if (imp_.dataVersion() != version_) {
                 spool_.reset(); // another connection has written
             } else {
                 try {

@@ -597,30 +597,34 @@ INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (1, 1, 1), (2, 1, 1);
     text.replace(head, 17, "[Recordings]\r\n3\r\n");
     writeFile(file, text + recA);
 
-    // Rec B's time written elsewhere while the question on Rec A waits, or not
+    // written by another connection while the question on Rec A waits: Rec
+    // B's time, nothing, or the song's title
     struct Case {
-        bool elsewhere;
+        const char* elsewhere;
         std::vector<std::string> questions;
         const char* times;
     };
     const std::string askA = "Add TT for track #1 Alpha, on Recording: Rec A, Vol 1?";
     const std::string askB = "Add TT for track #1 Alpha, on Recording: Rec B, Vol 1?";
-    const Case cases[] = {{true, {askA}, "3:00 9:99"}, {false, {askA, askB}, "3:00 3:00"}};
+    const Case cases[] = {
+        {"UPDATE [Rec-Song] SET TT = '9:99' WHERE [ID rec] = 2", {askA}, "3:00 9:99"},
+        {nullptr, {askA, askB}, "3:00 3:00"},
+        {"UPDATE Songs SET [Song Title] = 'Gamma'", {askA}, "3:00"}};
     for (const auto& c : cases) {
         Lib lib;
         lib.open()->execScript(recordings);
         ScriptedHost host;
         host.rule = [&](const std::string&) {
-            if (c.elsewhere)
-                lib.open()->exec("UPDATE [Rec-Song] SET TT = '9:99' WHERE [ID rec] = 2");
+            if (c.elsewhere) lib.open()->exec(c.elsewhere);
             return Answer::Add;
         };
         ImportResult r = lib.import(file, host);
         ASSERT_TRUE(r.status.ok) << r.status.message;
-        EXPECT_EQ(host.questions, c.questions) << c.elsewhere;
+        std::string label = c.elsewhere ? c.elsewhere : "nothing";
+        EXPECT_EQ(host.questions, c.questions) << label;
         EXPECT_EQ(lib.text("SELECT group_concat(TT, ' ') FROM (SELECT TT FROM [Rec-Song] ORDER BY "
                            "[ID rec])"),
                   c.times)
-            << c.elsewhere;
+            << label;
     }
 }
