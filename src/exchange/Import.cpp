@@ -369,6 +369,7 @@ Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
 
 Importer::RecordWrite::~RecordWrite() {
     if (done_) return;
+    imp_.songIds_.clear(); // a song the record added may be among them
     try {
         imp_.exec("ROLLBACK TO record");
         imp_.exec("RELEASE record");
@@ -391,6 +392,7 @@ void Importer::flush() {
             if (st.known && st.empty) st.lastRowid = maxRowid(*this, st.table);
         exec("COMMIT");
     } catch (const DbError& e) {
+        songIds_.clear(); // songs the batch added are gone
         try {
             exec("ROLLBACK");
         } catch (const DbError&) {
