@@ -9,6 +9,10 @@
 # run it with nice). --work DIR keeps the work files in DIR (outside the
 # source tree) and reuses the library generated there by an earlier run.
 # --no-sqlite leaves out sqlite3's dump and rebuild (slow at 10x).
+# --growth runs the standard library and the 10x one back to back (in DIR/1x
+# and DIR/10x of --work DIR, without sqlite3) and reports how much each step
+# grew: the goal is at most 11x the time for ten times the data, and under
+# 50 MB of peak memory at both sizes.
 # Build first (Release for real figures): cmake --build BUILD_DIR --target gv-genlib gigvault-cli
 set -euo pipefail
 BUILD=${1:-build}
@@ -16,8 +20,10 @@ shift || true
 SCALE=1
 WORKDIR=
 NOSQLITE=
+GROWTH=
 while [ $# -gt 0 ]; do
     case "$1" in
+    --growth) GROWTH=1; shift ;;
     --scale) SCALE=$2; shift 2 ;;
     --10x) SCALE=10; shift ;;
     --work) WORKDIR=$2; shift 2 ;;
@@ -26,6 +32,22 @@ while [ $# -gt 0 ]; do
     esac
 done
 OPTS=("$@")
+if [ -n "$GROWTH" ]; then
+    [ -n "$WORKDIR" ] || { echo "--growth needs --work DIR" >&2; exit 2; }
+    "$0" "$BUILD" --scale 1 --work "$WORKDIR/1x" --no-sqlite
+    "$0" "$BUILD" --10x --work "$WORKDIR/10x" --no-sqlite
+    echo "growth from 1x to 10x (limit 11x; peak memory limit 50 MB):"
+    for step in export import reimport; do
+        read -r w1 m1 u1 s1 <"$WORKDIR/1x/$step.t"
+        read -r w10 m10 u10 s10 <"$WORKDIR/10x/$step.t"
+        awk -v n="$step" -v w1="$w1" -v w10="$w10" -v c1="$u1 $s1" -v c10="$u10 $s10" \
+            -v m1="$m1" -v m10="$m10" 'BEGIN {
+            split(c1, a, " "); split(c10, b, " "); c1 = a[1] + a[2]; c10 = b[1] + b[2]
+            printf "%-10s wall %6.2f -> %7.2f s (%5.2fx)   cpu %6.2f -> %7.2f s (%5.2fx)   peak %d / %d MB\n",
+                n, w1, w10, w10 / w1, c1, c10, c10 / c1, m1 / 1024, m10 / 1024 }'
+    done
+    exit 0
+fi
 [ ${#OPTS[@]} -eq 0 ] && OPTS=(--seed 1 --concerts $((10000 * SCALE)) --songs $((1500 * SCALE))
     --live $((100000 * SCALE)) --recordings $((8000 * SCALE)) --tracks $((120000 * SCALE)))
 GENLIB=$BUILD/bench/gv-genlib

@@ -1,6 +1,10 @@
 #include "exchange/Export.h"
 
-#include <unordered_map>
+#include "exchange/RecordSpool.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace gv {
@@ -25,10 +29,9 @@ const char* const kSectionQuery[kSectionCount] = {
     "FROM (Lyrics LEFT JOIN Dates ON Lyrics.[ID Date] = Dates.[ID date]) "
     "LEFT JOIN Songs ON Lyrics.[ID Song] = Songs.[ID song] "
     "ORDER BY Songs.[Song Title], Songs.[ID song], Dates.DateID, Dates.[ID date], Lyrics.[ID lds]",
-    // One row per concert with at least one set-list row that can be written.
-    "SELECT d.DateID, d.Details, d.[ID date] FROM Dates d WHERE EXISTS (SELECT 1 FROM Live l "
-    "JOIN Songs s ON l.[ID song] = s.[ID song] WHERE l.[ID date] = d.[ID date]) ORDER BY d.DateID, "
-    "d.[ID date]",
+    // Every concert; those without a set-list row that can be written are
+    // passed over (the count comes from the set lists read beforehand).
+    "SELECT DateID, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]",
     "SELECT Title, Notes FROM Info ORDER BY Title, [ID info]",
     "SELECT Dates.DateID, Dates.Details, Stagetalk.Stagetalk FROM Stagetalk "
     "JOIN Dates ON Stagetalk.[ID Date] = Dates.[ID date] ORDER BY Dates.DateID, Dates.[ID date], "
@@ -65,23 +68,145 @@ std::string countSql(const char* query) {
     return "SELECT COUNT(*) FROM (" + q.substr(0, q.rfind(" ORDER BY ")) + ")";
 }
 
+// Song titles by song key, packed in one block: export looks one up for
+// every set-list row and track. Keys are found through a table indexed by
+// the key when they are dense (as counters are), else by binary search.
+class SongTitles {
+public:
+    void load(Database& db) {
+        Statement s = db.prepare("SELECT [ID song], [Song Title] FROM Songs ORDER BY [ID song]");
+        while (s.step()) {
+            ids_.push_back(s.getInt(0));
+            starts_.push_back(text_.size());
+            text_ += s.getText(1);
+        }
+        starts_.push_back(text_.size());
+        if (!ids_.empty() && ids_.front() >= 0 &&
+            ids_.back() < 8 * static_cast<int64_t>(ids_.size()) + 4096) {
+            slots_.assign(static_cast<size_t>(ids_.back()) + 1, 0);
+            for (size_t i = 0; i < ids_.size(); ++i)
+                slots_[static_cast<size_t>(ids_[i])] = static_cast<uint32_t>(i + 1);
+        }
+    }
+    // The title of the song with key `id`; nothing for a song the library lacks.
+    std::optional<std::string_view> find(const Value& id) const {
+        if (!id.isInt()) return std::nullopt;
+        int64_t key = id.toInt();
+        size_t i;
+        if (!slots_.empty()) {
+            if (key < 0 || key >= static_cast<int64_t>(slots_.size()) ||
+                slots_[static_cast<size_t>(key)] == 0)
+                return std::nullopt;
+            i = slots_[static_cast<size_t>(key)] - 1;
+        } else {
+            auto it = std::lower_bound(ids_.begin(), ids_.end(), key);
+            if (it == ids_.end() || *it != key) return std::nullopt;
+            i = static_cast<size_t>(it - ids_.begin());
+        }
+        return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+    }
+
+private:
+    std::vector<int64_t> ids_;
+    std::vector<size_t> starts_;
+    std::vector<uint32_t> slots_; // key -> position + 1, 0 for none
+    std::string text_;
+};
+
+// The lines of records written ahead (see RecordSpool), replayed into the
+// update file in the order its section asks.
+class Spool {
+public:
+    void bare(std::string_view line) { putText('B', line); }
+    void count(int64_t n) {
+        buf_.putChar('C');
+        buf_.putInt(n);
+    }
+    void text(std::string_view value) { putText('T', value); }
+    void stored(const Value& v) {
+        buf_.putChar('V');
+        buf_.putValue(v);
+    }
+    // Ends the record of `key`; keys come in ascending order.
+    void end(int64_t key) {
+        spool_.append(key, buf_.bytes);
+        buf_.clear();
+    }
+    bool has(int64_t key) const { return spool_.has(key); }
+
+    // Writes the record of `key` into `w`; false when there is none.
+    bool replay(int64_t key, UpdateWriter& w) {
+        buf_.clear();
+        if (!spool_.read(key, buf_.bytes)) return false;
+        while (!buf_.done()) {
+            switch (buf_.takeChar()) {
+            case 'B':
+                w.bare(buf_.takeText());
+                break;
+            case 'C':
+                w.count(buf_.takeInt());
+                break;
+            case 'T':
+                w.text(buf_.takeText());
+                break;
+            default:
+                w.stored(buf_.takeValue());
+                break;
+            }
+        }
+        buf_.clear();
+        return true;
+    }
+
+private:
+    void putText(char op, std::string_view t) {
+        buf_.putChar(op);
+        buf_.putText(t);
+    }
+
+    RecordSpool spool_;
+    RecordBytes buf_;
+};
+
 struct TrackRow {
-    std::string title;
+    std::string_view title;
     Value track;
     std::string medley, tt, notes;
 };
+
+// A track block ("<t>", the count, then each track) into the update file
+// or a spool.
+template <typename Out> void writeTracks(Out& out, const std::vector<TrackRow>& rows) {
+    if (rows.empty()) return;
+    out.bare(kMarkTrack);
+    out.count(static_cast<int64_t>(rows.size()));
+    for (const auto& t : rows) {
+        out.bare(kMarkTrack);
+        out.text(t.title);
+        out.stored(t.track);
+        out.text(t.medley);
+        out.text(t.tt);
+        out.text(t.notes);
+    }
+}
 
 class Exporter {
 public:
     Exporter(Database& db, UpdateWriter& w, const ExportHost& host) : db_(db), w_(w), host_(host) {}
 
     bool run(std::array<int, kSectionCount>& counts) {
-        loadSongTitles();
+        titles_.load(db_);
         for (int i = 0; i < kSectionCount; ++i) {
             Section s = sectionAt(i);
             if (host_.status) host_.status(kStatusTexts[i]);
             w_.header(s);
-            int n = static_cast<int>(db_.scalar(countSql(kSectionQuery[i])).toInt());
+            int n = 0;
+            if (s == Section::Live)
+                n = spoolSetLists();
+            else {
+                if (s == Section::Recordings) spoolRecordingBlocks();
+                n = static_cast<int>(db_.scalar(countSql(kSectionQuery[i])).toInt());
+            }
             max_ = n > 0 ? n : 1;
             if (host_.progress) host_.progress(1, max_);
             w_.count(n);
@@ -89,11 +214,12 @@ public:
             Statement q = db_.prepare(kSectionQuery[i]);
             int row = 0;
             while (!cancelled() && q.step()) {
-                writeRecord(s, q);
+                if (!writeRecord(s, q)) continue;
                 ++row;
                 if (host_.progress) host_.progress(row, max_);
                 if (w_.failed()) return true;
             }
+            spool_.reset();
             if (cancelled_) return false;
         }
         return true;
@@ -105,7 +231,8 @@ private:
         return cancelled_;
     }
 
-    void writeRecord(Section s, Statement& q) {
+    // False for a row that gives no record (a concert without a set list).
+    bool writeRecord(Section s, Statement& q) {
         switch (s) {
         case Section::Dates:
             w_.dateLine(q.value(5), q.value(0), q.value(1), q.value(2));
@@ -129,8 +256,7 @@ private:
             w_.text(q.getText(3));
             break;
         case Section::Live:
-            liveRecord(q);
-            break;
+            return liveRecord(q);
         case Section::Info:
             w_.text(q.getText(0));
             w_.text(q.getText(1));
@@ -168,46 +294,50 @@ private:
             recordingRecord(q);
             break;
         }
+        return true;
     }
 
-    // A concert's set list through the Live index by concert: its rows lie
-    // together, and the few of them sort in memory (one query over all set
-    // lists would sort the whole table).
-    void liveRecord(Statement& q) {
-        if (!live_)
-            live_.emplace(db_.prepare(
-                "SELECT [Concert no], [Medley no], Notes, [ID song] FROM Live WHERE [ID date] = ? "
-                "ORDER BY [Concert no], [Medley no], [ID live]"));
+    // Every set list, concert by concert in key order: its rows (of songs
+    // the library has) counted and in set-list order. Returns how many
+    // concerts of the library have one.
+    int spoolSetLists() {
+        spool_.emplace();
+        Statement r =
+            db_.prepare("SELECT [ID date], [Concert no], [Medley no], Notes, [ID song] FROM Live "
+                        "WHERE typeof([ID date]) = 'integer' "
+                        "ORDER BY [ID date], [Concert no], [Medley no], [ID live]");
+        bool more = r.step();
+        while (more) {
+            int64_t date = r.getInt(0);
+            rows_.clear();
+            for (; more && r.getInt(0) == date; more = r.step())
+                if (auto title = titles_.find(r.value(4)))
+                    rows_.push_back({*title, r.value(1), r.getText(2), {}, r.getText(3)});
+            if (rows_.empty()) continue;
+            spool_->count(static_cast<int64_t>(rows_.size()));
+            for (const auto& row : rows_) {
+                spool_->stored(row.track);
+                spool_->text(row.medley);
+                spool_->text(row.notes);
+                spool_->text(row.title);
+            }
+            spool_->end(date);
+        }
+        int n = 0;
+        Statement d = db_.prepare("SELECT [ID date] FROM Dates");
+        while (d.step())
+            if (spool_->has(d.getInt(0))) ++n;
+        return n;
+    }
+
+    bool liveRecord(Statement& q) {
+        int64_t date = q.getInt(2);
+        if (!spool_->has(date)) return false;
         w_.text(kMarkDate);
         w_.stored(q.value(0));
         w_.text(q.getText(1));
-        Statement& r = *live_;
-        r.reset();
-        r.bind(1, q.value(2));
-        rows_.clear();
-        while (r.step()) {
-            const std::string* title = songTitle(r.value(3));
-            if (title) rows_.push_back({*title, r.value(0), r.getText(1), {}, r.getText(2)});
-        }
-        w_.count(static_cast<int64_t>(rows_.size()));
-        for (const auto& row : rows_) {
-            w_.stored(row.track);
-            w_.text(row.medley);
-            w_.text(row.notes);
-            w_.text(row.title);
-        }
-    }
-
-    const std::string* songTitle(const Value& id) {
-        if (id.isNull()) return nullptr;
-        auto it = titles_.find(id.toInt());
-        return it == titles_.end() ? nullptr : &it->second;
-    }
-
-    void loadSongTitles() {
-        Statement s = db_.prepare("SELECT [ID song], [Song Title] FROM Songs");
-        while (s.step())
-            titles_[s.getInt(0)] = s.getText(1);
+        spool_->replay(date, w_);
+        return true;
     }
 
     void mp3Record(Statement& q) {
@@ -231,54 +361,82 @@ private:
         r.reset();
         r.bind(1, q.value(9));
         r.bind(2, q.value(10));
-        rows_.clear();
+        std::vector<std::pair<std::string, std::string>> files;
         while (r.step())
-            rows_.push_back({r.getText(0), {}, r.getText(1), {}, {}});
-        w_.count(static_cast<int64_t>(rows_.size()));
-        for (const auto& row : rows_) {
-            w_.text(row.title);
-            w_.text(row.medley);
+            files.emplace_back(r.getText(0), r.getText(1));
+        w_.count(static_cast<int64_t>(files.size()));
+        for (const auto& [title, name] : files) {
+            w_.text(title);
+            w_.text(name);
         }
     }
 
-    void trackBlock() {
-        if (rows_.empty()) return;
-        w_.bare(kMarkTrack);
-        w_.count(static_cast<int64_t>(rows_.size()));
-        for (const auto& t : rows_) {
-            w_.bare(kMarkTrack);
-            w_.text(t.title);
-            w_.stored(t.track);
-            w_.text(t.medley);
-            w_.text(t.tt);
-            w_.text(t.notes);
+    // The block after each recording's head, recording by recording in key
+    // order: its concerts ("<c>", the count, then each concert with the
+    // tracks linked to it) or, without concerts, its tracks.
+    void spoolRecordingBlocks() {
+        spool_.emplace();
+        Statement c = db_.prepare(
+            "SELECT rd.[ID rec], Dates.DateID, Dates.Details, Dates.[ID date] FROM [Rec-Dates] rd "
+            "JOIN Dates ON rd.[ID date] = Dates.[ID date] WHERE typeof(rd.[ID rec]) = 'integer' "
+            "ORDER BY rd.[ID rec], Dates.DateID, Dates.[ID date]");
+        // each track with the concert it is linked to (a track linked to
+        // two comes twice, one not linked once with none)
+        Statement t =
+            db_.prepare("SELECT rs.[ID rec], rs.[ID song], rs.Track, rs.Medley, rs.TT, rs.Notes, "
+                        "rds.[ID date], rs.[ID rs] FROM [Rec-Song] rs "
+                        "LEFT JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+                        "WHERE typeof(rs.[ID rec]) = 'integer' "
+                        "ORDER BY rs.[ID rec], rs.Track, rs.Medley, rs.[ID rs]");
+        struct Concert {
+            Value dateId;
+            std::string details;
+            Value idDate;
+        };
+        struct Track {
+            TrackRow row;
+            Value idDate;
+            int64_t id;
+        };
+        std::vector<Concert> concerts;
+        std::vector<Track> tracks;
+        bool moreC = c.step(), moreT = t.step();
+        while (moreC || moreT) {
+            int64_t rec =
+                !moreT || (moreC && c.getInt(0) < t.getInt(0)) ? c.getInt(0) : t.getInt(0);
+            concerts.clear();
+            for (; moreC && c.getInt(0) == rec; moreC = c.step())
+                concerts.push_back({c.value(1), c.getText(2), c.value(3)});
+            tracks.clear();
+            for (; moreT && t.getInt(0) == rec; moreT = t.step())
+                if (auto title = titles_.find(t.value(1)))
+                    tracks.push_back(
+                        {{*title, t.value(2), t.getText(3), t.getText(4), t.getText(5)},
+                         t.value(6),
+                         t.getInt(7)});
+            if (!concerts.empty()) {
+                spool_->bare(kMarkConcert);
+                spool_->count(static_cast<int64_t>(concerts.size()));
+                for (const auto& con : concerts) {
+                    spool_->bare(kMarkConcert);
+                    spool_->stored(con.dateId);
+                    spool_->text(con.details);
+                    rows_.clear();
+                    for (const auto& tr : tracks)
+                        if (tr.idDate == con.idDate) rows_.push_back(tr.row);
+                    writeTracks(*spool_, rows_);
+                }
+            } else {
+                rows_.clear();
+                for (size_t k = 0; k < tracks.size(); ++k)
+                    if (k == 0 || tracks[k].id != tracks[k - 1].id) rows_.push_back(tracks[k].row);
+                writeTracks(*spool_, rows_);
+            }
+            spool_->end(rec);
         }
     }
-
-    struct LinkedTrack {
-        TrackRow row;
-        Value idDate;
-    };
 
     void recordingRecord(Statement& q) {
-        if (!concerts_) {
-            concerts_.emplace(
-                db_.prepare("SELECT Dates.DateID, Dates.Details, Dates.[ID date] FROM [Rec-Dates] "
-                            "JOIN Dates ON [Rec-Dates].[ID date] = Dates.[ID date] WHERE "
-                            "[Rec-Dates].[ID rec] = ? "
-                            "ORDER BY Dates.DateID, Dates.[ID date]"));
-            // the recording's tracks with the concert each is linked to, in
-            // track order; each concert takes its own from them
-            linked_.emplace(db_.prepare(
-                "SELECT rs.[ID song], rs.Track, rs.Medley, rs.TT, rs.Notes, rds.[ID date] FROM "
-                "[Rec-Song] rs "
-                "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] WHERE rs.[ID rec] = ? "
-                "ORDER BY rs.Track, rs.Medley, rs.[ID rs]"));
-            tracks_.emplace(
-                db_.prepare("SELECT [ID song], Track, Medley, TT, Notes FROM [Rec-Song] "
-                            "WHERE [ID rec] = ? ORDER BY Track, Medley, [ID rs]"));
-        }
-        Value idRec = q.value(10);
         w_.bare(kMarkRecording);
         w_.text(q.getText(2));
         w_.storedLine({q.value(0), q.value(1)});
@@ -289,49 +447,7 @@ private:
         w_.text(q.getText(7)); // Issue
         w_.text(q.getText(9)); // Quality
         w_.text(q.getText(8)); // Notes
-
-        Statement& c = *concerts_;
-        c.reset();
-        c.bind(1, idRec);
-        struct Concert {
-            Value dateId;
-            std::string details;
-            Value idDate;
-        };
-        std::vector<Concert> concerts;
-        while (c.step())
-            concerts.push_back({c.value(0), c.getText(1), c.value(2)});
-        if (!concerts.empty()) {
-            Statement& l = *linked_;
-            l.reset();
-            l.bind(1, idRec);
-            std::vector<LinkedTrack> linked;
-            while (l.step())
-                if (const std::string* title = songTitle(l.value(0)))
-                    linked.push_back(
-                        {{*title, l.value(1), l.getText(2), l.getText(3), l.getText(4)},
-                         l.value(5)});
-            w_.bare(kMarkConcert);
-            w_.count(static_cast<int64_t>(concerts.size()));
-            for (const auto& con : concerts) {
-                w_.bare(kMarkConcert);
-                w_.stored(con.dateId);
-                w_.text(con.details);
-                rows_.clear();
-                for (const auto& t : linked)
-                    if (t.idDate == con.idDate) rows_.push_back(t.row);
-                trackBlock();
-            }
-            return;
-        }
-        Statement& t = *tracks_;
-        t.reset();
-        t.bind(1, idRec);
-        rows_.clear();
-        while (t.step())
-            if (const std::string* title = songTitle(t.value(0)))
-                rows_.push_back({*title, t.value(1), t.getText(2), t.getText(3), t.getText(4)});
-        trackBlock();
+        spool_->replay(q.getInt(10), w_);
     }
 
     Database& db_;
@@ -339,9 +455,10 @@ private:
     const ExportHost& host_;
     int max_ = 1;
     bool cancelled_ = false;
-    std::optional<Statement> live_, mp3_, concerts_, linked_, tracks_;
+    std::optional<Statement> mp3_;
+    std::optional<Spool> spool_;
     std::vector<TrackRow> rows_;
-    std::unordered_map<int64_t, std::string> titles_;
+    SongTitles titles_;
 };
 
 } // namespace
@@ -388,6 +505,11 @@ ExportResult ExportLibrary(const std::string& libraryPath, const std::string& fi
         if (host.status) host.status("");
         result.status = Status::failure("Database error while exporting: " + std::string(e.what()),
                                         "Export failed!", e.code());
+        return result;
+    } catch (const std::runtime_error& e) {
+        w.abandon();
+        if (host.status) host.status("");
+        result.status = Status::failure(e.what(), "Export failed!", dberr::Other);
         return result;
     }
     if (host.status) host.status("");

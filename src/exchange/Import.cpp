@@ -173,7 +173,24 @@ int64_t Importer::firstId(Statement& s) {
     return id;
 }
 
+Value Importer::dataVersion() {
+    Statement& s = cached(versionQ_, "PRAGMA data_version");
+    Value v = s.step() ? s.value(0) : Value();
+    s.reset();
+    return v;
+}
+
 int64_t Importer::findSong(const std::string& title) {
+    // A title comes again and again (a song on many recordings): the keys
+    // found are kept while no other connection writes. The import adds
+    // songs but never renames or deletes one, and a song added later has a
+    // higher key, so a key found stays the first of its title.
+    Value version = dataVersion();
+    if (version != songIdsVersion_) {
+        songIds_.clear();
+        songIdsVersion_ = version;
+    }
+    if (auto it = songIds_.find(title); it != songIds_.end()) return it->second;
     Statement& s = cached(
         songQ_, "SELECT [ID song] FROM Songs WHERE [Song Title] = ? ORDER BY [ID song] LIMIT 1");
     s.bind(1, title);
@@ -183,6 +200,7 @@ int64_t Importer::findSong(const std::string& title) {
         s.bind(1, EscapeApostrophes(title));
         id = firstId(s);
     }
+    if (id >= 0) songIds_.emplace(title, id);
     return id;
 }
 
@@ -352,6 +370,7 @@ Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
 
 Importer::RecordWrite::~RecordWrite() {
     if (done_) return;
+    imp_.songIds_.clear(); // a song the record added may be among them
     try {
         imp_.exec("ROLLBACK TO record");
         imp_.exec("RELEASE record");
@@ -374,6 +393,7 @@ void Importer::flush() {
             if (st.known && st.empty) st.lastRowid = maxRowid(*this, st.table);
         exec("COMMIT");
     } catch (const DbError& e) {
+        songIds_.clear(); // songs the batch added are gone
         try {
             exec("ROLLBACK");
         } catch (const DbError&) {

@@ -233,6 +233,9 @@ public:
     // of its own.
     void tell(const ImportMessage& m);
 
+    // Changes whenever another connection has written to the library.
+    Value dataVersion();
+
 private:
     Statement& cached(std::unique_ptr<Statement>& s, const char* sql);
     int64_t firstId(Statement& s);
@@ -264,7 +267,9 @@ private:
     bool stopped_ = false;
     bool inBatch_ = false;
     std::chrono::steady_clock::time_point batchStart_;
-    std::unique_ptr<Statement> songQ_, concertQ_, infoQ_;
+    std::unique_ptr<Statement> songQ_, concertQ_, infoQ_, versionQ_;
+    std::unordered_map<std::string, int64_t> songIds_; // titles found (see findSong)
+    Value songIdsVersion_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

@@ -2,8 +2,11 @@
 // tracks. A missing recording is offered whole; one already present has its
 // empty fields, concert links and track details offered for filling.
 #include "exchange/ImportContext.h"
+#include "exchange/RecordSpool.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 namespace gv::importer {
 
@@ -30,9 +33,191 @@ struct FileTrack {
     Value trackV;
 };
 
+// A library track as the comparison of an existing recording reads it.
+struct LibTrack {
+    int64_t rs = 0;
+    Value song, track;
+    std::string medley;
+    bool hasTT = false, hasNotes = false;
+    std::vector<int64_t> dates; // the concerts it is linked to
+};
+
+// What the import reads of a recording the library has: its concert rows
+// and its tracks in track order, each with its concert links.
+struct LibRecording {
+    bool linked = false; // has a concert row at all
+    std::vector<int64_t> dates;
+    std::vector<LibTrack> tracks;
+
+    bool hasDate(int64_t date) const {
+        return std::find(dates.begin(), dates.end(), date) != dates.end();
+    }
+    bool hasTrackLinkedTo(int64_t date) const {
+        return std::any_of(tracks.begin(), tracks.end(), [&](const LibTrack& t) {
+            return std::find(t.dates.begin(), t.dates.end(), date) != t.dates.end();
+        });
+    }
+    // The first track of the song in track order.
+    const LibTrack* firstOf(int64_t song) const {
+        for (const auto& t : tracks)
+            if (t.song.isInt() && t.song.toInt() == song) return &t;
+        return nullptr;
+    }
+};
+
+// The concert rows and tracks of the library's recordings. A big import
+// reads those of every recording ahead, in one pass in key order, into a
+// spool: the file comes in title order, and looking them up recording by
+// recording in that order reads the pages of the track tables again and
+// again once they outgrow the page cache. What the spool holds is used only
+// while it is still true: a recording this import has written to, one added
+// since, and every one after another connection has written, are read from
+// the library.
+class LibraryRecordings {
+public:
+    explicit LibraryRecordings(Importer& imp) : imp_(imp) {}
+
+    void readAhead() {
+        try {
+            auto spool = std::make_unique<RecordSpool>();
+            Statement d = imp_.db.prepare(datesSql("typeof(rd.[ID rec]) = 'integer'"));
+            Statement t = imp_.db.prepare(tracksSql("typeof(rs.[ID rec]) = 'integer'"));
+            bool moreD = d.step(), moreT = t.step();
+            RecordBytes bytes;
+            while (moreD || moreT) {
+                int64_t rec =
+                    !moreT || (moreD && d.getInt(0) < t.getInt(0)) ? d.getInt(0) : t.getInt(0);
+                current_ = {};
+                for (; moreD && d.getInt(0) == rec; moreD = d.step())
+                    addDate(d);
+                for (; moreT && t.getInt(0) == rec; moreT = t.step())
+                    addTrack(t);
+                bytes.clear();
+                encode(current_, bytes);
+                spool->append(rec, bytes.bytes);
+            }
+            lastRec_ = imp_.scalar("SELECT MAX(rowid) FROM Recordings").toInt(0);
+            version_ = imp_.dataVersion();
+            spool_ = std::move(spool);
+        } catch (const std::runtime_error&) {
+            spool_.reset(); // look each recording up in the library instead
+        }
+        currentRec_ = -1;
+    }
+
+    // The rows of recording `rec` as the library holds them now.
+    const LibRecording& get(int64_t rec) {
+        if (rec == currentRec_) return current_;
+        current_ = {};
+        currentRec_ = rec;
+        if (spool_ && rec <= lastRec_ && !changed_.count(rec)) {
+            if (imp_.dataVersion() != version_) {
+                spool_.reset(); // another connection has written
+            } else {
+                try {
+                    RecordBytes bytes;
+                    if (spool_->read(rec, bytes.bytes)) decode(bytes, current_);
+                    return current_;
+                } catch (const std::runtime_error&) {
+                    spool_.reset();
+                }
+            }
+        }
+        Statement& d = imp_.prep(datesSql("rd.[ID rec] = ?1"), rec);
+        while (d.step())
+            addDate(d);
+        d.reset();
+        Statement& t = imp_.prep(tracksSql("rs.[ID rec] = ?1"), rec);
+        while (t.step())
+            addTrack(t);
+        t.reset();
+        return current_;
+    }
+
+    // This import wrote to recording `rec`.
+    void changed(int64_t rec) {
+        if (spool_) changed_.insert(rec);
+        if (rec == currentRec_) currentRec_ = -1;
+    }
+
+private:
+    static std::string datesSql(const char* where) {
+        return std::string("SELECT rd.[ID rec], rd.[ID date] FROM [Rec-Dates] rd WHERE ") + where +
+               " ORDER BY rd.[ID rec]";
+    }
+    static std::string tracksSql(const char* where) {
+        return std::string(
+                   "SELECT rs.[ID rec], rs.[ID rs], rs.[ID song], rs.Track, IFNULL(rs.Medley, ''), "
+                   "IFNULL(rs.TT, '') <> '', IFNULL(rs.Notes, '') <> '', rds.[ID date] "
+                   "FROM [Rec-Song] rs LEFT JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+                   "WHERE ") +
+               where + " ORDER BY rs.[ID rec], rs.Track, rs.Medley, rs.[ID rs]";
+    }
+    void addDate(Statement& d) {
+        current_.linked = true;
+        Value date = d.value(1);
+        if (date.isInt()) current_.dates.push_back(date.toInt());
+    }
+    // A track linked to several concerts comes once per link, one after another.
+    void addTrack(Statement& t) {
+        int64_t rs = t.getInt(1);
+        if (current_.tracks.empty() || current_.tracks.back().rs != rs)
+            current_.tracks.push_back(
+                {rs, t.value(2), t.value(3), t.getText(4), t.getBool(5), t.getBool(6), {}});
+        Value date = t.value(7);
+        if (date.isInt()) current_.tracks.back().dates.push_back(date.toInt());
+    }
+    static void putDates(RecordBytes& b, const std::vector<int64_t>& dates) {
+        b.putInt(static_cast<int64_t>(dates.size()));
+        for (int64_t d : dates)
+            b.putInt(d);
+    }
+    static void takeDates(RecordBytes& b, std::vector<int64_t>& dates) {
+        for (int64_t n = b.takeInt(); n > 0; --n)
+            dates.push_back(b.takeInt());
+    }
+    static void encode(const LibRecording& r, RecordBytes& b) {
+        b.putChar(r.linked ? 'L' : '-');
+        putDates(b, r.dates);
+        b.putInt(static_cast<int64_t>(r.tracks.size()));
+        for (const auto& t : r.tracks) {
+            b.putInt(t.rs);
+            b.putValue(t.song);
+            b.putValue(t.track);
+            b.putText(t.medley);
+            b.putChar(static_cast<char>((t.hasTT ? 1 : 0) | (t.hasNotes ? 2 : 0)));
+            putDates(b, t.dates);
+        }
+    }
+    static void decode(RecordBytes& b, LibRecording& r) {
+        r.linked = b.takeChar() == 'L';
+        takeDates(b, r.dates);
+        r.tracks.resize(static_cast<size_t>(b.takeInt()));
+        for (auto& t : r.tracks) {
+            t.rs = b.takeInt();
+            t.song = b.takeValue();
+            t.track = b.takeValue();
+            t.medley = std::string(b.takeText());
+            char flags = b.takeChar();
+            t.hasTT = flags & 1;
+            t.hasNotes = flags & 2;
+            takeDates(b, t.dates);
+        }
+    }
+
+    Importer& imp_;
+    std::unique_ptr<RecordSpool> spool_;
+    int64_t lastRec_ = 0;
+    Value version_;
+    std::set<int64_t> changed_;
+    LibRecording current_;
+    int64_t currentRec_ = -1;
+};
+
 class RecordingImport {
 public:
-    RecordingImport(Importer& imp, SectionOutcome& out) : imp_(imp), in_(imp.in), out_(out) {}
+    RecordingImport(Importer& imp, SectionOutcome& out)
+        : imp_(imp), in_(imp.in), out_(out), lib_(imp) {}
 
     void run() {
         in_.seek(sectionHeader(Section::Recordings));
@@ -47,6 +232,9 @@ public:
             return; // between records: the section simply ends
         }
         if (s > 1) imp_.log("Skipped forward to Recording no. " + num(s));
+        // a file that holds a good part of the library's recordings
+        int64_t have = imp_.scalar("SELECT COUNT(*) FROM Recordings").toInt(0);
+        if (have > 0 && 4 * static_cast<int64_t>(count - s + 1) >= have) lib_.readAhead();
 
         markRead_ = true;
         int n = s;
@@ -144,6 +332,7 @@ private:
             addRecording(h);
             return;
         }
+        rec_ = rec;
         fillFields(h, rec);
         existingBlock(h, rec);
     }
@@ -242,10 +431,14 @@ private:
     }
 
     // Runs a group of writes that stands on its own (an answered question).
+    // What it writes to the library recording at hand is read back from the
+    // library from then on.
     template <typename F> void write(F&& f) {
         Importer::RecordWrite w(imp_);
         lines_.clear();
+        lib_.changed(rec_);
         f();
+        lib_.changed(rec_);
         w.commit();
         for (const auto& l : lines_)
             imp_.log(l, true);
@@ -294,9 +487,7 @@ private:
         }
     }
 
-    bool hasTracks(int64_t rec) {
-        return imp_.exists("SELECT 1 FROM [Rec-Song] WHERE [ID rec] = ? LIMIT 1", rec);
-    }
+    bool hasTracks(int64_t rec) { return !lib_.get(rec).tracks.empty(); }
 
     void existingBlock(const Head& h, int64_t rec) {
         const std::string& title = h.title.text;
@@ -324,7 +515,7 @@ private:
             return;
         }
         int concerts = blockCount(in_.next());
-        bool linked = imp_.exists("SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? LIMIT 1", rec);
+        bool linked = lib_.get(rec).linked;
         bool cRead = false;
         for (int i = 0; i < concerts && !imp_.stopped(); ++i) {
             if (!cRead) in_.seek(kMarkConcert);
@@ -366,16 +557,11 @@ private:
                 });
                 imp_.added(out_, 1 + k);
             } else {
-                // Both through the recording's own rows, which lie together
-                // (and were just read), not through the concert's, which do not.
-                if (!imp_.exists(
-                        "SELECT 1 FROM [Rec-Dates] WHERE [ID rec] = ? AND +[ID date] = ? LIMIT 1",
-                        rec, date))
+                // Both through the recording's own rows, not through the
+                // concert's.
+                if (!lib_.get(rec).hasDate(date))
                     continue; // only concerts the recording already has are looked at
-                bool hasLinked = imp_.exists(
-                    "SELECT 1 FROM [Rec-Song] rs JOIN [Rec-Date-Song] rds ON rds.[ID rds] = "
-                    "rs.[ID rs] WHERE +rds.[ID date] = ? AND rs.[ID rec] = ? LIMIT 1",
-                    date, rec);
+                bool hasLinked = lib_.get(rec).hasTrackLinkedTo(date);
                 next = nextOrEnd();
                 if (is(next, kMarkTrack)) {
                     next.reset();
@@ -420,25 +606,15 @@ private:
                 imp_.log(num(n_) + "  " + t.song.text + ": not found in Song table!");
                 continue;
             }
-            int64_t rs;
-            std::string libTT, libNotes;
-            {
-                Statement& lib = imp_.prep(
-                    "SELECT [ID rs], Track, IFNULL(Medley, ''), TT, Notes FROM [Rec-Song] "
-                    "WHERE [ID rec] = ? AND +[ID song] = ? ORDER BY Track, Medley, [ID rs] "
-                    "LIMIT 1",
-                    rec, song);
-                if (!lib.step()) continue;
-                bool same = lib.value(1) == t.trackV && equalsNoCase(lib.getText(2), t.medley.text);
-                rs = lib.getInt(0);
-                libTT = lib.getText(3);
-                libNotes = lib.getText(4);
-                lib.reset();
-                if (!same) continue;
-            }
+            // the first library track of the song, in track order
+            const LibTrack* lib = lib_.get(rec).firstOf(song);
+            if (!lib || !(lib->track == t.trackV && equalsNoCase(lib->medley, t.medley.text)))
+                continue;
+            int64_t rs = lib->rs;
+            bool libTT = lib->hasTT, libNotes = lib->hasNotes;
             std::string label = t.track.text + t.medley.text + " " + t.song.text;
             std::string onRec = ", on Recording: " + title + ", Vol " + h.vol.text + "?";
-            if (libTT.empty() && !t.tt.text.empty()) {
+            if (!libTT && !t.tt.text.empty()) {
                 if (imp_.askAdd("Add TT for track #" + label + onRec)) {
                     write([&] {
                         imp_.take(imp_.recordings.setTrackText(rs, TrackText::TT, t.tt.text));
@@ -451,7 +627,7 @@ private:
                              " for track #" + label);
                 }
             }
-            if (libNotes.empty() && !t.notes.text.empty()) {
+            if (!libNotes && !t.notes.text.empty()) {
                 if (imp_.askAdd(notesQuestion + label + onRec)) {
                     write([&] {
                         imp_.take(imp_.recordings.setTrackText(rs, TrackText::Notes, t.notes.text));
@@ -469,6 +645,8 @@ private:
     UpdateReader& in_;
     SectionOutcome& out_;
     int n_ = 0;
+    int64_t rec_ = -1; // the library recording the record is compared with
+    LibraryRecordings lib_;
     bool markRead_ = false; // the next recording's "<r>" has been read
     bool atEnd_ = false;
     std::vector<std::string> lines_; // log lines of writes not yet committed

@@ -294,3 +294,57 @@ TEST(Export, ANullMonthIsWrittenAsAnEmptyText) {
         EXPECT_EQ(readLines(lib.dir.file("u.txt")).at(2), std::string(c.line) + "\r") << c.line;
     }
 }
+
+TEST(Export, SetListsAndRecordingBlocksFollowTheSectionOrderNotTheKeyOrder) {
+    // Keys run against the order the sections are written in (concerts by
+    // DateID, recordings by title). Set-list rows and tracks of songs the
+    // library lacks are left out, and so is a concert left with none; a set
+    // list of a concert the library lacks is neither written nor counted. A
+    // track linked to two concerts comes under each; a recording without
+    // concerts lists each of its tracks once, however many stray links it has.
+    Lib lib;
+    lib.open()->execScript(R"sql(
+INSERT INTO Dates ([ID date], DateID, Details)
+  VALUES (1, 730101, 'B Hall'), (2, 720101, 'A Hall'), (3, 740101, 'C Hall');
+INSERT INTO Songs ([ID song], [Song Title]) VALUES (1, 'One'), (2, 'Two');
+INSERT INTO Live ([ID date], [ID song], [Concert no])
+  VALUES (1, 2, 1), (1, 9, 2), (2, 1, 1), (3, 9, 1), (7, 1, 1);
+INSERT INTO Recordings ([ID rec], Title) VALUES (1, 'Zed'), (2, 'Alpha'), (3, 'Mid');
+INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (1, 1), (1, 2);
+INSERT INTO [Rec-Song] ([ID rs], [ID rec], [ID song], Track)
+  VALUES (1, 1, 1, 1), (2, 1, 2, 2), (3, 1, 9, 3), (4, 1, 1, 4), (5, 2, 2, 1), (6, 2, 1, 2);
+INSERT INTO [Rec-Date-Song] ([ID rds], [ID date])
+  VALUES (1, 1), (1, 2), (2, 2), (3, 1), (5, 1), (5, 3);
+)sql");
+    std::string file = lib.dir.file("Updates.txt");
+    ExportResult r = ExportLibrary(lib.path, file);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(r.counts[static_cast<size_t>(Section::Live)], 2);
+    std::string text = readFile(file);
+    auto section = [&](const std::string& head, const std::string& next) {
+        size_t a = text.find(head);
+        return a == std::string::npos ? std::string() : text.substr(a, text.find(next, a) - a);
+    };
+    EXPECT_EQ(
+        section("[Live]", "[Info]"),
+        crlf({"[Live]", "2", "\"<d>\"", "720101", "\"A Hall\"", "1", "1", "\"\"", "\"\"", "\"One\"",
+              "\"<d>\"", "730101", "\"B Hall\"", "1", "1", "\"\"", "\"\"", "\"Two\"", ""}));
+    const std::string head[] = {"#NULL#,#NULL#", "\"\"", "\"\"", "\"\"",
+                                "\"\"",          "\"\"", "\"\"", "\"\""};
+    auto track = [](const char* song, const char* no) {
+        return crlf({"<t>", song, no, "\"\"", "\"\"", "\"\""});
+    };
+    auto recording = [&](const char* title) {
+        std::string s = crlf({"<r>", title});
+        for (const auto& l : head)
+            s += l + "\r\n";
+        return s;
+    };
+    EXPECT_EQ(section("[Recordings]", "no end"),
+              crlf({"[Recordings]", "3"}) + recording("\"Alpha\"") + crlf({"<t>", "2"}) +
+                  track("\"Two\"", "1") + track("\"One\"", "2") + recording("\"Mid\"") +
+                  recording("\"Zed\"") +
+                  crlf({"<c>", "2", "<c>", "720101", "\"A Hall\"", "<t>", "2"}) +
+                  track("\"One\"", "1") + track("\"Two\"", "2") +
+                  crlf({"<c>", "730101", "\"B Hall\"", "<t>", "1"}) + track("\"One\"", "1"));
+}

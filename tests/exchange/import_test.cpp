@@ -2,6 +2,7 @@
 // files from other collectors that are not what they should be.
 #include "ExchangeTestUtil.h"
 #include "concerts/RecordingFlags.h"
+#include "exchange/Export.h"
 
 // The update-file fixtures below are laid out by hand, several values to a
 // line as a collector reads them.
@@ -573,3 +574,57 @@ TEST(Import, MarksOfLinkedDatesAreRightAfterTheImport) {
     EXPECT_EQ(marks(), afterImport);
 }
 // clang-format on
+
+TEST(Import, TracksReadAheadGiveWayToWhatWasWrittenSince) {
+    // A big re-import reads the library's tracks ahead. What it writes
+    // itself (Rec A's time, before Rec A comes a second time) and what
+    // another connection writes while a question waits are what the later
+    // records are compared with.
+    const char* recordings = R"sql(
+INSERT INTO Songs ([ID song], [Song Title]) VALUES (1, 'Alpha');
+INSERT INTO Recordings ([ID rec], Title, Vol) VALUES (1, 'Rec A', 1), (2, 'Rec B', 1);
+INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (1, 1, 1), (2, 1, 1);
+)sql";
+    Lib source;
+    source.open()->execScript(std::string(recordings) + "UPDATE [Rec-Song] SET TT = '3:00';");
+    std::string file = source.dir.file("Updates.txt");
+    ASSERT_TRUE(ExportLibrary(source.path, file).status.ok);
+    std::string text = readFile(file);
+    size_t head = text.find("[Recordings]\r\n2\r\n"), a = text.find("<r>"),
+           b = text.find("<r>", a + 1);
+    ASSERT_NE(head, std::string::npos);
+    std::string recA = text.substr(a, b - a);
+    text.replace(head, 17, "[Recordings]\r\n3\r\n");
+    writeFile(file, text + recA);
+
+    // written by another connection while the question on Rec A waits: Rec
+    // B's time, nothing, or the song's title
+    struct Case {
+        const char* elsewhere;
+        std::vector<std::string> questions;
+        const char* times;
+    };
+    const std::string askA = "Add TT for track #1 Alpha, on Recording: Rec A, Vol 1?";
+    const std::string askB = "Add TT for track #1 Alpha, on Recording: Rec B, Vol 1?";
+    const Case cases[] = {
+        {"UPDATE [Rec-Song] SET TT = '9:99' WHERE [ID rec] = 2", {askA}, "3:00 9:99"},
+        {nullptr, {askA, askB}, "3:00 3:00"},
+        {"UPDATE Songs SET [Song Title] = 'Gamma'", {askA}, "3:00"}};
+    for (const auto& c : cases) {
+        Lib lib;
+        lib.open()->execScript(recordings);
+        ScriptedHost host;
+        host.rule = [&](const std::string&) {
+            if (c.elsewhere) lib.open()->exec(c.elsewhere);
+            return Answer::Add;
+        };
+        ImportResult r = lib.import(file, host);
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        std::string label = c.elsewhere ? c.elsewhere : "nothing";
+        EXPECT_EQ(host.questions, c.questions) << label;
+        EXPECT_EQ(lib.text("SELECT group_concat(TT, ' ') FROM (SELECT TT FROM [Rec-Song] ORDER BY "
+                           "[ID rec])"),
+                  c.times)
+            << label;
+    }
+}
