@@ -15,28 +15,6 @@ using namespace gv::jet;
 
 namespace {
 
-JetType jetTypeOf(ColType t) {
-    switch (t) {
-    case ColType::Counter:
-        return JetType::Counter;
-    case ColType::Long:
-        return JetType::Long;
-    case ColType::Integer:
-        return JetType::Integer;
-    case ColType::Byte:
-        return JetType::Byte;
-    case ColType::Boolean:
-        return JetType::Boolean;
-    case ColType::Text:
-        return JetType::Text;
-    case ColType::Memo:
-        return JetType::Memo;
-    case ColType::Date:
-        return JetType::DateTime;
-    }
-    return JetType::Binary;
-}
-
 // A library of the current structure with rows made as they are read.
 class GeneratedLibrary : public JetSource {
 public:
@@ -50,7 +28,7 @@ public:
         for (const auto& t : libraryTables()) {
             JetTable def{t.name, {}, rows.count(t.name) ? rows[t.name] : 0};
             for (const auto& c : t.columns)
-                def.columns.push_back({c.name, jetTypeOf(c.type), c.size});
+                def.columns.push_back({c.name, JetTypeOfColumn(c.type), c.size});
             out.push_back(std::move(def));
         }
         return out;
@@ -117,7 +95,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     int64_t read = 0;
-    for (const auto& t : *(*source)->tables())
+    auto tables = (*source)->tables();
+    if (!tables) {
+        std::fprintf(stderr, "%s\n", tables.status().message.c_str());
+        return 1;
+    }
+    for (const auto& t : *tables)
         (void)(*source)->readRows(t, [&](const JetRow&) { ++read; });
     std::printf("nwind.mdb read through libmdb: %lld rows in %.3f s\n",
                 static_cast<long long>(read), secondsSince(t0));

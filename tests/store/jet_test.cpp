@@ -322,28 +322,6 @@ TEST(JetFiles, InPlaceKeepsTheOriginalBeside) {
 
 // ---------------------------------------------------------------- libraries
 
-JetType jetTypeOf(ColType t) {
-    switch (t) {
-    case ColType::Counter:
-        return JetType::Counter;
-    case ColType::Long:
-        return JetType::Long;
-    case ColType::Integer:
-        return JetType::Integer;
-    case ColType::Byte:
-        return JetType::Byte;
-    case ColType::Boolean:
-        return JetType::Boolean;
-    case ColType::Text:
-        return JetType::Text;
-    case ColType::Memo:
-        return JetType::Memo;
-    case ColType::Date:
-        return JetType::DateTime;
-    }
-    return JetType::Binary;
-}
-
 // The value row r of a column holds in the old library.
 Value oldValue(const JetColumn& c, int r) {
     switch (c.type) {
@@ -369,7 +347,7 @@ MemorySource oldLibrary(int rows, const std::string& artist) {
     for (const auto& t : baseTables()) {
         JetTable def{t.name, {}, -1};
         for (const auto& c : t.columns)
-            def.columns.push_back({c.name, jetTypeOf(c.type), c.size});
+            def.columns.push_back({c.name, JetTypeOfColumn(c.type), c.size});
         if (t.name == "Variables") {
             def.columns.push_back({"Db version", JetType::Text, 6});
             def.columns.push_back({"Db updates", JetType::Text, 6});

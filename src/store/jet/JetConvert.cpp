@@ -223,6 +223,28 @@ Result<std::string> convertToWork(JetSource& source, const std::string& target,
 
 } // namespace
 
+JetType JetTypeOfColumn(ColType type) {
+    switch (type) {
+    case ColType::Counter:
+        return JetType::Counter;
+    case ColType::Long:
+        return JetType::Long;
+    case ColType::Integer:
+        return JetType::Integer;
+    case ColType::Byte:
+        return JetType::Byte;
+    case ColType::Boolean:
+        return JetType::Boolean;
+    case ColType::Text:
+        return JetType::Text;
+    case ColType::Memo:
+        return JetType::Memo;
+    case ColType::Date:
+        return JetType::DateTime;
+    }
+    return JetType::Binary;
+}
+
 std::string JetDateText(double jetDay) {
     double whole = std::trunc(jetDay);
     auto days = static_cast<int64_t>(whole);

@@ -51,6 +51,9 @@ struct JetTable {
 using JetRow = std::vector<Value>;
 using JetRowFn = std::function<void(const JetRow&)>;
 
+// The Jet type a column of the house's structure had in the old format.
+JetType JetTypeOfColumn(ColType type);
+
 class JetSource {
 public:
     virtual ~JetSource() = default;
