@@ -2,6 +2,7 @@
 
 #include "app/StatusPanel.h"
 #include "store/Settings.h"
+#include "store/jet/JetConvert.h"
 
 #include <QFontDatabase>
 #include <QMdiArea>
@@ -19,6 +20,7 @@ AppContext::AppContext(DialogService* dialogs, const QString& programDir, QObjec
     if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
     libraries.programDir = dir.toStdString();
     g_context = this;
+    jet::InstallOldFormatReader(); // the scan lists libraries in the old format too
     // A newly current library gets a connection of its own on first use.
     connect(this, &AppContext::libraryOpened, session_, &Session::close);
 }

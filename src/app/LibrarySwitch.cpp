@@ -1,6 +1,7 @@
 #include "app/LibrarySwitch.h"
 
 #include "app/AppContext.h"
+#include "app/OldLibrary.h"
 #include "app/OpenLibraryWindow.h"
 #include "store/Upgrade.h"
 
@@ -32,6 +33,10 @@ void RescanLibraries(AppContext& ctx) {
 }
 
 bool OpenLibrary(AppContext& ctx, int i) {
+    // A library in the old format is converted first, or not opened.
+    if (i >= 0 && i < ctx.libraries.count() &&
+        ctx.libraries.libraries[static_cast<size_t>(i)].oldFormat && !ConvertOldLibrary(ctx, i))
+        return false;
     OpenOutcome out = gv::OpenLibrary(ctx.libraries, i);
     if (!out.opened) {
         showStatus(ctx, out.status, QString::fromUtf8(kCannotOpenTitle));

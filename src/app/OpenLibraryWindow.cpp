@@ -99,8 +99,16 @@ void OpenLibraryWindow::fillList() {
     }
     cmdOK_->setEnabled(true);
     lstLibBox_->setEnabled(true);
-    for (const auto& name : ctx_.libraries.sortedNames())
-        lstLibBox_->addItem(QString::fromStdString(name));
+    // A library in the old format carries a mark; the item keeps its name.
+    for (const auto& name : ctx_.libraries.sortedNames()) {
+        const int i = ctx_.libraries.indexOfName(name);
+        const bool old = ctx_.libraries.libraries[static_cast<size_t>(i)].oldFormat;
+        auto* item = new QListWidgetItem(QString::fromStdString(name) +
+                                         (old ? QString(kOldFormatMark) : QString()));
+        item->setData(Qt::UserRole, QString::fromStdString(name));
+        if (old) item->setToolTip("In the old format: converted when opened");
+        lstLibBox_->addItem(item);
+    }
     lstLibBox_->setCurrentRow(0);
     setStatus(QString());
 }
@@ -119,7 +127,7 @@ void OpenLibraryWindow::toolbarClicked(const QString& key) {
 void OpenLibraryWindow::openSelected() {
     QListWidgetItem* item = lstLibBox_->currentItem();
     if (!item || !lstLibBox_->isEnabled()) return;
-    const int i = ctx_.libraries.indexOfName(item->text().toStdString());
+    const int i = ctx_.libraries.indexOfName(item->data(Qt::UserRole).toString().toStdString());
     if (i < 0) {
         ProgrammingError(ctx_, "Did not match MDBTitle");
         closingByCode_ = true;

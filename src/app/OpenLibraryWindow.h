@@ -13,6 +13,9 @@ namespace gv {
 class AppContext;
 class PanelStatusBar;
 
+// Shown after the name of a library in the old format.
+inline constexpr const char* kOldFormatMark = "  (old format)";
+
 class OpenLibraryWindow : public QDialog {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@ list(FILTER _gv_app_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(gv_app STATIC ${_gv_app_sources} ${CMAKE_CURRENT_LIST_DIR}/help.qrc)
 target_include_directories(gv_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # The picture box follows the picture rules of the concerts core.
-target_link_libraries(gv_app PUBLIC gv_store gv_concerts Qt6::Widgets)
+target_link_libraries(gv_app PUBLIC gv_store gv_jet gv_concerts Qt6::Widgets)
 if(TARGET Qt6::Multimedia)
     target_link_libraries(gv_app PUBLIC Qt6::Multimedia)
     target_compile_definitions(gv_app PUBLIC GV_HAVE_MULTIMEDIA=1)

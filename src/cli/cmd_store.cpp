@@ -19,7 +19,8 @@ int scan(Context& ctx) {
     ScanResult r = ScanLibraries(ctx.programDir);
     for (size_t i = 0; i < r.libraries.size(); ++i)
         ctx.out << (i + 1) << "\t" << listingText(r.libraries[i].name) << "\t"
-                << listingText(r.libraries[i].file) << "\n";
+                << listingText(r.libraries[i].file)
+                << (r.libraries[i].oldFormat ? "\told format" : "") << "\n";
     if (r.errors) ctx.err << kScanErrorsMessage << "\n";
     if (!r.logWritten) {
         ctx.err << "Could not write " << ctx.programDir << kScanLogName << "\n";

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "store/Database.h"
 #include "store/LibraryFiles.h"
+#include "store/jet/JetConvert.h"
 
 #include <algorithm>
 #include <iostream>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     }
     std::string name = args.front();
     args.erase(args.begin());
+    gv::jet::InstallOldFormatReader(); // the scan lists libraries in the old format too
     for (const auto& c : commands()) {
         if (name != c.name) continue;
         Context ctx{gv::ResolveProgramDir(dir), args, std::cout, std::cerr};

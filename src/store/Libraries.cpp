@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/LibraryFiles.h"
+#include "store/OldFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +67,27 @@ std::string errorLine(int code, const std::string& text, const std::string& path
     }
 }
 
+// Lists a file that passed the library rule, or logs why not, as the scan
+// does for every file it could open.
+void takeTitle(ScanResult& r, const std::string& path, const LibraryTitle& title, bool oldFormat) {
+    Result<std::string> name = LibraryNameOf(title, path);
+    if (name) {
+        r.libraries.push_back({path, *name, oldFormat});
+        r.log.push_back("Opened " + path);
+        return;
+    }
+    switch (name.status().code) {
+    case dberr::NoSuchTable: // a foreign database
+    case kNullTitle:         // the model database and unnamed libraries
+        return;
+    case dberr::NoCurrentRecord:
+        r.log.push_back(unknownErrorLine(dberr::NoCurrentRecord, "No current record", path));
+        return;
+    default:
+        r.log.push_back(name.status().message);
+    }
+}
+
 } // namespace
 
 ScanResult ScanLibraries(const std::string& programDir) {
@@ -74,6 +96,19 @@ ScanResult ScanLibraries(const std::string& programDir) {
         if (IsCompactionWorkFile(name)) continue;
         if (static_cast<int>(r.libraries.size()) >= kMaxLibraries) break;
         const std::string path = programDir + name;
+
+        // A library in the old format is read by the Jet reader when one is
+        // installed; otherwise it is an unrecognised file like any other.
+        if (oldFormatTitleReader() && HasJetHeader(path)) {
+            Result<LibraryTitle> title = oldFormatTitleReader()(path);
+            if (!title) {
+                r.log.push_back(errorLine(title.status().code, title.status().message, path));
+                r.errors = true;
+                continue;
+            }
+            takeTitle(r, path, *title, true);
+            continue;
+        }
 
         std::unique_ptr<Database> db;
         try {
@@ -85,19 +120,8 @@ ScanResult ScanLibraries(const std::string& programDir) {
         }
 
         try {
-            auto s = db->prepare("SELECT * FROM Variables");
-            int col = s.columnIndex("Artist");
-            if (col < 0) {
-                r.log.push_back("Title field not present!  " + upperPath(path) +
-                                " not valid library!");
-                continue;
-            }
-            if (!s.step()) throw DbError(dberr::NoCurrentRecord, "No current record");
-            if (s.isNull(col)) continue; // the model database and unnamed libraries
-            r.libraries.push_back({path, s.getText(col)});
-            r.log.push_back("Opened " + path);
+            takeTitle(r, path, ReadLibraryTitle(*db), false);
         } catch (const DbError& e) {
-            if (e.code() == dberr::NoSuchTable) continue; // a foreign database
             r.log.push_back(unknownErrorLine(e.code(), e.what(), path));
         }
     }

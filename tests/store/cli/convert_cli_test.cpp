@@ -1,0 +1,81 @@
+// gigvault-cli convert: old Jet files into libraries, in place or into a
+// new file, and the refusals.
+#include "store/Database.h"
+#include "store/OldFormat.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace gv;
+using test::runCli;
+
+namespace {
+
+const std::string kNwind = std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb";
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(ConvertCli, AnyCopiesAJetDatabaseIntoANewFile) {
+    test::TempDir dir;
+    const std::string out = dir.file("NWIND.MDB");
+    auto r = runCli({"--dir", dir.path(), "convert", kNwind, out, "--any"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("9 tables"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Employees.Photo"), std::string::npos) << r.out; // the note
+    EXPECT_NE(r.out.find("not a library"), std::string::npos) << r.out;
+    EXPECT_EQ(Database::open(out)->scalar("SELECT count(*) FROM Customers").toInt(), 91);
+
+    // The scan passes over the copy: it has no library settings.
+    auto scan = runCli({"--dir", dir.path(), "scan"});
+    EXPECT_EQ(scan.exitCode, 0);
+    EXPECT_EQ(scan.out, "");
+}
+
+TEST(ConvertCli, InPlaceKeepsTheOriginal) {
+    test::TempDir dir;
+    const std::string path = dir.file("OLD.MDB");
+    test::writeFile(path, test::readFile(kNwind));
+    auto r = runCli({"--dir", dir.path(), "convert", path, "--any"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("kept as " + KeptOriginalPath(path)), std::string::npos) << r.out;
+    EXPECT_EQ(test::readFile(KeptOriginalPath(path)), test::readFile(kNwind));
+    EXPECT_EQ(Database::open(path)->scalar("SELECT count(*) FROM Orders").toInt(), 830);
+}
+
+TEST(ConvertCli, RefusalsExitOneAndChangeNothing) {
+    test::TempDir dir;
+    const std::string whole = test::readFile(kNwind);
+    test::writeFile(dir.file("HALF.MDB"), whole.substr(0, whole.size() / 2));
+    test::writeFile(dir.file("NOTES.MDB"), "not a database\n");
+    test::writeFile(dir.file("TAKEN.MDB"), "keep");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"convert", dir.file("NOTES.MDB"), dir.file("A.MDB")}, "is not a Jet database"},
+        {{"convert", dir.file("HALF.MDB"), dir.file("A.MDB"), "--any"}, "is damaged"},
+        {{"convert", dir.file("HALF.MDB")}, "is damaged"},
+        {{"convert", kNwind, dir.file("A.MDB")}, "has no library settings"},
+        {{"convert", kNwind, dir.file("TAKEN.MDB"), "--any"}, "already exists"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--dir", dir.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runCli(args);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(exists(dir.file("A.MDB")));
+    EXPECT_FALSE(exists(KeptOriginalPath(dir.file("HALF.MDB"))));
+    EXPECT_EQ(test::readFile(dir.file("HALF.MDB")), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(test::readFile(dir.file("TAKEN.MDB")), "keep");
+    EXPECT_EQ(runCli({"--dir", dir.path(), "convert"}).exitCode, 2);
+}
+
+} // namespace
