@@ -29,6 +29,8 @@ if ! ls "$dir" 2>/dev/null | grep -iv '^gvmodel\.mdb$' | grep -qi '\.mdb$'; then
         --log "$dir/demo-import-log.txt" >/dev/null || echo "The demo import reported a problem; see $dir/demo-import-log.txt" >&2
     # The demo's MP3 sources show the tiny files of samples/mp3.
     scripts/demo-mp3-base.sh "$dir" || echo "Could not set the demo's MP3 folder" >&2
+    # Some recordings are the collector's own, for the Statistics window.
+    scripts/demo-own.sh "$dir" || echo "Could not mark the demo's own recordings" >&2
     # The demo's pictures go into the new library's picture folder.
     mkdir -p "$dir/Pictures"
     cp -n samples/pictures/* "$dir/Pictures/"

@@ -39,6 +39,7 @@ cli="$BUILD_DIR/src/cli/gigvault-cli"
 "$cli" --dir "$lib" import "Marigold Vance" samples/demo-updates.txt --add-all \
     --log "$work/import-log.txt" >/dev/null
 scripts/demo-mp3-base.sh "$lib"
+scripts/demo-own.sh "$lib"
 mkdir -p "$lib/Pictures"
 cp samples/pictures/* "$lib/Pictures/"
 
