@@ -38,6 +38,8 @@ cli="$BUILD_DIR/src/cli/gigvault-cli"
 "$cli" --dir "$lib" create "Marigold Vance" >/dev/null
 "$cli" --dir "$lib" import "Marigold Vance" samples/demo-updates.txt --add-all \
     --log "$work/import-log.txt" >/dev/null
+"$cli" --dir "$lib" import-setlistfm "Marigold Vance" samples/demo-setlistfm.json --add-all \
+    --log "$work/setlistfm-log.txt" >/dev/null
 scripts/demo-mp3-base.sh "$lib"
 scripts/demo-own.sh "$lib"
 mkdir -p "$lib/Pictures"
