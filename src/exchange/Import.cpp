@@ -540,8 +540,8 @@ Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& lib
         "Invalid log file!");
 }
 
-Status openForImport(const std::string& libraryPath, const ImportOptions& options,
-                     std::unique_ptr<Database>& db, std::FILE*& log) {
+Status openForImport(const std::string& libraryPath, const std::string& source,
+                     const ImportOptions& options, std::unique_ptr<Database>& db, std::FILE*& log) {
     try {
         db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
     } catch (const DbError& e) {
@@ -553,6 +553,14 @@ Status openForImport(const std::string& libraryPath, const ImportOptions& option
         return Status::failure("Cannot create the log file " + options.logPath + ": " +
                                    std::strerror(errno),
                                "Invalid log file!", errno);
+    // The library is copied aside before anything is written, so the import
+    // can be undone; without the copy nothing is imported.
+    if (Status snap = TakeImportSnapshot(*db, source); !snap) {
+        std::fprintf(log, "%s %s\n", snap.title.c_str(), snap.message.c_str());
+        std::fclose(log);
+        log = nullptr;
+        return snap;
+    }
     return Status::success();
 }
 
@@ -585,16 +593,8 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     }
     std::unique_ptr<Database> db;
     std::FILE* log = nullptr;
-    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+    if (Status open = importer::openForImport(libraryPath, updateFile, options, db, log); !open) {
         r.status = open;
-        return r;
-    }
-    // The library is copied aside before anything is written, so the import
-    // can be undone; without the copy nothing is imported.
-    if (Status snap = TakeImportSnapshot(*db, updateFile); !snap) {
-        std::fprintf(log, "%s %s\n", snap.title.c_str(), snap.message.c_str());
-        std::fclose(log);
-        r.status = snap;
         return r;
     }
     // Look-ups jump all over the library: give them a cache that holds its

@@ -275,9 +275,11 @@ private:
 
 // Refuses a log file that is the library.
 Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& libraryPath);
-// Opens the library to import into and creates the log (written anew).
-Status openForImport(const std::string& libraryPath, const ImportOptions& options,
-                     std::unique_ptr<Database>& db, std::FILE*& log);
+// Opens the library to import into, creates the log (written anew) and
+// takes the snapshot that lets the import be undone, naming `source` (the
+// file or files imported) in it. Nothing is open when it fails.
+Status openForImport(const std::string& libraryPath, const std::string& source,
+                     const ImportOptions& options, std::unique_ptr<Database>& db, std::FILE*& log);
 
 // Texts equal for the library: the columns compare without regard to case.
 inline bool emptyText(const Field& f) {

@@ -3,6 +3,7 @@
 #include "concerts/ConcertDate.h"
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
+#include "exchange/ImportSnapshot.h"
 #include "store/Utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -405,7 +406,10 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
     }
     std::unique_ptr<Database> db;
     std::FILE* log = nullptr;
-    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+    std::string source;
+    for (const std::string& f : files)
+        source += (source.empty() ? "" : ", ") + f;
+    if (Status open = importer::openForImport(libraryPath, source, options, db, log); !open) {
         r.status = open;
         return r;
     }
@@ -420,6 +424,7 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
     importer::Importer imp(*db, unused, log, opt, host, session);
     imp.readSection = SetlistMerge(imp, std::move(concerts), std::move(tours));
     r = imp.run();
+    RecordImportEnd(*db); // without it, undoing warns that later work is lost too
     if (std::fclose(log) != 0 || logFailed) r.logFailed = true;
     return r;
 }

@@ -2,6 +2,7 @@
 // library (concerts, songs, set lists, tours), the questions and the files
 // that are not what they should be.
 #include "ExchangeTestUtil.h"
+#include "exchange/ImportSnapshot.h"
 #include "exchange/SetlistFm.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,25 @@ TEST(SetlistFm, TourOfPagesBecomesConcertsTourAndSetListsOnce) {
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates"), 4);
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Live"), 13);
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Tours"), 1);
+}
+
+// A setlist.fm import is undone like an update-file import: the snapshot
+// names its files and putting it back leaves the library as before.
+TEST(SetlistFm, ImportCanBeUndone) {
+    TourLib lib;
+    ScriptedHost host;
+    ASSERT_TRUE(lib.importFiles({kPage, kOne}, host).status);
+    ASSERT_EQ(lib.count("SELECT COUNT(*) FROM Dates"), 4);
+    Result<UndoPlan> plan = PlanUndoImport(lib.path);
+    ASSERT_TRUE(plan) << plan.status().message;
+    EXPECT_EQ(plan->updateFile, kPage + ", " + kOne);
+    EXPECT_TRUE(plan->importEnded);
+    EXPECT_TRUE(plan->changedSince.empty());
+    ASSERT_TRUE(UndoImport(*plan));
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates"), 1);
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Songs"), 1);
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Live"), 0);
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Tours"), 0);
 }
 
 TEST(SetlistFm, ToursShowsAndSetListsAlreadyThere) {
