@@ -1,8 +1,7 @@
 #include "exchange/ui/ImportTab.h"
 
-#include "app/LogView.h"
-
 #include "app/AppContext.h"
+#include "app/LogView.h"
 #include "app/Widgets.h"
 #include "exchange/Export.h"
 #include "exchange/ui/ImportWindow.h"
@@ -438,10 +437,10 @@ Answer ImportTab::ask(const std::string& question, int limitSeconds) {
 
 // After an answer the question and its Add and Skip buttons stay until the
 // import has gone on for a paced moment without asking again (or a section
-// or the import ends):
-// a run of questions then repaints the question box and Pause, not the
-// answer buttons and the focus at every answer. A click in that moment answers nothing, since each
-// question starts without an answer.
+// or the import ends): a run of questions then repaints the question box
+// and Pause, not the answer buttons and the focus at every answer. A click
+// in that moment answers nothing, since each question starts without an
+// answer.
 void ImportTab::settleQuestion() {
     if (!questionOpen_) return;
     questionOpen_ = false;
