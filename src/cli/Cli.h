@@ -58,8 +58,13 @@ bool lockFolder(Context& ctx, const std::string& folder, const std::string& comm
 int failOn(Context& ctx, const Status& s, const std::string& libraryFile = {});
 
 // A name or path for a listing line: tabs, newlines and backslashes escaped
-// as \t, \n and \\ so that one entry stays one line of tab-separated fields.
+// as \t, \n and \\ so that one entry stays one line of tab-separated fields,
+// and every other control character as \xHH (a C1 control as \u00HH), so
+// that a library's text never reaches the terminal as a command to it.
 std::string listingText(const std::string& text);
+// The control characters of `text` escaped as listingText does, except
+// tabs and line breaks, which a format that quotes them (CSV) keeps.
+std::string controlsEscaped(const std::string& text);
 
 // Takes "--name VALUE" out of args; returns true when present.
 bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value);

@@ -280,6 +280,14 @@ int unlinkedCmd(Context& ctx) {
     for (const UnlinkedFile& f : r.files)
         ctx.out << listingText(f.name) << "\n";
     if (!r.status) return failOn(ctx, r.status);
+    // A folder that could not be read would otherwise look like one
+    // without a loose file.
+    const char* kind = ctx.args[0] == "pictures" ? "picture" : "sound";
+    for (const UnreadableFolder& u : r.unreadable)
+        ctx.err << "Could not read the " << kind << " folder " << listingText(u.folder) << ": "
+                << u.reason << "\n";
+    if (r.folders > 0 && r.unreadable.size() == static_cast<size_t>(r.folders))
+        return kExitFailure;
     return kExitOk;
 }
 

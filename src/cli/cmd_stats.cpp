@@ -80,6 +80,11 @@ int statsCmd(Context& ctx) {
         return HistoryTable(*history);
     });
     if (!out) return failOn(ctx, out.status(), lib);
+    // The library's texts reach the terminal with their control characters
+    // escaped: as in every listing for lines, CSV quotes its own.
+    for (auto& row : out->rows)
+        for (auto& field : row)
+            field = csv ? controlsEscaped(field) : listingText(field);
     if (csv) {
         ctx.out << CsvText(*out);
     } else {

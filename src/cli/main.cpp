@@ -4,8 +4,12 @@
 #include "store/jet/JetConvert.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace gv::cli {
 
@@ -84,21 +88,53 @@ int failOn(Context& ctx, const Status& s, const std::string& libraryFile) {
     return kExitFailure;
 }
 
-std::string listingText(const std::string& text) {
+namespace {
+
+// Every control character as a printable escape (\x1b; \u009b for a C1
+// control written in UTF-8), so that no text of a library can drive the
+// terminal. With `listing` tabs, line breaks and backslashes are escaped
+// too (\t, \n, \r, \\); without it they stay for the format to quote.
+std::string escaped(const std::string& text, bool listing) {
+    static const char hex[] = "0123456789abcdef";
     std::string out;
-    for (char c : text) {
-        if (c == '\t')
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool lineBreakOrTab = c == '\t' || c == '\n' || c == '\r';
+        if (listing && c == '\t')
             out += "\\t";
-        else if (c == '\n')
+        else if (listing && c == '\n')
             out += "\\n";
-        else if (c == '\r')
+        else if (listing && c == '\r')
             out += "\\r";
-        else if (c == '\\')
+        else if (listing && c == '\\')
             out += "\\\\";
-        else
-            out += c;
+        else if ((c < 0x20 && !lineBreakOrTab) || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            const auto c1 = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += hex[c1 >> 4];
+            out += hex[c1 & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
     }
     return out;
+}
+
+} // namespace
+
+std::string listingText(const std::string& text) {
+    return escaped(text, true);
+}
+
+std::string controlsEscaped(const std::string& text) {
+    return escaped(text, false);
 }
 
 static void usage(std::ostream& os) {
@@ -109,14 +145,75 @@ static void usage(std::ostream& os) {
           "LIB is a library's display name or the path of its file.\n";
 }
 
+namespace {
+
+// The standard output, buffered, remembering why a write to it failed: the
+// first failure puts the stream in error, so the rest is not attempted.
+class OutputBuffer : public std::streambuf {
+public:
+    OutputBuffer() { setp(buf_, buf_ + sizeof buf_); }
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain() {
+        if (error_) return false;
+        for (const char* p = pbase(); p < pptr();) {
+            ssize_t n = ::write(STDOUT_FILENO, p, static_cast<size_t>(pptr() - p));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = n < 0 ? errno : EIO;
+                return false;
+            }
+            p += n;
+        }
+        setp(buf_, buf_ + sizeof buf_);
+        return true;
+    }
+
+    char buf_[1 << 16];
+    int error_ = 0;
+};
+
+// The exit status once everything printed has reached the output: a full
+// disk, a file size limit or a closed pipe turns success into failure with
+// a message, so that a script never takes a cut listing for a whole one.
+int outputWritten(std::ostream& out, const OutputBuffer& buf, int rc) {
+    out.flush();
+    if (out && !buf.error()) return rc;
+    std::cerr << "gigvault-cli: could not write the output"
+              << (buf.error() ? std::string(": ") + std::strerror(buf.error()) : std::string())
+              << "\n";
+    return rc == kExitOk ? kExitFailure : rc;
+}
+
+} // namespace
+
 } // namespace gv::cli
 
 int main(int argc, char** argv) {
     using namespace gv::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
+    OutputBuffer outBuf;
+    std::ostream out(&outBuf);
+    // As with std::cout: what was printed shows before a message on stderr
+    // or a question read from stdin, and at once on a terminal.
+    std::cerr.tie(&out);
+    std::cin.tie(&out);
+    if (::isatty(STDOUT_FILENO)) out.setf(std::ios::unitbuf);
     if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
-        usage(std::cout);
-        return kExitOk;
+        usage(out);
+        return outputWritten(out, outBuf, kExitOk);
     }
     std::string dir;
     if (!args.empty() && args[0] == "--dir") {
@@ -136,11 +233,11 @@ int main(int argc, char** argv) {
     gv::jet::InstallOldFormatReader(); // the scan lists libraries in the old format too
     for (const auto& c : commands()) {
         if (name != c.name) continue;
-        Context ctx{gv::ResolveProgramDir(dir), args, std::cout, std::cerr};
+        Context ctx{gv::ResolveProgramDir(dir), args, out, std::cerr};
         int rc = c.run(ctx);
         if (rc == kExitUsage)
             std::cerr << "usage: gigvault-cli [--dir DIR] " << c.name << " " << c.usage << "\n";
-        return rc;
+        return outputWritten(out, outBuf, rc);
     }
     std::cerr << "gigvault-cli: unknown command '" << name << "'\n";
     usage(std::cerr);

@@ -6,6 +6,7 @@
 #include "songs/SongAdd.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "store/WriteLock.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,15 +35,18 @@ struct SearchFailure {
     std::string text;
 };
 
-// The folder a library keeps its pictures or sounds in, as it names it.
-std::string folderOf(Database& db, const std::string& library, UnlinkedKind kind) {
-    auto q = db.query(kind == UnlinkedKind::Pictures ? "SELECT PicturePath FROM Variables"
-                                                     : "SELECT SoundPath FROM Variables");
-    if (!q.step()) throw SearchFailure{dberr::NoCurrentRecord, library + ": no settings row"};
-    if (q.isNull(0))
-        throw SearchFailure{94, library + ": Invalid use of Null (no " +
-                                    (kind == UnlinkedKind::Pictures ? "picture" : "sound") +
-                                    " folder set)"};
+// The folder a library keeps its pictures or sounds in, as it names it: a
+// Null folder is the library folder's Pictures/ (Sounds/), as everywhere
+// else. A library without the column fails the search.
+std::string folderOf(Database& db, const LibraryEntry& library, UnlinkedKind kind) {
+    const bool pictures = kind == UnlinkedKind::Pictures;
+    auto q = db.query(pictures ? "SELECT PicturePath FROM Variables"
+                               : "SELECT SoundPath FROM Variables");
+    if (!q.step()) throw SearchFailure{dberr::NoCurrentRecord, library.name + ": no settings row"};
+    if (q.isNull(0)) {
+        LibrarySettings fallback = DefaultLibraryFolders(FolderOfFile(library.file));
+        return pictures ? fallback.pictureDir : fallback.soundDir;
+    }
     return withSlash(NormalisePath(q.getText(0)));
 }
 
@@ -56,6 +60,7 @@ const std::vector<const char*>& referenceQueries(UnlinkedKind kind) {
 struct Folder {
     std::string named;     // as the library names it
     std::string canonical; // the real folder; empty when it does not exist
+    std::string problem;   // why it cannot be read, when it cannot
 };
 
 bool inside(const fs::path& p, const std::vector<Folder>& folders) {
@@ -68,16 +73,19 @@ bool inside(const fs::path& p, const std::vector<Folder>& folders) {
 }
 
 // The files of the folders, in folder order: regular files, and links to
-// regular files that stay inside the listed folders.
-std::vector<UnlinkedFile> listFiles(const std::vector<Folder>& folders) {
+// regular files that stay inside the listed folders. A folder that could
+// not be read (missing, not a folder, no permission) goes to `unreadable`.
+std::vector<UnlinkedFile> listFiles(const std::vector<Folder>& folders,
+                                    std::vector<UnreadableFolder>& unreadable) {
     std::vector<UnlinkedFile> out;
     for (const Folder& f : folders) {
-        if (f.canonical.empty()) continue;
+        if (!f.problem.empty()) {
+            unreadable.push_back({f.named, f.problem});
+            continue;
+        }
         std::error_code ec;
-        for (fs::directory_iterator
-                 it(f.canonical, fs::directory_options::skip_permission_denied, ec),
-             end;
-             !ec && it != end; it.increment(ec)) {
+        fs::directory_iterator it(f.canonical, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
             if (!IsBareFileName(name)) continue;
             std::error_code e2;
@@ -89,6 +97,7 @@ std::vector<UnlinkedFile> listFiles(const std::vector<Folder>& folders) {
             }
             out.push_back({name, f.named});
         }
+        if (ec) unreadable.push_back({f.named, ec.message()});
     }
     return out;
 }
@@ -105,10 +114,15 @@ UnlinkedResult FindUnlinkedFiles(const std::vector<LibraryEntry>& libraries, Unl
         for (const LibraryEntry& lib : libraries) {
             current = lib.name;
             auto db = Database::open(lib.file, Database::Mode::ReadOnly);
-            Folder f{folderOf(*db, lib.name, kind), {}};
+            Folder f{folderOf(*db, lib, kind), {}, {}};
             std::error_code ec;
             fs::path real = fs::canonical(f.named, ec);
-            if (!ec && fs::is_directory(real, ec)) f.canonical = real.string();
+            if (ec)
+                f.problem = ec.message();
+            else if (!fs::is_directory(real, ec))
+                f.problem = ec ? ec.message() : "not a folder";
+            else
+                f.canonical = real.string();
             auto same = [&](const Folder& o) {
                 return f.canonical.empty() ? o.named == f.named : o.canonical == f.canonical;
             };
@@ -120,7 +134,8 @@ UnlinkedResult FindUnlinkedFiles(const std::vector<LibraryEntry>& libraries, Unl
             folders.push_back(std::move(f));
         }
         // 2. The files.
-        std::vector<UnlinkedFile> files = listFiles(folders);
+        std::vector<UnlinkedFile> files = listFiles(folders, r.unreadable);
+        r.folders = static_cast<int>(folders.size());
         if (files.empty()) return r;
         // 3. Every name any library holds, in one set.
         std::unordered_set<std::string> names;

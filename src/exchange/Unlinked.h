@@ -29,12 +29,20 @@ struct UnlinkedFile {
     std::string folder; // the folder it lies in, as the library names it ('/' at the end)
 };
 
+// A folder the search could not read, and why (missing, no permission).
+struct UnreadableFolder {
+    std::string folder; // as the library names it
+    std::string reason;
+};
+
 struct UnlinkedResult {
     // A failure names the library it happened in; `files` then keeps what
     // was listed before it.
     Status status;
     std::vector<UnlinkedFile> files; // sorted by name, case ignored
     int examined = 0;                // files looked at
+    int folders = 0;                 // distinct folders searched
+    std::vector<UnreadableFolder> unreadable; // of those, the ones that could not be read
 };
 
 // Progress over the files examined; a stop request ends the search with
@@ -46,8 +54,11 @@ struct UnlinkedHost {
 
 // Every file in the picture (or sound) folders of `libraries` whose name no
 // row of any of them holds (Covers, DatePic and InfoPic pictures, or
-// Sounds), names compared without regard to case. Each distinct folder is
-// read once; a missing folder contributes nothing; a link pointing out of
+// Sounds), names compared without regard to case. A library whose folder is
+// Null uses the Pictures/ (Sounds/) folder beside its file, as it does
+// everywhere else. Each distinct folder is read once; a missing or
+// unreadable folder contributes nothing and is named in the result's
+// `unreadable`; a link pointing out of
 // the listed folders, or a name that could not be stored as a bare file
 // name, is passed over.
 UnlinkedResult FindUnlinkedFiles(const std::vector<LibraryEntry>& libraries, UnlinkedKind kind,

@@ -1,6 +1,7 @@
 #include "exchange/UpdateFile.h"
 
 #include "store/Utf8.h"
+#include "store/WorkFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -216,28 +217,17 @@ namespace {
 // through an existing name or link (O_EXCL, O_NOFOLLOW), and returns it
 // open for writing with its name in `name`; null with errno set on failure.
 std::FILE* createWorkFile(const std::string& target, std::string& name) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".gvpart-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            name.clear();
-            return nullptr;
-        }
-        std::FILE* f = ::fdopen(fd, "wb");
-        if (!f) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(name.c_str());
-            name.clear();
-            errno = err;
-        }
-        return f;
+    int fd = CreateWorkFile(target, name);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        name.clear();
+        errno = err;
     }
-    name.clear();
-    errno = EEXIST;
-    return nullptr;
+    return f;
 }
 
 } // namespace

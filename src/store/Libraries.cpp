@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/LibraryFiles.h"
 #include "store/OldFormat.h"
+#include "store/WorkFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -126,13 +127,12 @@ ScanResult ScanLibraries(const std::string& programDir) {
         }
     }
 
-    std::ofstream logFile(programDir + kScanLogName, std::ios::trunc);
-    if (logFile) {
-        for (const auto& line : r.log)
-            logFile << line << "\n";
-        logFile.flush();
-    }
-    r.logWritten = static_cast<bool>(logFile);
+    // The log takes its name only when complete, and a link standing in
+    // its place is replaced, never written through.
+    std::string text;
+    for (const auto& line : r.log)
+        text += line + "\n";
+    r.logWritten = ReplaceFileWith(programDir + kScanLogName, text);
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/WorkFile.h"
 #include "store/WriteLock.h"
 
 #include <algorithm>
@@ -41,18 +42,14 @@ bool makeDirs(const std::string& dir) {
     return true;
 }
 
-// Copies `from` to a new file `to`; fails when `to` exists.
-int copyNewFile(const std::string& from, const std::string& to, std::string& err) {
-    int in = ::open(from.c_str(), O_RDONLY);
+// Copies `from` into the new, empty file open as `out` and flushes it to
+// the disk; closes `out`. 0, or the error code with its text in `err`.
+int copyInto(const std::string& from, int out, std::string& err) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         err = std::strerror(errno);
-        return errno == ENOENT ? 53 : 75;
-    }
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (out < 0) {
-        err = std::strerror(errno);
-        int code = errno == EEXIST ? 58 : 75;
-        ::close(in);
+        int code = errno == ENOENT ? 53 : 75;
+        ::close(out);
         return code;
     }
     char buf[1 << 16];
@@ -63,7 +60,7 @@ int copyNewFile(const std::string& from, const std::string& to, std::string& err
             ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
             if (w < 0) {
                 err = std::strerror(errno);
-                code = errno == ENOSPC ? 61 : 75;
+                code = errno == ENOSPC || errno == EFBIG ? 61 : 75;
                 break;
             }
             done += w;
@@ -79,8 +76,10 @@ int copyNewFile(const std::string& from, const std::string& to, std::string& err
         code = 75;
     }
     ::close(in);
-    ::close(out);
-    if (code) ::unlink(to.c_str());
+    if (::close(out) != 0 && !code) {
+        err = std::strerror(errno);
+        code = 75;
+    }
     return code;
 }
 
@@ -177,23 +176,50 @@ Status CreateLibraryFile(const std::string& programDir, const std::string& fileN
             "Not created!", 52);
     const std::string model = programDir + kModelFileName;
     const std::string target = programDir + fileName;
-    std::string err;
-    int code = copyNewFile(model, target, err);
-    if (code == 53)
-        return Status::failure("Model database to copy from does not exist!", "Not created!", 53);
-    if (code)
+    auto notCreated = [](int code, const std::string& err) {
         return Status::failure("Could not copy file, error code: " + std::to_string(code) + " " +
                                    err,
                                "Not created!", code);
+    };
+    if (exists(target)) return notCreated(58, std::strerror(EEXIST));
+    if (::access(model.c_str(), F_OK) != 0 && errno == ENOENT)
+        return Status::failure("Model database to copy from does not exist!", "Not created!", 53);
+    // The copy is made and named under a hidden work name, and takes the
+    // library's name only when complete: a run cut off (killed, a full
+    // disk) leaves no half-made library that the scan would list.
+    std::string work;
+    int out = CreateWorkFile(target, work, true, 0644);
+    if (out < 0) return notCreated(75, std::strerror(errno));
+    auto dropWork = [&] {
+        ::unlink(work.c_str());
+        ::unlink((work + "-journal").c_str());
+    };
+    std::string err;
+    if (int code = copyInto(model, out, err)) {
+        dropWork();
+        if (code == 53)
+            return Status::failure("Model database to copy from does not exist!", "Not created!",
+                                   53);
+        return notCreated(code, err);
+    }
     try {
-        auto db = Database::open(target);
+        auto db = Database::open(work);
         db->exec("UPDATE Variables SET Artist = ?", name);
     } catch (const DbError& e) {
-        ::unlink(target.c_str()); // our own half-made copy
-        return Status::failure("Could not copy file, error code: " + std::to_string(e.code()) +
-                                   " " + e.what(),
-                               "Not created!", e.code());
+        dropWork();
+        return notCreated(e.code(), e.what());
     }
+    if (!FlushToDisk(work)) {
+        int e = errno;
+        dropWork();
+        return notCreated(75, std::strerror(e));
+    }
+    if (!PublishNewFile(work, target)) {
+        int e = errno;
+        dropWork();
+        return notCreated(e == EEXIST ? 58 : 75, std::strerror(e));
+    }
+    FlushToDisk(programDir, true);
     return Status::success();
 }
 

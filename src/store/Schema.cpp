@@ -1,8 +1,13 @@
 #include "store/Schema.h"
 
+#include "store/LibraryFiles.h"
 #include "store/Upgrade.h"
+#include "store/WorkFile.h"
+#include "store/WriteLock.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,11 +211,28 @@ void createTables(Database& db, const std::vector<TableDef>& tables) {
 }
 
 Status WriteModelDatabase(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
+    auto exists = [&] {
         return Status::failure("'" + path + "' already exists.", "Not created!", dberr::Other);
+    };
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return exists();
+    // Written under a hidden name of its own and renamed when complete: a
+    // run cut off leaves no half-made model under the model's name.
+    std::string work;
+    int fd = CreateWorkFile(path, work, true, 0644);
+    if (fd < 0)
+        return Status::failure("Could not write the model database " + path + ": " +
+                                   std::strerror(errno),
+                               "Not created!", dberr::Other);
+    ::close(fd);
+    auto failed = [&](const std::string& why, int code) {
+        ::unlink(work.c_str());
+        ::unlink((work + "-journal").c_str());
+        return Status::failure("Could not write the model database " + path + ": " + why,
+                               "Not created!", code);
+    };
     try {
-        auto db = Database::open(path, Database::Mode::Create);
+        auto db = Database::open(work, Database::Mode::Create);
         Transaction tx(*db);
         createTables(*db, libraryTables());
         db->exec(
@@ -224,10 +246,17 @@ Status WriteModelDatabase(const std::string& path) {
             db->exec("INSERT INTO Status (Status) VALUES (?)", t);
         tx.commit();
     } catch (const DbError& e) {
-        ::unlink(path.c_str());
-        return Status::failure("Could not write the model database " + path + ": " + e.what(),
-                               "Not created!", e.code());
+        return failed(e.what(), e.code());
     }
+    if (!FlushToDisk(work)) return failed(std::strerror(errno), dberr::Other);
+    if (!PublishNewFile(work, path)) {
+        if (errno == EEXIST) {
+            ::unlink(work.c_str());
+            return exists();
+        }
+        return failed(std::strerror(errno), dberr::Other);
+    }
+    FlushToDisk(FolderOfFile(path), true);
     return Status::success();
 }
 

@@ -99,11 +99,15 @@ Status WriteWindowPlacement(Database& db, const std::string& key, const WindowPl
     });
 }
 
-LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir) {
+LibrarySettings DefaultLibraryFolders(const std::string& programDir) {
     std::string dir = programDir;
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
-    LibrarySettings s{dir + "/Pictures/", dir + "/Sounds/"};
+    return {dir + "/Pictures/", dir + "/Sounds/"};
+}
+
+LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir) {
+    LibrarySettings s = DefaultLibraryFolders(programDir);
     if (auto v = ReadLibraryVariables(libraryFile)) {
         if (v->picturePath) s.pictureDir = NormalisePath(*v->picturePath);
         if (v->soundPath) s.soundDir = NormalisePath(*v->soundPath);

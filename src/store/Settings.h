@@ -68,6 +68,10 @@ struct LibrarySettings {
 // A library whose settings cannot be read gets the fall-backs.
 LibrarySettings LoadLibrarySettings(const std::string& libraryFile, const std::string& programDir);
 
+// The folders a library whose PicturePath or SoundPath is Null uses: the
+// library folder's Pictures/ and Sounds/.
+LibrarySettings DefaultLibraryFolders(const std::string& programDir);
+
 // A path from a library or an update file, with '\' separators made '/'.
 std::string NormalisePath(std::string path);
 
