@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace gv;
 using namespace gv::test;
@@ -77,8 +78,11 @@ TEST(Unlinked, PicturesAcrossLibrariesSharingAFolder) {
     ASSERT_TRUE(r.status.ok) << r.status.message;
     EXPECT_EQ(names(r), (std::vector<std::string>{"alias.png in Shared", "loose.jpg in Shared",
                                                   "loose2.png in Own"}));
-    // Shared is read once: its five files and Own's two.
+    // Shared is read once: its five files and Own's two; Missing is named.
     EXPECT_EQ(r.examined, 7);
+    EXPECT_EQ(r.folders, 3);
+    ASSERT_EQ(r.unreadable.size(), 1u);
+    EXPECT_EQ(r.unreadable[0].folder, f.dir.file("Missing/"));
     ASSERT_EQ(progress.size(), 7u);
     EXPECT_EQ(progress.back(), std::make_pair(7, 7));
 }
@@ -97,6 +101,55 @@ TEST(Unlinked, SoundsLookAtTheSoundsTableOnly) {
     EXPECT_EQ(names(r), (std::vector<std::string>{"b.mid in Clips", "pic.jpg in Clips"}));
 }
 
+// A new library's folders are Null: the search uses the library folder's
+// Pictures/ and Sounds/, as everything else does, and reads a folder another
+// library names explicitly only once.
+TEST(Unlinked, ANullFolderIsTheLibraryFoldersOwn) {
+    Folder f;
+    f.add("Named", "Pictures/", "Sounds/");
+    f.add("Fresh", "Elsewhere/");
+    f.open(1)->exec("UPDATE Variables SET PicturePath = NULL, SoundPath = NULL");
+    for (const char* p : {"Pictures/a.jpg", "Sounds/s.wav", "Elsewhere/e.jpg"})
+        f.touch(p);
+    std::vector<LibraryEntry> fresh = {f.libs[1]};
+    UnlinkedResult pics = FindUnlinkedFiles(fresh, UnlinkedKind::Pictures);
+    ASSERT_TRUE(pics.status.ok) << pics.status.message;
+    EXPECT_EQ(names(pics), std::vector<std::string>{"a.jpg in Pictures"});
+    UnlinkedResult sounds = FindUnlinkedFiles(fresh, UnlinkedKind::Sounds);
+    ASSERT_TRUE(sounds.status.ok) << sounds.status.message;
+    EXPECT_EQ(names(sounds), std::vector<std::string>{"s.wav in Sounds"});
+    UnlinkedResult both = FindUnlinkedFiles(f.libs, UnlinkedKind::Pictures);
+    EXPECT_EQ(both.folders, 1);
+    EXPECT_EQ(names(both), std::vector<std::string>{"a.jpg in Pictures"});
+}
+
+// A folder that is missing, not a folder or (for a user the permissions
+// bind) unreadable is named with the reason; the others are still read.
+TEST(Unlinked, FoldersThatCannotBeReadAreNamed) {
+    Folder f;
+    f.add("Open", "Open");
+    f.add("Missing", "Missing");
+    f.add("File", "file.jpg");
+    f.add("Locked", "Locked");
+    for (const char* p : {"Open/a.jpg", "file.jpg", "Locked/b.jpg"})
+        f.touch(p);
+    fs::permissions(f.dir.file("Locked"), fs::perms::none);
+    const bool bound = ::access(f.dir.file("Locked").c_str(), R_OK) != 0; // not for root
+    UnlinkedResult r = FindUnlinkedFiles(f.libs, UnlinkedKind::Pictures);
+    fs::permissions(f.dir.file("Locked"), fs::perms::owner_all);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(r.folders, 4);
+    std::vector<std::string> unreadable;
+    for (const auto& u : r.unreadable)
+        unreadable.push_back(fs::path(u.folder).parent_path().filename().string() + ": " +
+                             u.reason);
+    std::vector<std::string> expected = {"Missing: No such file or directory",
+                                         "file.jpg: Not a directory"};
+    if (bound) expected.push_back("Locked: Permission denied");
+    EXPECT_EQ(unreadable, expected);
+    EXPECT_EQ(names(r).front(), "a.jpg in Open");
+}
+
 TEST(Unlinked, AFailingLibraryAbortsTheSearchAndIsNamed) {
     struct Case {
         const char* name;
@@ -104,7 +157,6 @@ TEST(Unlinked, AFailingLibraryAbortsTheSearchAndIsNamed) {
         const char* code;
     };
     const Case cases[] = {
-        {"a Null folder", "UPDATE Variables SET PicturePath = NULL", "94 "},
         {"no folder column", "ALTER TABLE Variables DROP COLUMN PicturePath", "3018 "},
         {"no Covers table", "DROP TABLE Covers", "3011 "},
     };

@@ -68,6 +68,29 @@ TEST_F(StatsCliTest, ASongsFiguresThenItsHistory) {
                      "\tMystery Gig\t\t1\t\tyes\tyes\t\n");
 }
 
+// A song title with control characters (clear the screen, set the window
+// title) is printed escaped, in lines and in CSV alike; CSV keeps quoting
+// its own line breaks.
+TEST_F(StatsCliTest, ControlCharactersArePrintedEscaped) {
+    lib.db->exec("UPDATE Songs SET [Song Title] = ? WHERE [ID song] = ?",
+                 "Gull\x1b[2J\x1b]0;pwned\x07\tin\nflight", lib.gull);
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"tour", "autumn 1991"}, "Gull\\x1b[2J\\x1b]0;pwned\\x07\\tin\\nflight\t2\t2\n"},
+        {{"songs", "--csv"}, "\"Gull\\x1b[2J\\x1b]0;pwned\\x07\tin\nflight\",3,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        auto r = stats(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+        EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+    }
+}
+
 TEST_F(StatsCliTest, RefusesUnknownSongsAndWrongArguments) {
     auto r = stats({"song", "Nothing"});
     EXPECT_EQ(r.exitCode, 1);
