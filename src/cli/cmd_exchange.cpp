@@ -286,8 +286,7 @@ int unlinkedCmd(Context& ctx) {
     for (const UnreadableFolder& u : r.unreadable)
         ctx.err << "Could not read the " << kind << " folder " << listingText(u.folder) << ": "
                 << u.reason << "\n";
-    if (r.folders > 0 && r.unreadable.size() == static_cast<size_t>(r.folders))
-        return kExitFailure;
+    if (r.folders > 0 && r.unreadable.size() == static_cast<size_t>(r.folders)) return kExitFailure;
     return kExitOk;
 }
 

@@ -210,6 +210,12 @@ int main(int argc, char** argv) {
     // or a question read from stdin, and at once on a terminal.
     std::cerr.tie(&out);
     std::cin.tie(&out);
+    struct Untie { // `out` ends with main; the standard streams outlive it
+        ~Untie() {
+            std::cerr.tie(&std::cout);
+            std::cin.tie(&std::cout);
+        }
+    } untie;
     if (::isatty(STDOUT_FILENO)) out.setf(std::ios::unitbuf);
     if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
         usage(out);

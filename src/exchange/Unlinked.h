@@ -39,9 +39,9 @@ struct UnlinkedResult {
     // A failure names the library it happened in; `files` then keeps what
     // was listed before it.
     Status status;
-    std::vector<UnlinkedFile> files; // sorted by name, case ignored
-    int examined = 0;                // files looked at
-    int folders = 0;                 // distinct folders searched
+    std::vector<UnlinkedFile> files;          // sorted by name, case ignored
+    int examined = 0;                         // files looked at
+    int folders = 0;                          // distinct folders searched
     std::vector<UnreadableFolder> unreadable; // of those, the ones that could not be read
 };
 

@@ -69,10 +69,12 @@ TEST(FindCli, ExitCodes) {
 TEST(FindCli, ControlCharactersArePrintedEscaped) {
     test::FindLibrary lib;
     lib.db->exec("UPDATE Dates SET Details = ? WHERE [ID date] = ?",
-                 "City\x1b[2J\x1b]0;owned\x07 Hall\t\\ \r\n\x7f \xc2\x9b" "1m \xc3\xa9", lib.hall);
+                 "City\x1b[2J\x1b]0;owned\x07 Hall\t\\ \r\n\x7f \xc2\x9b"
+                 "1m \xc3\xa9",
+                 lib.hall);
     lib.db.reset();
-    auto r = runCli({"--dir", lib.dir.path(), "find", "Find Artist", "city*hall", "--tables",
-                     "Dates"});
+    auto r =
+        runCli({"--dir", lib.dir.path(), "find", "Find Artist", "city*hall", "--tables", "Dates"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Dates\t" + std::to_string(lib.hall) +
                          "\t15 Mar 1972  City\\x1b[2J\\x1b]0;owned\\x07 Hall\\t\\\\ \\r\\n\\x7f "

@@ -68,8 +68,8 @@ TEST(UnlinkedCli, WorksOnANewLibraryAndNamesFoldersItCannotRead) {
     auto none = runCli({"--dir", d, "unlinked", "pictures"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "Could not read the picture folder " + d +
-                            "Gone/: No such file or directory\n");
+    EXPECT_EQ(none.err,
+              "Could not read the picture folder " + d + "Gone/: No such file or directory\n");
 
     ASSERT_EQ(runCli({"--dir", d, "create", "Other"}).exitCode, 0);
     auto some = runCli({"--dir", d, "unlinked", "pictures"});

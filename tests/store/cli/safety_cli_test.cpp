@@ -31,7 +31,8 @@ struct SafetyFolder {
         for (int i = 1; i <= dates; ++i)
             db->exec("INSERT INTO Dates (Day, Month, Year, Details, DateID) VALUES (1, 'Jan', "
                      "1980, ?, ?)",
-                     "Hall number " + std::to_string(i) + " of a long and winding tour", 800100 + i);
+                     "Hall number " + std::to_string(i) + " of a long and winding tour",
+                     800100 + i);
         tx.commit();
         test::writeFile(d + "Pictures/loose.jpg", "x");
     }
@@ -75,8 +76,7 @@ TEST(SafetyCli, AListingCutByTheFileSizeLimitIsAFailure) {
     limited.fileSizeLimit = 4096;
     auto r = runCli({"--dir", f.d, "find", "Safety", "hall"}, limited);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("could not write the output: File too large"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("could not write the output: File too large"), std::string::npos) << r.err;
     EXPECT_EQ(fs::file_size(listing), 4096u);
 }
 
@@ -87,7 +87,7 @@ TEST(SafetyCli, ACreationCutOffLeavesNoDamagedFile) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        bool modelFirst;           // the model is there before the command runs
+        bool modelFirst;               // the model is there before the command runs
         std::vector<const char*> made; // the files the command makes
     };
     const Case cases[] = {
