@@ -21,8 +21,13 @@ int convert(Context& ctx) {
     }
     WriteLock lock;
     if (!lockFolder(ctx, FolderOfFile(to), "convert", lock)) return kExitFailure;
+    // What libmdb prints about the file goes to the folder's log, never to
+    // the terminal.
+    std::vector<std::string> log;
+    options.log = [&](const std::string& line) { log.push_back(line); };
     Result<jet::ConvertReport> r = ctx.args.size() == 2 ? jet::ConvertJetFile(from, to, options)
                                                         : jet::ConvertJetInPlace(from, options);
+    jet::AppendToFolderLog(ctx.programDir, log);
     if (!r) {
         ctx.err << r.status().message << "\n";
         return kExitFailure;
