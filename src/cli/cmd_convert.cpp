@@ -5,6 +5,7 @@
 #include "store/jet/JetConvert.h"
 
 #include <iostream>
+#include <sys/stat.h>
 
 namespace gv::cli {
 namespace {
@@ -15,7 +16,9 @@ int convert(Context& ctx) {
     if (ctx.args.empty() || ctx.args.size() > 2) return kExitUsage;
     const std::string& from = ctx.args[0];
     const std::string to = ctx.args.size() == 2 ? ctx.args[1] : from;
-    if (!HasJetHeader(from)) {
+    struct stat st {};
+    // A FIFO or device would block the header read: only plain files.
+    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !HasJetHeader(from)) {
         ctx.err << from << " is not a Jet database (.mdb of Jet 3 or Jet 4); nothing converted.\n";
         return kExitFailure;
     }

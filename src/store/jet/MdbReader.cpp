@@ -140,7 +140,13 @@ void writeValue(Writer& w, const Value& v) {
     ::dup2(messages, STDERR_FILENO);
     ::close(messages);
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    ::signal(SIGPIPE, SIG_DFL);
+    // A fault or an overrun ends the child at once, whatever handlers the
+    // program installed (crash reporters, test frameworks).
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGXCPU, SIGPIPE, SIGTERM})
+        ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     const auto cpu = static_cast<rlim_t>(limits.cpuSeconds);
     setLimit(RLIMIT_CPU, cpu, cpu + 1);
@@ -246,7 +252,6 @@ public:
                                    std::strerror(err) + ".");
         }
         const size_t as = addressSpaceNow();
-        std::fflush(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(sv[0]);
@@ -265,7 +270,6 @@ public:
         sock_ = sv[0];
         messages_ = mp[0];
         ::fcntl(messages_, F_SETFL, ::fcntl(messages_, F_GETFL) | O_NONBLOCK);
-        lastAnswer_ = Clock::now();
         uint8_t frame = 0;
         if (!u8(frame)) return failure_;
         if (frame == Failed) return readFailure();
@@ -374,7 +378,6 @@ private:
             }
             done += static_cast<size_t>(n);
         }
-        lastAnswer_ = Clock::now();
         return true;
     }
 
@@ -382,14 +385,16 @@ private:
     // meanwhile; false (with failure_ set) when the child fails its bounds.
     bool need(size_t n) {
         if (!failure_.ok) return false;
+        // Only the time spent waiting counts, not the caller's work on rows.
+        const auto idle = std::chrono::seconds(limits_.idleSeconds);
+        auto deadline = Clock::now() + idle;
         while (buf_.size() - pos_ < n) {
             if (pos_ > 0) {
                 buf_.erase(0, pos_);
                 pos_ = 0;
             }
-            const auto idle = std::chrono::seconds(limits_.idleSeconds);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                lastAnswer_ + idle - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 fail(JetDamaged(path_, "reading it took more than " +
                                            std::to_string(limits_.idleSeconds) + " s"));
@@ -414,7 +419,7 @@ private:
                     return false;
                 }
                 buf_.append(chunk, static_cast<size_t>(got));
-                lastAnswer_ = Clock::now();
+                deadline = Clock::now() + idle;
             }
         }
         return true;
@@ -569,7 +574,6 @@ private:
     size_t messageCount_ = 0;
     bool summaryLogged_ = false;
     bool draining_ = false;
-    Clock::time_point lastAnswer_;
     Status failure_;
     bool listed_ = false;
     std::vector<JetTable> tables_;
@@ -586,11 +590,13 @@ JetReadLimits ScanReadLimits() {
 }
 
 Status CheckJetFileShape(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    struct stat st {};
+    const bool plain = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::ifstream in;
+    if (plain) in.open(path, std::ios::binary); // a FIFO would block the read
     unsigned char head[0x18] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
-    struct stat st {};
-    if (!in || ::stat(path.c_str(), &st) != 0)
+    if (!plain || !in)
         return Status::failure("The file " + path + " is not a Jet database or is damaged.",
                                kJetDamagedTitle, dberr::UnrecognisedFormat);
     // Jet 3 keeps 2 KB pages; Jet 4 and later 4 KB.
