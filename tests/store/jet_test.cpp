@@ -333,8 +333,8 @@ struct Cut {
     size_t pages;
     size_t extra;
 } const kCuts[] = {
-    {"MIDPAGE.MDB", "nwind.mdb", 732, 928}, {"ATPAGE.MDB", "nwind.mdb", 732, 0},
-    {"EARLY.MDB", "nwind.mdb", 8, 0},       {"JET4AT.MDB", "DateTest.mdb", 10, 0},
+    {"MIDPAGE.MDB", "nwind.mdb", 732, 928},   {"ATPAGE.MDB", "nwind.mdb", 732, 0},
+    {"EARLY.MDB", "nwind.mdb", 8, 0},         {"JET4AT.MDB", "DateTest.mdb", 10, 0},
     {"JET4MID.MDB", "DateTest.mdb", 10, 100},
 };
 
@@ -512,11 +512,11 @@ TEST(JetLibraries, TheScanListsOldLibrariesWithTheirMark) {
     // A file with a Jet header whose title the installed reader gives.
     test::writeFile(dir.file("OLD.MDB"), test::readFile(kJetData + "DateTest.mdb"));
     test::writeFile(dir.file("FOREIGN.MDB"), test::readFile(kJetData + "nwind.mdb"));
-    SetOldFormatTitleReader([](const std::string& path,
-                               std::vector<std::string>& log) -> Result<LibraryTitle> {
-        if (path.find("OLD.MDB") == std::string::npos) return ReadJetLibraryTitle(path, log);
-        return LibraryTitle{true, true, true, std::string("Old Band")};
-    });
+    SetOldFormatTitleReader(
+        [](const std::string& path, std::vector<std::string>& log) -> Result<LibraryTitle> {
+            if (path.find("OLD.MDB") == std::string::npos) return ReadJetLibraryTitle(path, log);
+            return LibraryTitle{true, true, true, std::string("Old Band")};
+        });
     ScanResult r = ScanLibraries(dir.path());
     SetOldFormatTitleReader({});
     ASSERT_EQ(r.libraries.size(), 2u);

@@ -45,9 +45,10 @@ namespace {
 // Frames of the child's answers.
 enum Frame : char {
     Opened = 'O',
-    Failed = 'E',     // u32 code, message, title
-    TableList = 'T',  // u32 count; per table: name, i64 rows, u32 columns; per column: name, u8 type, i32 size
-    Row = 'W',        // u32 count; per value a tag and its value
+    Failed = 'E',    // u32 code, message, title
+    TableList = 'T', // u32 count; per table: name, i64 rows, u32 columns; per column: name, u8
+                     // type, i32 size
+    Row = 'W',       // u32 count; per value a tag and its value
     RowsEnd = 'K',
 };
 // Requests of the parent.
@@ -608,8 +609,8 @@ Status CheckJetFileShape(const std::string& path) {
     return Status::success();
 }
 
-Result<std::unique_ptr<JetSource>> OpenJetFile(const std::string& path,
-                                               const JetReadLimits& limits, JetLogFn log) {
+Result<std::unique_ptr<JetSource>> OpenJetFile(const std::string& path, const JetReadLimits& limits,
+                                               JetLogFn log) {
     Status shape = CheckJetFileShape(path);
     if (!shape) return shape;
     auto reader = std::make_unique<ChildReader>(path, limits, std::move(log));

@@ -21,10 +21,10 @@ namespace gv::jet {
 
 // The bounds of the child that reads one file.
 struct JetReadLimits {
-    int idleSeconds = 60;       // wall-clock time without an answer
-    int cpuSeconds = 3600;      // processor time of the whole read
-    size_t memoryMiB = 1024;    // address space beyond what the program has
-    size_t messageLines = 200;  // libmdb complaints before the file counts as damaged
+    int idleSeconds = 60;      // wall-clock time without an answer
+    int cpuSeconds = 3600;     // processor time of the whole read
+    size_t memoryMiB = 1024;   // address space beyond what the program has
+    size_t messageLines = 200; // libmdb complaints before the file counts as damaged
 };
 
 // The limits the scan reads a file's title under: a title read takes
@@ -37,8 +37,7 @@ using JetLogFn = std::function<void(const std::string& line)>;
 // Opens `path` for reading in a child process; fails when it is not a Jet
 // database, is damaged, or its catalogue cannot be read.
 Result<std::unique_ptr<JetSource>> OpenJetFile(const std::string& path,
-                                               const JetReadLimits& limits = {},
-                                               JetLogFn log = {});
+                                               const JetReadLimits& limits = {}, JetLogFn log = {});
 
 // The check made before libmdb sees a file: a Jet file is a whole number of
 // pages, at least two (the header and the catalogue's definition), of the

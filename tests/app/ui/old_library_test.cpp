@@ -30,10 +30,10 @@ private slots:
         const std::string old = f.programDir() + "OLD.MDB";
         const std::string bytes = test::readFile(std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb");
         test::writeFile(old, bytes);
-        SetOldFormatTitleReader([](const std::string&, std::vector<std::string>&)
-                                    -> Result<LibraryTitle> {
-            return LibraryTitle{true, true, true, std::string("Old Band")};
-        });
+        SetOldFormatTitleReader(
+            [](const std::string&, std::vector<std::string>&) -> Result<LibraryTitle> {
+                return LibraryTitle{true, true, true, std::string("Old Band")};
+            });
         f.ctx->libraries.rescan();
 
         OpenLibraryWindow w(*f.ctx);
@@ -78,8 +78,7 @@ private slots:
     // offered.
     void cutJetFilesDoNotKeepTheProgramFromStarting() {
         AppFixture f({"Alpha"}, false, false);
-        const std::string nwind =
-            test::readFile(std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb");
+        const std::string nwind = test::readFile(std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb");
         test::writeFile(f.programDir() + "MIDPAGE.MDB", nwind.substr(0, 1500000));
         test::writeFile(f.programDir() + "ATPAGE.MDB", test::cutJet(nwind, 732));
         f.dialogs.clear();
