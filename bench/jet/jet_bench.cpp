@@ -1,13 +1,18 @@
 // Converting a Jet database: a generated old library of the benchmark size
 // through the converter's source interface, and nwind.mdb through libmdb.
+#include "store/Libraries.h"
+#include "store/OldFormat.h"
 #include "store/Schema.h"
 #include "store/jet/JetConvert.h"
 #include "store/jet/MdbReader.h"
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace gv;
@@ -71,6 +76,52 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A folder of 20 damaged Jet files, `atBoundary` of them cut at a page
+// boundary and the rest inside a page, and the time the scan the program
+// starts with takes over it.
+void benchDamagedScan(const std::string& data, const std::string& dir, int atBoundary) {
+    ::mkdir(dir.c_str(), 0755);
+    const std::string nwind = readAll(data + "/nwind.mdb");       // 2 KB pages
+    const std::string dateTest = readAll(data + "/DateTest.mdb"); // 4 KB pages
+    std::vector<std::string> files;
+    for (int i = 0; i < 20; ++i) {
+        const bool jet4 = i % 4 == 3;
+        const std::string& from = jet4 ? dateTest : nwind;
+        const size_t page = jet4 ? 4096 : 2048;
+        const size_t pages = 3 + static_cast<size_t>(i) * (from.size() / page - 4) / 20;
+        const size_t extra = i < atBoundary ? 0 : page / 3;
+        char name[32];
+        std::snprintf(name, sizeof name, "CUT%02d.MDB", i);
+        files.push_back(dir + name);
+        writeAll(files.back(), from.substr(0, pages * page + extra));
+    }
+    InstallOldFormatReader();
+    auto t0 = std::chrono::steady_clock::now();
+    ScanResult r = ScanLibraries(dir);
+    const double took = secondsSince(t0);
+    size_t damaged = 0;
+    for (const auto& line : r.log)
+        damaged += line.find("is damaged") != std::string::npos;
+    std::printf("scan of 20 damaged Jet files (%d cut at a page boundary, %d inside a page): "
+                "%zu reported damaged, %zu listed, in %.3f s\n",
+                atBoundary, 20 - atBoundary, damaged, r.libraries.size(), took);
+    for (const auto& f : files)
+        ::unlink(f.c_str());
+    ::unlink((dir + kScanLogName).c_str());
+    ::rmdir(dir.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +162,9 @@ int main(int argc, char** argv) {
     auto n = ConvertJetFile(nwind, dir + "NWIND.MDB", any);
     std::printf("nwind.mdb converted: %s in %.3f s\n", n ? "ok" : n.status().message.c_str(),
                 secondsSince(t0));
+
+    benchDamagedScan(GV_JET_DATA, dir + "mixed/", 10);
+    benchDamagedScan(GV_JET_DATA, dir + "boundaries/", 20);
 
     ::unlink((dir + "BIG.MDB").c_str());
     ::unlink((dir + "NWIND.MDB").c_str());

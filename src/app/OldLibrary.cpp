@@ -19,6 +19,7 @@ bool ConvertOldLibrary(AppContext& ctx, int i) {
 
     const QString name = QString::fromStdString(entry.name);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::string> log; // what libmdb printed, for the folder's log
     Result<jet::ConvertReport> r = [&] {
         LongOperation op(ctx, nullptr);
         jet::ConvertOptions options;
@@ -33,8 +34,10 @@ bool ConvertOldLibrary(AppContext& ctx, int i) {
             ctx.setMainStatus(QString::fromStdString(text));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
+        options.log = [&](const std::string& line) { log.push_back(line); };
         return jet::ConvertJetInPlace(entry.file, options);
     }();
+    jet::AppendToFolderLog(ctx.libraries.programDir, log);
     QApplication::restoreOverrideCursor();
     ctx.setMainStatus(QString());
     if (!r) {

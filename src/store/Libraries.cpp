@@ -101,7 +101,7 @@ ScanResult ScanLibraries(const std::string& programDir) {
         // A library in the old format is read by the Jet reader when one is
         // installed; otherwise it is an unrecognised file like any other.
         if (oldFormatTitleReader() && HasJetHeader(path)) {
-            Result<LibraryTitle> title = oldFormatTitleReader()(path);
+            Result<LibraryTitle> title = oldFormatTitleReader()(path, r.log);
             if (!title) {
                 r.log.push_back(errorLine(title.status().code, title.status().message, path));
                 r.errors = true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gv {
 
@@ -43,8 +44,10 @@ inline constexpr int kNullTitle = 94;
 Result<std::string> LibraryNameOf(const LibraryTitle& title, const std::string& path);
 
 // How the scan reads the title of an old-format file; fails when the file
-// cannot be read.
-using OldFormatTitleReader = std::function<Result<LibraryTitle>(const std::string& path)>;
+// cannot be read. Lines for the scan's log (what the reader printed) are
+// added to `log`.
+using OldFormatTitleReader =
+    std::function<Result<LibraryTitle>(const std::string& path, std::vector<std::string>& log)>;
 // Installed by the Jet reader; until then a Jet file is an unrecognised one.
 void SetOldFormatTitleReader(OldFormatTitleReader reader);
 const OldFormatTitleReader& oldFormatTitleReader();

@@ -8,12 +8,14 @@
 #include "store/jet/JetConvert.h"
 #include "store/jet/MdbReader.h"
 #include "store/jet/MemorySource.h"
+#include "support/DamagedJet.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -320,6 +322,94 @@ TEST(JetFiles, InPlaceKeepsTheOriginalBeside) {
     EXPECT_EQ(test::readFile(path), original);
 }
 
+// ------------------------------------------------------------ damaged files
+
+// Cut copies of the test files: inside a page (the first 1,500,000 bytes of
+// nwind.mdb, which kept libmdb spinning for minutes) and at page boundaries
+// where the catalogue or a table reaches past the end.
+struct Cut {
+    const char* name;
+    const char* source;
+    size_t pages;
+    size_t extra;
+} const kCuts[] = {
+    {"MIDPAGE.MDB", "nwind.mdb", 732, 928},   {"ATPAGE.MDB", "nwind.mdb", 732, 0},
+    {"EARLY.MDB", "nwind.mdb", 8, 0},         {"JET4AT.MDB", "DateTest.mdb", 10, 0},
+    {"JET4MID.MDB", "DateTest.mdb", 10, 100},
+};
+
+std::string cutFile(const Cut& c) {
+    return test::cutJet(test::readFile(kJetData + c.source), c.pages, c.extra);
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+    });
+}
+
+TEST(JetDamage, TheScanMarksCutFilesDamagedAndLogsWhatLibmdbSaid) {
+    test::TempDir dir;
+    test::makeLibrary(dir.path(), "New Band");
+    for (const auto& c : kCuts)
+        test::writeFile(dir.file(c.name), cutFile(c));
+    InstallOldFormatReader(); // as the program's start and the CLI do
+    const auto t0 = std::chrono::steady_clock::now();
+    ScanResult r = ScanLibraries(dir.path());
+    const auto took = std::chrono::steady_clock::now() - t0;
+    SetOldFormatTitleReader({});
+    // A guard against a hang, not a speed goal (bench/jet measures that).
+    EXPECT_LT(took, std::chrono::seconds(60));
+
+    ASSERT_EQ(r.libraries.size(), 1u);
+    EXPECT_EQ(r.libraries[0].name, "New Band");
+    EXPECT_TRUE(r.errors);
+    for (const auto& c : kCuts)
+        EXPECT_TRUE(holds(r.log, dir.file(c.name), "is damaged")) << c.name;
+    EXPECT_TRUE(holds(r.log, dir.file("MIDPAGE.MDB"), "in the middle of a page"));
+    // libmdb's complaints are in the log, each with its file.
+    EXPECT_TRUE(holds(r.log, dir.file("ATPAGE.MDB") + ": libmdb: ", "beyond EOF"));
+}
+
+TEST(JetDamage, ConversionRefusesCutFilesAndLogsWhatLibmdbSaid) {
+    test::TempDir dir;
+    ConvertOptions any;
+    any.anyDatabase = true;
+    std::vector<std::string> log;
+    any.log = [&](const std::string& line) { log.push_back(line); };
+    for (const auto& c : kCuts) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        test::writeFile(path, cutFile(c));
+        auto r = ConvertJetFile(path, dir.file("OUT.MDB"), any);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.status().message.find(path + " is damaged"), std::string::npos)
+            << r.status().message;
+        EXPECT_FALSE(exists(dir.file("OUT.MDB")));
+        EXPECT_FALSE(ConvertJetInPlace(path, any).ok());
+        EXPECT_EQ(test::readFile(path), cutFile(c));
+        EXPECT_FALSE(exists(KeptOriginalPath(path)));
+    }
+    EXPECT_TRUE(holds(log, dir.file("ATPAGE.MDB") + ": libmdb: ", "beyond EOF"));
+}
+
+TEST(JetDamage, ACatalogueThatListsNoTableIsRefused) {
+    test::TempDir dir;
+    ConvertOptions any;
+    any.anyDatabase = true;
+    for (const char* name : {"nwind.mdb", "DateTest.mdb"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        test::writeFile(path, test::hideCatalogue(test::readFile(kJetData + name)));
+        auto r = ConvertJetFile(path, dir.file("OUT.MDB"), any);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.status().message.find("lists no tables"), std::string::npos)
+            << r.status().message;
+        EXPECT_FALSE(exists(dir.file("OUT.MDB")));
+        EXPECT_FALSE(exists(dir.file(kConvertWorkFile)));
+    }
+}
+
 // ---------------------------------------------------------------- libraries
 
 // The value row r of a column holds in the old library.
@@ -422,10 +512,11 @@ TEST(JetLibraries, TheScanListsOldLibrariesWithTheirMark) {
     // A file with a Jet header whose title the installed reader gives.
     test::writeFile(dir.file("OLD.MDB"), test::readFile(kJetData + "DateTest.mdb"));
     test::writeFile(dir.file("FOREIGN.MDB"), test::readFile(kJetData + "nwind.mdb"));
-    SetOldFormatTitleReader([](const std::string& path) -> Result<LibraryTitle> {
-        if (path.find("OLD.MDB") == std::string::npos) return ReadJetLibraryTitle(path);
-        return LibraryTitle{true, true, true, std::string("Old Band")};
-    });
+    SetOldFormatTitleReader(
+        [](const std::string& path, std::vector<std::string>& log) -> Result<LibraryTitle> {
+            if (path.find("OLD.MDB") == std::string::npos) return ReadJetLibraryTitle(path, log);
+            return LibraryTitle{true, true, true, std::string("Old Band")};
+        });
     ScanResult r = ScanLibraries(dir.path());
     SetOldFormatTitleReader({});
     ASSERT_EQ(r.libraries.size(), 2u);

@@ -1,5 +1,6 @@
 #include "store/jet/JetConvert.h"
 
+#include "store/Libraries.h"
 #include "store/Schema.h"
 #include "store/Upgrade.h"
 #include "store/WriteLock.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +139,13 @@ Status copyTables(JetSource& source, const std::string& work, const ConvertOptio
                   ConvertReport& report) {
     Result<std::vector<JetTable>> tables = source.tables();
     if (!tables) return tables.status();
+    // Every Jet database has tables; a catalogue that lists none is damaged
+    // (or the database was emptied), and an empty copy would pass for a
+    // conversion.
+    if (tables->empty())
+        return failure("The old library is damaged or empty: its catalogue lists no tables; "
+                       "nothing converted.",
+                       dberr::UnrecognisedFormat);
     int64_t total = 0;
     for (const auto& t : *tables)
         total += std::max<int64_t>(t.rows, 0);
@@ -286,7 +295,7 @@ Result<ConvertReport> ConvertJet(JetSource& source, const std::string& target,
 
 Result<ConvertReport> ConvertJetFile(const std::string& path, const std::string& target,
                                      const ConvertOptions& options) {
-    Result<std::unique_ptr<JetSource>> source = OpenJetFile(path);
+    Result<std::unique_ptr<JetSource>> source = OpenJetFile(path, {}, options.log);
     if (!source) return source.status();
     return ConvertJet(**source, target, options);
 }
@@ -296,7 +305,7 @@ Result<ConvertReport> ConvertJetInPlace(const std::string& path, const ConvertOp
     if (exists(kept))
         return failure("'" + kept + "' already exists; move it away before converting " + path +
                        ".");
-    Result<std::unique_ptr<JetSource>> source = OpenJetFile(path);
+    Result<std::unique_ptr<JetSource>> source = OpenJetFile(path, {}, options.log);
     if (!source) return source.status();
     ConvertReport report;
     Result<std::string> work = convertToWork(**source, path, options, report);
@@ -319,8 +328,9 @@ Result<ConvertReport> ConvertJetInPlace(const std::string& path, const ConvertOp
     return report;
 }
 
-Result<LibraryTitle> ReadJetLibraryTitle(const std::string& path) {
-    Result<std::unique_ptr<JetSource>> source = OpenJetFile(path);
+Result<LibraryTitle> ReadJetLibraryTitle(const std::string& path, std::vector<std::string>& log) {
+    Result<std::unique_ptr<JetSource>> source =
+        OpenJetFile(path, ScanReadLimits(), [&](const std::string& line) { log.push_back(line); });
     if (!source) return source.status();
     Result<std::vector<JetTable>> tables = (*source)->tables();
     if (!tables) return tables.status();
@@ -346,6 +356,26 @@ Result<LibraryTitle> ReadJetLibraryTitle(const std::string& path) {
 
 void InstallOldFormatReader() {
     SetOldFormatTitleReader(&ReadJetLibraryTitle);
+}
+
+bool AppendToFolderLog(const std::string& programDir, const std::vector<std::string>& lines) {
+    if (lines.empty()) return true;
+    const std::string path = programDir + kScanLogName;
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace gv::jet

@@ -31,6 +31,8 @@ struct ConvertOptions {
     std::string programDir;
     ConvertProgressFn progress;
     StatusTextFn status;
+    // Receives what libmdb prints while it reads the file, for the log.
+    std::function<void(const std::string& line)> log;
 };
 
 struct ConvertReport {
@@ -63,9 +65,15 @@ Result<ConvertReport> ConvertJetFile(const std::string& path, const std::string&
 Result<ConvertReport> ConvertJetInPlace(const std::string& path,
                                         const ConvertOptions& options = {});
 
-// Reads the library rule's title of a Jet file (for the scan); installed by
-// InstallOldFormatReader.
-Result<LibraryTitle> ReadJetLibraryTitle(const std::string& path);
+// Reads the library rule's title of a Jet file (for the scan, under the
+// scan's bounds); what libmdb prints meanwhile is added to `log`. Installed
+// by InstallOldFormatReader.
+Result<LibraryTitle> ReadJetLibraryTitle(const std::string& path, std::vector<std::string>& log);
 void InstallOldFormatReader();
+
+// Adds lines to GIGVAULT.LOG of `programDir` (which ends in '/'), never
+// through a link and never into anything but a plain file; false when they
+// could not be written.
+bool AppendToFolderLog(const std::string& programDir, const std::vector<std::string>& lines);
 
 } // namespace gv::jet

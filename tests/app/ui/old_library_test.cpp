@@ -1,10 +1,12 @@
 // A library in the old Jet format in the Open Library window: its mark, the
 // question before it is converted, and what No and a failed conversion
-// leave behind.
+// leave behind; damaged Jet files in the folder at the program's start.
 #include "app/AppContext.h"
+#include "app/LibrarySwitch.h"
 #include "app/OpenLibraryWindow.h"
 #include "store/OldFormat.h"
 #include "store/jet/JetConvert.h"
+#include "support/DamagedJet.h"
 #include "support/ui/AppFixture.h"
 
 #include <QListWidget>
@@ -28,9 +30,10 @@ private slots:
         const std::string old = f.programDir() + "OLD.MDB";
         const std::string bytes = test::readFile(std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb");
         test::writeFile(old, bytes);
-        SetOldFormatTitleReader([](const std::string&) -> Result<LibraryTitle> {
-            return LibraryTitle{true, true, true, std::string("Old Band")};
-        });
+        SetOldFormatTitleReader(
+            [](const std::string&, std::vector<std::string>&) -> Result<LibraryTitle> {
+                return LibraryTitle{true, true, true, std::string("Old Band")};
+            });
         f.ctx->libraries.rescan();
 
         OpenLibraryWindow w(*f.ctx);
@@ -67,6 +70,26 @@ private slots:
                         .libraries[static_cast<size_t>(f.ctx->libraries.indexOfName("Old Band"))]
                         .oldFormat);
         }
+    }
+
+    // The scan the program starts with, over a folder holding Jet files cut
+    // inside a page and at a page boundary (the first kept libmdb spinning
+    // for minutes): they are reported as damaged and the good library is
+    // offered.
+    void cutJetFilesDoNotKeepTheProgramFromStarting() {
+        AppFixture f({"Alpha"}, false, false);
+        const std::string nwind = test::readFile(std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb");
+        test::writeFile(f.programDir() + "MIDPAGE.MDB", nwind.substr(0, 1500000));
+        test::writeFile(f.programDir() + "ATPAGE.MDB", test::cutJet(nwind, 732));
+        f.dialogs.clear();
+        RescanLibraries(*f.ctx);
+        QCOMPARE(f.ctx->libraries.count(), 1);
+        QCOMPARE(f.ctx->libraries.libraries[0].name, std::string("Alpha"));
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages.first().text, QString(kScanErrorsMessage));
+        const std::string log = test::readFile(f.programDir() + kScanLogName);
+        QVERIFY(log.find("MIDPAGE.MDB is damaged") != std::string::npos);
+        QVERIFY(log.find("ATPAGE.MDB is damaged") != std::string::npos);
     }
 };
 
