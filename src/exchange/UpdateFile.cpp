@@ -1,5 +1,6 @@
 #include "exchange/UpdateFile.h"
 
+#include "store/OutputFile.h"
 #include "store/Utf8.h"
 
 #include <cerrno>
@@ -210,41 +211,9 @@ UpdateWriter::~UpdateWriter() {
     abandon();
 }
 
-namespace {
-
-// Creates a new work file beside `target` under a name of its own, never
-// through an existing name or link (O_EXCL, O_NOFOLLOW), and returns it
-// open for writing with its name in `name`; null with errno set on failure.
-std::FILE* createWorkFile(const std::string& target, std::string& name) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".gvpart-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            name.clear();
-            return nullptr;
-        }
-        std::FILE* f = ::fdopen(fd, "wb");
-        if (!f) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(name.c_str());
-            name.clear();
-            errno = err;
-        }
-        return f;
-    }
-    name.clear();
-    errno = EEXIST;
-    return nullptr;
-}
-
-} // namespace
-
 Status UpdateWriter::open(const std::string& path) {
     path_ = path;
-    f_ = createWorkFile(path, work_);
+    f_ = CreateWorkFile(path, work_);
     if (!f_)
         return Status::failure("Cannot create " + path + ": " + std::strerror(errno),
                                "Export failed!", errno);
@@ -289,7 +258,7 @@ void UpdateWriter::switchToUtf8() {
     line_ = windows1252ToUtf8(line_);
     if (failed_ || !f_) return;
     std::string second;
-    std::FILE* out = createWorkFile(path_, second);
+    std::FILE* out = CreateWorkFile(path_, second);
     bool ok = out && std::fflush(f_) == 0 && std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
     std::FILE* in = ok ? std::fopen(work_.c_str(), "rb") : nullptr;
     ok = ok && in;

@@ -143,6 +143,20 @@ private slots:
         QCOMPARE(QString::fromStdString(gv::test::readFile(out.toStdString())), QString("keep"));
     }
 
+    void aLibraryIsNeverTheReportFile() {
+        QWidget* w = open();
+        choose(w, 0, "Web listing");
+        selectTexts(child<QListWidget>(w, "lstLibrary"), {"Alpha Band"});
+        const std::string lib = f->ctx->libraries.libraries[0].file;
+        const std::string before = gv::test::readFile(lib);
+        child<QLineEdit>(w, "txtPathname")->setText(QString::fromStdString(lib));
+        f->dialogs.queueAnswer(MsgAnswer::Yes); // were the overwrite question asked
+        child<QPushButton>(w, "cmdGo")->click();
+        QVERIFY2(f->dialogs.lastMessage().text.contains("is a database"),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QVERIFY(gv::test::readFile(lib) == before);
+    }
+
     void optionsCarryFiltersToTheNextLibrary() {
         QWidget* w = open();
         choose(w, 0, "Summary, date order");
