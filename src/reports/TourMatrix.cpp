@@ -277,15 +277,14 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
             if (!writer.build(tours.getInt(0), m, progress)) return false;
             // Each file is written whole beside its name and then put in place.
             std::string path = TourMatrixFileName(folder, job.libraryIndex + 1, n);
+            auto reason = [](int err) { return err ? std::strerror(err) : std::string(); };
             WorkFile work;
-            if (Status s = work.create(path); !s)
-                return BadFile(texts, path, std::strerror(s.code));
+            if (Status s = work.create(path); !s) return BadFile(texts, path, reason(s.code));
             auto out = ReportFile::append(work.path(), path);
-            if (!out) return BadFile(texts, path, std::strerror(errno));
+            if (!out) return BadFile(texts, path, reason(errno));
             writer.write(*out, name + " - " + monthYear(tours.value(2)), m);
-            if (Status s = out->close(); !s)
-                return BadFile(texts, path, s.code ? std::strerror(s.code) : std::string());
-            if (Status s = work.commit(); !s) return BadFile(texts, path, std::strerror(s.code));
+            if (Status s = out->close(); !s) return BadFile(texts, path, reason(s.code));
+            if (Status s = work.commit(); !s) return BadFile(texts, path, reason(s.code));
             progress.advance();
             if (progress.stopRequested()) return false;
         }
