@@ -195,7 +195,8 @@ int reportCmd(Context& ctx) {
             ctx.err << "The file " << host.declined.front()
                     << " exists; give --overwrite to replace it, or another name.\n";
         else
-            ctx.err << host.declined.size() << " files of the report exist (" << host.declined.front()
+            ctx.err << host.declined.size() << " files of the report exist ("
+                    << host.declined.front()
                     << " ...); give --overwrite to replace them, or another folder.\n";
         return kExitFailure;
     }

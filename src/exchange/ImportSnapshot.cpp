@@ -160,8 +160,7 @@ Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
     // The advice follows the reason: room on the disk only for a full disk.
     auto failed = [&](const std::string& why, bool removeWork, int err, int code) {
         if (removeWork) ::unlink(work.c_str());
-        const bool full = code == dberr::DiskFull || err == ENOSPC || err == EFBIG ||
-                          err == EDQUOT;
+        const bool full = code == dberr::DiskFull || err == ENOSPC || err == EFBIG || err == EDQUOT;
         const bool denied = code == dberr::PermissionDenied || code == dberr::ReadOnly ||
                             err == EACCES || err == EPERM || err == EROFS;
         return Status::failure("The library could not be copied to " + snapshot +

@@ -45,8 +45,8 @@ Status checkReportFile(const std::string& path, const std::string& programDir, R
         // A file made read-only is kept from being replaced, as it was
         // from being overwritten.
         if (::access(path.c_str(), W_OK) != 0)
-            return Status::failure("Cannot write " + path + ": " + std::strerror(errno),
-                                   bad.title, errno);
+            return Status::failure("Cannot write " + path + ": " + std::strerror(errno), bad.title,
+                                   errno);
         if (!host.confirmOverwrite(path)) return bad;
     }
     if (Status s = work.create(path); !s) {

@@ -262,8 +262,8 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
     return WithLibrary(job, progress, texts, [&](Database& db) -> WriterResult {
         progress.setMaximum(ProgressMaximum(db, "SELECT COUNT(*) FROM Tours"));
         WriterResult claimed = ClaimTourMatrixFiles(
-            folder, job.libraryIndex + 1, static_cast<int>(db.scalar("SELECT COUNT(*) FROM Tours").toInt()),
-            progress);
+            folder, job.libraryIndex + 1,
+            static_cast<int>(db.scalar("SELECT COUNT(*) FROM Tours").toInt()), progress);
         if (!claimed.ok() || !*claimed) return claimed;
         TourWriter writer(db);
         auto tours = db.prepare("SELECT [ID Tour], [Tour name], [Start date] FROM Tours "

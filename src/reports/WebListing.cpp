@@ -82,7 +82,8 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
                 any = true;
                 std::string text = HtmlEscape(owned.getText(1));
                 if (present(owned.value(2))) text += ", #" + HtmlEscape(owned.getText(2));
-                text += ", Vol " + HtmlEscape(owned.getText(3)) + "/" + HtmlEscape(owned.getText(4));
+                text +=
+                    ", Vol " + HtmlEscape(owned.getText(3)) + "/" + HtmlEscape(owned.getText(4));
                 std::string total = "00:00";
                 times.reset();
                 times.bindAll(idDate, owned.getInt(0));

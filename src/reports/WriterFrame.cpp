@@ -9,11 +9,11 @@ namespace {
 
 Status openFailure(const WriterTexts& texts, const std::string& path, const DbError& e) {
     if (texts.crossReferenceDbText)
-        return Status::failure("Cannot open database:  " + path + ".  Error: " +
-                                   std::to_string(e.code()) + " (" + e.what() + ")",
+        return Status::failure("Cannot open database:  " + path +
+                                   ".  Error: " + std::to_string(e.code()) + " (" + e.what() + ")",
                                "Database not available", e.code());
-    return Status::failure("Cannot open database " + path + " (" + e.what() + ")",
-                           "Database error", e.code());
+    return Status::failure("Cannot open database " + path + " (" + e.what() + ")", "Database error",
+                           e.code());
 }
 
 } // namespace

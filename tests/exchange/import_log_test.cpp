@@ -21,8 +21,7 @@ TEST(ImportLog, LinkFifoAndDeviceAreRefusedBeforeAnythingIsImported) {
     writeFile(file, "[Dates]\r\n1\r\n720315,15,\"Mar\",1972\r\n\"City Hall\"\r\n\"\"\r\n");
     writeFile(lib.dir.file("notes.txt"), "keep");
     ASSERT_EQ(::symlink(lib.dir.file("notes.txt").c_str(), lib.dir.file("link.txt").c_str()), 0);
-    ASSERT_EQ(::symlink(lib.dir.file("made.txt").c_str(), lib.dir.file("dangling.txt").c_str()),
-              0);
+    ASSERT_EQ(::symlink(lib.dir.file("made.txt").c_str(), lib.dir.file("dangling.txt").c_str()), 0);
     std::string fifo = lib.dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // A reader that never reads: a log opened on the FIFO would not wait for

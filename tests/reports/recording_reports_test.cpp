@@ -318,14 +318,18 @@ TEST_F(RecordingReportsTest, Failures) {
         std::string message;
         std::string title;
     } cases[] = {
-        {WriteFullListing, true, "Cannot open database " + dir.file("none.mdb") + " (File not found)",
-         "Database error"},
-        {WriteFullListing, false, "Bad File Name - /no/such/dir/r.txt (No such file or directory)", "Recordings Report error"},
-        {WriteSummaryListing, false, "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
+        {WriteFullListing, true,
+         "Cannot open database " + dir.file("none.mdb") + " (File not found)", "Database error"},
+        {WriteFullListing, false, "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
+         "Recordings Report error"},
+        {WriteSummaryListing, false,
+         "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
          "Recordings Summary Report error"},
-        {WriteBookletListing, false, "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
+        {WriteBookletListing, false,
+         "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
          "Recordings Booklet Report error"},
-        {WriteLyricsReport, false, "Bad File name - /no/such/dir/r.txt (No such file or directory)", ""},
+        {WriteLyricsReport, false, "Bad File name - /no/such/dir/r.txt (No such file or directory)",
+         ""},
     };
     for (const auto& c : cases) {
         ReportJob j = job(2);

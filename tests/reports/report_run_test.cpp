@@ -200,9 +200,10 @@ TEST_F(ReportRunTest, ForbiddenTargetsAreRefusedAndLeftAsTheyWere) {
         second.path(), // a folder
     };
     for (const auto& target : targets) {
-        std::string before = std::filesystem::is_regular_file(target) && !std::filesystem::is_symlink(target)
-                                 ? gv::test::readFile(target)
-                                 : std::string();
+        std::string before =
+            std::filesystem::is_regular_file(target) && !std::filesystem::is_symlink(target)
+                ? gv::test::readFile(target)
+                : std::string();
         for (const char* sub : {"Booklet listing", "Web listing"}) {
             FakeHost host;
             RunRequest req = request("recordings", sub, {"Alpha Band", "Zeta Band"});
@@ -246,9 +247,12 @@ TEST_F(ReportRunTest, ARunThatDoesNotCompleteLeavesTheFileAsItWas) {
             ::unlink(out.c_str());
             if (existed) gv::test::writeFile(out, "keep me");
             const auto before = filesIn(dir.path());
-            table.libraries[0].file = c.end == End::MissingLibrary ? dir.file("gone.mdb") : goodLibrary;
+            table.libraries[0].file =
+                c.end == End::MissingLibrary ? dir.file("gone.mdb") : goodLibrary;
             FakeHost host;
-            host.cancelAtPage = c.end == End::CancelSecondPage ? 1 : c.end == End::CancelFirstPage ? 0 : -1;
+            host.cancelAtPage = c.end == End::CancelSecondPage  ? 1
+                                : c.end == End::CancelFirstPage ? 0
+                                                                : -1;
             host.stopAtTest = c.end == End::Stop ? 5 : -1;
             RunRequest req = request("recordings", "Booklet listing", {"Alpha Band", "Zeta Band"});
             RunResult r;
@@ -257,7 +261,8 @@ TEST_F(ReportRunTest, ARunThatDoesNotCompleteLeavesTheFileAsItWas) {
                 if (c.end == End::WriteFails) full.emplace(300);
                 r = RunReport(req, table, host);
             }
-            const std::string at = std::to_string(static_cast<int>(c.end)) + (existed ? " existing" : " new");
+            const std::string at =
+                std::to_string(static_cast<int>(c.end)) + (existed ? " existing" : " new");
             EXPECT_EQ(r.outcome, c.outcome) << at;
             if (c.outcome == RunOutcome::Terminated) {
                 EXPECT_FALSE(r.failure) << at;

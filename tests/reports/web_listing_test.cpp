@@ -26,17 +26,16 @@ TEST(WebListing, ToursWithOwnedRecordingsAndWantedConcerts) {
     // Leeds Tapes 1: tracks 3:30 + 4:45 + 2:10 at Leeds; volume 2 has no
     // track there and shows its TDT. Rock & Roll's only recording is marked
     // not to report, so the concert reads as wanted; Brussels has none.
-    EXPECT_EQ(
-        run.text(WriteWebListing),
-        crlf({"<HTML>", kHead, "<BODY>", "<H2>Tester listing, last updated 05-Jan-2027</H2>",
-              "<P><FONT SIZE=-1>", "</FONT></P>", "<H3>Spring Tour</H3>", "<P><FONT SIZE=-1>",
-              "<B>05 Mar 1972\tCity Hall, Leeds</B><BR>",
-              ">>Leeds Tapes, #LT-1, Vol 1/2, 10:25, A, CDR<BR>",
-              ">>Leeds Tapes, Vol 2/2, 40:00, CDR<BR>",
-              "<B>**07 Mar 1972\tRock &amp; Roll &lt;Live&gt; - ! Wanted !</B><BR>", "</FONT></P>",
-              "<H3>Winter Tour</H3>", "<P><FONT SIZE=-1>",
-              "<B>**12 Nov 1972\tOlympia, Paris - ! Wanted !</B><BR>", "</FONT></P>", "</BODY>",
-              "</HTML>"}));
+    EXPECT_EQ(run.text(WriteWebListing),
+              crlf({"<HTML>", kHead, "<BODY>", "<H2>Tester listing, last updated 05-Jan-2027</H2>",
+                    "<P><FONT SIZE=-1>", "</FONT></P>", "<H3>Spring Tour</H3>", "<P><FONT SIZE=-1>",
+                    "<B>05 Mar 1972\tCity Hall, Leeds</B><BR>",
+                    ">>Leeds Tapes, #LT-1, Vol 1/2, 10:25, A, CDR<BR>",
+                    ">>Leeds Tapes, Vol 2/2, 40:00, CDR<BR>",
+                    "<B>**07 Mar 1972\tRock &amp; Roll &lt;Live&gt; - ! Wanted !</B><BR>",
+                    "</FONT></P>", "<H3>Winter Tour</H3>", "<P><FONT SIZE=-1>",
+                    "<B>**12 Nov 1972\tOlympia, Paris - ! Wanted !</B><BR>", "</FONT></P>",
+                    "</BODY>", "</HTML>"}));
 
     // Included, the marked recording is listed, escaped like every text.
     lib.db->exec("UPDATE Recordings SET Title = 'Gem \"A\" & <B>' WHERE [ID rec] = ?", lib.hidden);
@@ -131,7 +130,8 @@ TEST(WebListing, StopFailuresAndTable) {
         job.libraryPath = lib.dir.file("missing.mdb");
         r = c.writer(job, progress);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.status().message, "Cannot open database " + job.libraryPath + " (File not found)");
+        EXPECT_EQ(r.status().message,
+                  "Cannot open database " + job.libraryPath + " (File not found)");
         EXPECT_EQ(r.status().title, "Database error");
         EXPECT_EQ(FindReportType("Recordings", c.sub)->writer, c.writer);
     }

@@ -41,12 +41,9 @@ TEST(OutputFile, FifoDeviceFolderAndLinksAreNeverOutputs) {
         bool ok;    // may be written
         bool opens; // is a plain file or none (the database check is not the opener's)
     } cases[] = {
-        {dir.file("pipe"), false, false},
-        {"/dev/null", false, false},
-        {dir.file("dangling.txt"), false, false},
-        {dir.file("sub"), false, false},
-        {lib + ".before-import", false, true},
-        {dir.file("plain.txt"), true, true},
+        {dir.file("pipe"), false, false},         {"/dev/null", false, false},
+        {dir.file("dangling.txt"), false, false}, {dir.file("sub"), false, false},
+        {lib + ".before-import", false, true},    {dir.file("plain.txt"), true, true},
     };
     for (const auto& c : cases) {
         Status s = CheckOutputFile(c.path, d);
