@@ -29,7 +29,7 @@ TEST(ImportLog, LinkFifoAndDeviceAreRefusedBeforeAnythingIsImported) {
     int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     const int64_t datesBefore = lib.count("SELECT COUNT(*) FROM Dates");
-    for (const std::string log :
+    for (const std::string& log :
          {lib.dir.file("link.txt"), lib.dir.file("dangling.txt"), fifo, std::string("/dev/null")}) {
         ScriptedHost host;
         ImportOptions opt;
