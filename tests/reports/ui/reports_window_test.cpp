@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -192,7 +193,8 @@ private slots:
     }
 
     void cancelOrCloseWhileAPageWaits() {
-        // Cancel on the second page: the first library's report stays.
+        // Cancel on the second page: a run that did not complete writes no
+        // file, not even the first library's part.
         QWidget* w = open();
         choose(w, 2, {});
         selectTexts(child<QListWidget>(w, "lstLibrary"), {"Alpha Band", "Test Artist"});
@@ -203,19 +205,19 @@ private slots:
         child<QPushButton>(w, "cmdGo")->click();
         QCOMPARE(f->dialogs.lastMessage().text, QString("Report terminated by user!"));
         QCOMPARE(f->dialogs.lastMessage().title, QString("Run terminated!"));
-        std::string text = gv::test::readFile(out.toStdString());
-        QCOMPARE(countOf(text, "LYRICS FOR:  "), size_t(1));
+        QVERIFY(!QFileInfo::exists(out));
         QVERIFY(child<QTabWidget>(w, "sstReports")->isTabEnabled(0));
         QVERIFY(!child<QTabWidget>(w, "sstReports")->isTabEnabled(1));
 
         // Closing the window while the first page waits ends the run as
-        // terminated, then the window closes.
+        // terminated, then the window closes; the existing file stays.
+        gv::test::writeFile(out.toStdString(), "keep");
         f->dialogs.queueAnswer(MsgAnswer::Yes); // overwrite
         QPointer<QWidget> window(w);
         onEachPage(w, {[w](QWidget*) { w->close(); }});
         child<QPushButton>(w, "cmdGo")->click();
         QCOMPARE(f->dialogs.lastMessage().text, QString("Report terminated by user!"));
-        QCOMPARE(gv::test::readFile(out.toStdString()), std::string());
+        QCOMPARE(gv::test::readFile(out.toStdString()), std::string("keep"));
         QTRY_VERIFY(window.isNull() || !window->isVisible());
     }
 
