@@ -11,6 +11,7 @@ GV_PACKAGES=(
     nlohmann-json3-dev
     qtkeychain-qt6-dev
     fonts-dejavu-core
+    python3
     clang libclang-rt-14-dev
 )
 

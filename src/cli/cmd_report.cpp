@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <iostream>
 
 namespace gv::cli {
@@ -41,8 +40,16 @@ public:
     bool overwrite = false;
     std::vector<std::string> recordings; // --recordings: ID rec numbers or titles
     Status failure = Status::success();
+    std::vector<std::string> declined; // existing files not replaced for want of --overwrite
 
-    bool confirmOverwrite(const std::string&) override { return overwrite; }
+    bool confirmOverwrite(const std::string& path) override {
+        if (!overwrite) declined.push_back(path);
+        return overwrite;
+    }
+    bool confirmReplace(const std::vector<std::string>& existing) override {
+        if (!overwrite) declined.insert(declined.end(), existing.begin(), existing.end());
+        return overwrite;
+    }
     OptionsAnswer options(OptionsPage page, const LibraryEntry& library, ReportJob& job) override {
         if (page == OptionsPage::Recordings) job.filters = chosenFilters;
         if (page == OptionsPage::SetLists) return setListOptions(library, job);
@@ -92,9 +99,11 @@ private:
 };
 
 // Finds LIB in the folder, or takes a library file outside it under its
-// own display name.
+// own display name; the run is given the library by its place in the table,
+// so a file outside the folder is reported even when a library of the
+// folder has the same name.
 bool addLibrary(Context& ctx, const std::string& lib, LibraryTable& table,
-                std::vector<std::string>& names) {
+                std::vector<int>& chosen) {
     int i = table.resolve(lib);
     if (i < 0) {
         std::string file;
@@ -108,7 +117,7 @@ bool addLibrary(Context& ctx, const std::string& lib, LibraryTable& table,
         table.libraries.push_back({file, vars->artist});
         i = table.count() - 1;
     }
-    names.push_back(table.libraries[static_cast<size_t>(i)].name);
+    chosen.push_back(i);
     return true;
 }
 
@@ -168,22 +177,27 @@ int reportCmd(Context& ctx) {
     LibraryTable table;
     std::string first;
     if (!findLibrary(ctx, args[0], table, first)) return kExitFailure;
-    std::vector<std::string> names;
+    std::vector<int> chosen;
     libs.insert(libs.begin(), args[0]);
     for (const auto& lib : libs)
-        if (!addLibrary(ctx, lib, table, names)) return kExitFailure;
+        if (!addLibrary(ctx, lib, table, chosen)) return kExitFailure;
 
     RunRequest request;
     request.type = type;
     request.outPath = args.back();
-    request.libraries = names;
+    request.libraryIndexes = chosen;
+    for (int i : chosen)
+        request.libraries.push_back(table.libraries[static_cast<size_t>(i)].name);
     request.options = options;
-    std::error_code ec;
-    bool existed = std::filesystem::is_regular_file(request.outPath, ec);
     RunResult r = RunReport(request, table, host);
-    if (r.outcome == RunOutcome::NotStarted && existed && !host.overwrite) {
-        ctx.err << "The file " << request.outPath
-                << " exists; give --overwrite to replace it, or another name.\n";
+    if (!host.declined.empty()) {
+        if (host.declined.size() == 1)
+            ctx.err << "The file " << host.declined.front()
+                    << " exists; give --overwrite to replace it, or another name.\n";
+        else
+            ctx.err << host.declined.size() << " files of the report exist ("
+                    << host.declined.front()
+                    << " ...); give --overwrite to replace them, or another folder.\n";
         return kExitFailure;
     }
     if (!host.failure.ok) {
@@ -192,7 +206,7 @@ int reportCmd(Context& ctx) {
     }
     if (r.failure) ctx.err << r.failure->message << "\n";
     if (r.outcome != RunOutcome::Completed) {
-        if (r.outcome == RunOutcome::Terminated) ctx.err << r.message << "\n";
+        if (!r.message.empty()) ctx.err << r.message << "\n";
         return kExitFailure;
     }
     ctx.out << r.message << "\n";

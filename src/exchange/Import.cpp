@@ -5,6 +5,7 @@
 #include "concerts/Tours.h"
 #include "exchange/ImportContext.h"
 #include "exchange/ImportSnapshot.h"
+#include "store/OutputFile.h"
 #include "store/Schema.h"
 
 #include <algorithm>
@@ -548,11 +549,10 @@ Status openForImport(const std::string& libraryPath, const std::string& source,
         return Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Database error",
                                e.code());
     }
-    log = std::fopen(options.logPath.c_str(), "wb");
-    if (!log)
+    if (Status opened = OpenOutputFile(options.logPath, log); !opened)
         return Status::failure("Cannot create the log file " + options.logPath + ": " +
-                                   std::strerror(errno),
-                               "Invalid log file!", errno);
+                                   opened.message,
+                               "Invalid log file!", opened.code);
     // The library is copied aside before anything is written, so the import
     // can be undone; without the copy nothing is imported.
     if (Status snap = TakeImportSnapshot(*db, source); !snap) {

@@ -157,15 +157,24 @@ std::vector<TableState> ReadTableStates(Database& db) {
 Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
     const std::string snapshot = ImportSnapshotPath(library.path());
     const std::string work = snapshot + kWorkSuffix;
-    auto failed = [&](const std::string& why, bool removeWork) {
+    // The advice follows the reason: room on the disk only for a full disk.
+    auto failed = [&](const std::string& why, bool removeWork, int err, int code) {
         if (removeWork) ::unlink(work.c_str());
+        const bool full = code == dberr::DiskFull || err == ENOSPC || err == EFBIG || err == EDQUOT;
+        const bool denied = code == dberr::PermissionDenied || code == dberr::ReadOnly ||
+                            err == EACCES || err == EPERM || err == EROFS;
         return Status::failure("The library could not be copied to " + snapshot +
-                                   " before the import (" + why +
-                                   ").  Nothing was imported: make room on the disk and try again.",
-                               "Import not started!", dberr::DiskFull);
+                                   " before the import (" + why + ").  Nothing was imported" +
+                                   (full     ? ": make room on the disk and try again."
+                                    : denied ? ": the library's folder must be writable."
+                                             : "."),
+                               "Import not started!",
+                               full     ? dberr::DiskFull
+                               : denied ? dberr::PermissionDenied
+                                        : (code ? code : dberr::Other));
     };
     if (Status s = claimNewFile(work, fileMode(library.path())); !s)
-        return failed(s.message, false);
+        return failed(s.message, false, s.code, 0);
     try {
         {
             auto copy = Database::open(work, Database::Mode::Create);
@@ -186,11 +195,11 @@ Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
                            t);
             tx.commit();
         }
-        if (!FlushToDisk(work)) return failed(std::strerror(errno), true);
+        if (!FlushToDisk(work)) return failed(std::strerror(errno), true, errno, 0);
         if (::rename(work.c_str(), snapshot.c_str()) != 0)
-            return failed(std::strerror(errno), true);
+            return failed(std::strerror(errno), true, errno, 0);
     } catch (const DbError& e) {
-        return failed(e.what(), true);
+        return failed(e.what(), true, 0, e.code());
     }
     FlushToDisk(FolderOfFile(snapshot), true);
     return Status::success();

@@ -1,7 +1,7 @@
 #include "exchange/UpdateFile.h"
 
+#include "store/OutputFile.h"
 #include "store/Utf8.h"
-#include "store/WorkFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -211,30 +211,9 @@ UpdateWriter::~UpdateWriter() {
     abandon();
 }
 
-namespace {
-
-// Creates a new work file beside `target` under a name of its own, never
-// through an existing name or link (O_EXCL, O_NOFOLLOW), and returns it
-// open for writing with its name in `name`; null with errno set on failure.
-std::FILE* createWorkFile(const std::string& target, std::string& name) {
-    int fd = CreateWorkFile(target, name);
-    if (fd < 0) return nullptr;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(name.c_str());
-        name.clear();
-        errno = err;
-    }
-    return f;
-}
-
-} // namespace
-
 Status UpdateWriter::open(const std::string& path) {
     path_ = path;
-    f_ = createWorkFile(path, work_);
+    f_ = OpenWorkFile(path, work_);
     if (!f_)
         return Status::failure("Cannot create " + path + ": " + std::strerror(errno),
                                "Export failed!", errno);
@@ -279,7 +258,7 @@ void UpdateWriter::switchToUtf8() {
     line_ = windows1252ToUtf8(line_);
     if (failed_ || !f_) return;
     std::string second;
-    std::FILE* out = createWorkFile(path_, second);
+    std::FILE* out = OpenWorkFile(path_, second);
     bool ok = out && std::fflush(f_) == 0 && std::fwrite("\xEF\xBB\xBF", 1, 3, out) == 3;
     std::FILE* in = ok ? std::fopen(work_.c_str(), "rb") : nullptr;
     ok = ok && in;

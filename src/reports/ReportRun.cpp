@@ -1,11 +1,17 @@
 #include "reports/ReportRun.h"
 
 #include "store/Database.h"
+#include "store/LibraryFiles.h"
+#include "store/OutputFile.h"
 #include "store/Utf8.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gv::reports {
 
@@ -18,13 +24,70 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-// The report file: asks before overwriting, creates a missing one.
-bool checkReportFile(const std::string& path, RunHost& host) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (fs::exists(path, ec)) return !isFolder(path) && host.confirmOverwrite(path);
-    std::ofstream created(path, std::ios::binary | std::ios::app);
-    return static_cast<bool>(created);
+bool lessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The report file: checked as every output file is, asked about before an
+// existing one is replaced, and given its work file (which also proves the
+// folder can be written).
+Status checkReportFile(const std::string& path, const std::string& programDir, RunHost& host,
+                       WorkFile& work, bool xref) {
+    const Status bad = xref ? Status::failure("Bad file/directory name", "Select directory")
+                            : Status::failure("Bad file name!", "Set valid filename!");
+    if (path.empty()) return bad;
+    if (Status s = CheckOutputFile(path, programDir); !s) return s;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        // A file made read-only is kept from being replaced, as it was
+        // from being overwritten.
+        if (::access(path.c_str(), W_OK) != 0)
+            return Status::failure("Cannot write " + path + ": " + std::strerror(errno), bad.title,
+                                   errno);
+        if (!host.confirmOverwrite(path)) return bad;
+    }
+    if (Status s = work.create(path); !s) {
+        // A missing folder is a bad name; anything else is said as it is
+        // ("Permission denied").
+        if (s.code == ENOENT || s.code == ENOTDIR) return bad;
+        s.title = bad.title;
+        return s;
+    }
+    return Status::success();
+}
+
+// The chosen libraries in the order of the sorted library list, each once.
+std::vector<const LibraryEntry*> chosenLibraries(const RunRequest& request,
+                                                 const LibraryTable& table) {
+    std::vector<const LibraryEntry*> chosen;
+    if (request.libraryIndexes.empty()) {
+        for (const auto& name : table.sortedNames()) {
+            if (std::find(request.libraries.begin(), request.libraries.end(), name) ==
+                request.libraries.end())
+                continue;
+            int i = table.indexOfName(name);
+            const LibraryEntry* entry = i >= 0 ? &table.libraries[static_cast<size_t>(i)] : nullptr;
+            if (entry && std::find(chosen.begin(), chosen.end(), entry) == chosen.end())
+                chosen.push_back(entry);
+        }
+        return chosen;
+    }
+    for (int i : request.libraryIndexes) {
+        if (i < 0 || i >= table.count()) continue;
+        const LibraryEntry* entry = &table.libraries[static_cast<size_t>(i)];
+        if (std::find(chosen.begin(), chosen.end(), entry) == chosen.end()) chosen.push_back(entry);
+    }
+    // The order of sortedNames: by name regardless of case, then table order.
+    auto before = [](const LibraryEntry* a, const LibraryEntry* b) {
+        if (lessNoCase(a->name, b->name)) return true;
+        if (lessNoCase(b->name, a->name)) return false;
+        return a < b;
+    };
+    std::sort(chosen.begin(), chosen.end(), before);
+    return chosen;
 }
 
 bool hasRecordingFilters(const ReportType& t) {
@@ -42,12 +105,7 @@ RunResult notStarted(std::string message, std::string title) {
 std::string CheckReportFolder(std::string name) {
     if (utf8Length(name) <= 1) return {};
     if (name.back() != '/') name += '/';
-    if (isFolder(name)) return name;
-    std::string trimmed = name.substr(0, name.size() - 1);
-    size_t slash = trimmed.rfind('/');
-    if (slash == std::string::npos || slash < 1) return {};
-    std::string folder = trimmed.substr(0, slash + 1);
-    return isFolder(folder) ? folder : std::string();
+    return isFolder(name) ? name : std::string();
 }
 
 RecordingFilters RememberedFilters(const RecordingFilters& chosen) {
@@ -87,21 +145,14 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
     const ReportType& type = *request.type;
     if (!type.writer) return notStarted("This report is not available yet.", "Select report type!");
 
-    // The chosen libraries in the order of the sorted library list.
-    std::vector<const LibraryEntry*> chosen;
-    for (const auto& name : table.sortedNames()) {
-        if (std::find(request.libraries.begin(), request.libraries.end(), name) ==
-            request.libraries.end())
-            continue;
-        int i = table.indexOfName(name);
-        if (i >= 0) chosen.push_back(&table.libraries[static_cast<size_t>(i)]);
-    }
+    std::vector<const LibraryEntry*> chosen = chosenLibraries(request, table);
     if (chosen.empty())
         return notStarted("You must select at least one library to report on!",
                           "No Library selected!");
 
     RunResult result;
     result.outPath = request.outPath;
+    WorkFile work; // the report file's text until the run completed
     if (type.output == Output::Folder) {
         result.outPath = CheckReportFolder(request.outPath);
         if (result.outPath.empty()) {
@@ -109,22 +160,16 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
             result.failure = Status::failure("Bad file/directory name", "Select directory");
             return result;
         }
-    } else if (!checkReportFile(request.outPath, host)) {
-        bool xref = type.kind == ReportKind::CrossReference;
-        result.failure = Status::failure(xref ? "Bad file/directory name" : "Bad file name!",
-                                         xref ? "Select directory" : "Set valid filename!");
+    } else if (Status s = checkReportFile(request.outPath, table.programDir, host, work,
+                                          type.kind == ReportKind::CrossReference);
+               !s) {
+        result.failure = s;
         return result;
     }
 
     if (Status s = host.rememberFile(result.outPath); !s) {
         result.failure = s;
         return result;
-    }
-    if (type.output == Output::File) {
-        if (Status s = ReportFile::truncate(result.outPath); !s) {
-            result.failure = s;
-            return result;
-        }
     }
 
     host.running(true);
@@ -136,6 +181,7 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
         job.libraryName = library->name;
         job.libraryIndex = static_cast<int>(library - table.libraries.data());
         job.outPath = result.outPath;
+        job.writePath = work.path();
         job.subType = type.subType;
         if (hasRecordingFilters(type)) job.filters = remembered;
         if (type.page != OptionsPage::None &&
@@ -146,7 +192,6 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
         WriterResult written = type.writer(job, host);
         if (!written.ok()) {
             result.failure = written.status();
-            terminated = true;
             break;
         }
         if (!*written) {
@@ -155,9 +200,20 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
         }
         if (hasRecordingFilters(type)) remembered = RememberedFilters(job.filters);
     }
+    if (!terminated && !result.failure && type.output == Output::File) {
+        if (Status s = work.commit(); !s) result.failure = s;
+    }
+    work.discard();
     host.running(false);
 
-    if (terminated) {
+    if (result.failure) {
+        result.outcome = RunOutcome::Failed;
+        result.message = type.output == Output::File
+                             ? "Report not written - " + result.outPath + " was left as it was."
+                             : "Report not completed!";
+        result.title = "Run failed!";
+        result.beep = true;
+    } else if (terminated) {
         result.outcome = RunOutcome::Terminated;
         result.message = "Report terminated by user!";
         result.title = "Run terminated!";

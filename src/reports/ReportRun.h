@@ -43,37 +43,57 @@ public:
     }
     // Called when a run starts writing and when it has ended.
     virtual void running(bool on) { (void)on; }
+    // Replacing several existing files (the tour matrix): by default each
+    // is asked about as a single file is.
+    bool confirmReplace(const std::vector<std::string>& existing) override {
+        for (const auto& path : existing)
+            if (!confirmOverwrite(path)) return false;
+        return true;
+    }
 };
 
 struct RunRequest {
     const ReportType* type = nullptr;
     std::string outPath;                // the file (or folder) as typed
     std::vector<std::string> libraries; // display names chosen
+    // The chosen libraries by their index in the table instead, when two
+    // libraries may share a display name (a library file named on the
+    // command line beside the folder's own).
+    std::vector<int> libraryIndexes;
     ReportJob options;                  // today and the options' starting values
 };
 
+// A report file is written into a work file beside it and replaces it only
+// when the run completed: a run that did not complete leaves an existing
+// file as it was and creates none. The tour matrix's files are each put in
+// place whole as they are written.
 enum class RunOutcome {
     NotStarted, // a check failed or was answered No: nothing was written
     Completed,
-    Terminated // cancelled on an options page, stopped, or a writer failed
+    Terminated, // cancelled on an options page or stopped by the user
+    Failed      // a writer failed, or the report could not be put in place
 };
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::NotStarted;
     std::string outPath;           // the checked name (a folder gets its '/')
     std::optional<Status> failure; // a check's or a writer's message, shown first
-    std::string message;           // the closing message ("Report completed successfully!")
+    // The closing message ("Report completed successfully!"), empty when
+    // the run did not start.
+    std::string message;
     std::string title;
     bool beep = false; // the closing message beeps
 };
 
 // Runs the report. A request without libraries or type gives the window's
 // messages ("You must select at least one library to report on!" ...).
+// The report file is checked as every output file is (CheckOutputFile: never
+// a database, a library name, a link, a FIFO or a device).
 RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHost& host);
 
-// The report folder: the name itself, or the folder part of a file name in
-// it, ending in '/'. Empty when neither is a folder. The working directory
-// is never changed.
+// The report folder: the name, which must be an existing folder, ending in
+// '/'; empty otherwise (a file name or a missing folder is refused, never
+// taken for the folder above it). The working directory is never changed.
 std::string CheckReportFolder(std::string name);
 
 // The first values of each filter list, as carried to the next library.

@@ -2,6 +2,8 @@
 
 #include "store/Utf8.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 namespace gv::reports {
@@ -104,11 +106,11 @@ std::string StampText(const CalendarDay& d) {
     return twoDigits(d.day) + "-" + month + "-" + year;
 }
 
-Result<ReportFile> ReportFile::append(const std::string& path) {
+Result<ReportFile> ReportFile::append(const std::string& path, const std::string& shownAs) {
     ReportFile f;
-    f.path_ = path;
+    f.path_ = shownAs.empty() ? path : shownAs;
     f.out_.open(path, std::ios::binary | std::ios::app);
-    if (!f.out_) return Status::failure("Bad File name - " + path);
+    if (!f.out_) return Status::failure("Bad File name - " + f.path_);
     return f;
 }
 
@@ -120,8 +122,14 @@ Status ReportFile::truncate(const std::string& path) {
 
 void ReportFile::raw(std::string_view text) {
     if (failed_) return;
+    errno = 0;
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out_) failed_ = true;
+    if (!out_) fail();
+}
+
+void ReportFile::fail() {
+    if (!failed_) errno_ = errno;
+    failed_ = true;
 }
 
 void ReportFile::line(std::string_view text) {
@@ -136,14 +144,17 @@ void ReportFile::blank(int count) {
 
 Status ReportFile::close() {
     if (out_.is_open()) {
+        errno = 0;
         out_.flush();
-        if (!out_) failed_ = true;
+        if (!out_) fail();
+        errno = 0;
         out_.close();
-        if (out_.fail()) failed_ = true;
+        if (out_.fail()) fail();
     }
     if (failed_)
-        return Status::failure("Could not write the report file " + path_ + " completely.",
-                               "Report not written!");
+        return Status::failure("Could not write the report file " + path_ + " completely" +
+                                   (errno_ ? std::string(": ") + std::strerror(errno_) : "") + ".",
+                               "Report not written!", errno_);
     return Status::success();
 }
 

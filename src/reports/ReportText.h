@@ -51,8 +51,10 @@ std::string StampText(const CalendarDay& day);
 // never announced as complete when it was not written completely.
 class ReportFile {
 public:
-    // Opens `path` for appending (creating it when missing).
-    static Result<ReportFile> append(const std::string& path);
+    // Opens `path` for appending (creating it when missing). Messages name
+    // the file `shownAs` when given (the report file whose work file is
+    // written).
+    static Result<ReportFile> append(const std::string& path, const std::string& shownAs = {});
     // Creates `path` empty, truncating an existing file.
     static Status truncate(const std::string& path);
 
@@ -66,15 +68,18 @@ public:
     void raw(std::string_view text);
 
     bool failed() const { return failed_; }
-    // Flushes and closes; a failure says so with the file name.
+    // Flushes and closes; a failure says so with the file name and the
+    // reason ("No space left on device").
     Status close();
     const std::string& path() const { return path_; }
 
 private:
     ReportFile() = default;
+    void fail();
     std::string path_;
     std::ofstream out_;
     bool failed_ = false;
+    int errno_ = 0; // the reason of the first failed write, when known
 };
 
 } // namespace gv::reports

@@ -28,6 +28,13 @@ public:
     virtual void advance() {}
     // True once the user asked to stop; tested after every row or item.
     virtual bool stopRequested() { return false; }
+    // A writer of several files (the tour matrix) asks once before replacing
+    // the existing ones among them; true for Yes. Without a host nothing is
+    // replaced.
+    virtual bool confirmReplace(const std::vector<std::string>& existing) {
+        (void)existing;
+        return false;
+    }
 };
 
 // The recording options page (status, issue, source and my-source filters).
@@ -58,6 +65,9 @@ struct ReportJob {
     std::string libraryName;     // its display name (Variables.Artist)
     int libraryIndex = 0;        // its index in the folder's library list (tour matrix file names)
     std::string outPath;         // report file, or the folder of the tour matrix
+    // The file the writer appends to when it is not outPath itself: the run
+    // writes into a work file that replaces the report file once complete.
+    std::string writePath;
     CalendarDay today = Today(); // the "Printed on" date
     int subType = 0;             // the sub-type number of the kind
     RecordingFilters filters;

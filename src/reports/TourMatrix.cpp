@@ -3,8 +3,14 @@
 #include "concerts/ConcertDate.h"
 #include "reports/ReportRun.h"
 #include "reports/WriterFrame.h"
+#include "store/LibraryFiles.h"
+#include "store/OutputFile.h"
 #include "store/Utf8.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace gv::reports {
@@ -231,6 +237,22 @@ std::pair<std::string, std::string> SplitMatrixNote(const std::string& note) {
     return {note.substr(0, cut), note.substr(cut)};
 }
 
+WriterResult ClaimTourMatrixFiles(const std::string& folder, int libraryNumber, int tours,
+                                  ReportProgress& progress) {
+    std::vector<std::string> existing;
+    for (int n = 1; n <= tours; ++n) {
+        std::string path = TourMatrixFileName(folder, libraryNumber, n);
+        if (Status s = CheckOutputFile(path, {}); !s) return s;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (::access(path.c_str(), W_OK) != 0)
+            return Status::failure("Cannot write " + path + ": " + std::strerror(errno),
+                                   "Text XRef Report error!", errno);
+        existing.push_back(path);
+    }
+    return existing.empty() || progress.confirmReplace(existing);
+}
+
 WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
     WriterTexts texts;
     texts.crossReferenceDbText = true;
@@ -239,6 +261,10 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
     if (folder.empty()) return Status::failure("Bad file/directory name", "Select directory");
     return WithLibrary(job, progress, texts, [&](Database& db) -> WriterResult {
         progress.setMaximum(ProgressMaximum(db, "SELECT COUNT(*) FROM Tours"));
+        WriterResult claimed = ClaimTourMatrixFiles(
+            folder, job.libraryIndex + 1,
+            static_cast<int>(db.scalar("SELECT COUNT(*) FROM Tours").toInt()), progress);
+        if (!claimed.ok() || !*claimed) return claimed;
         TourWriter writer(db);
         auto tours = db.prepare("SELECT [ID Tour], [Tour name], [Start date] FROM Tours "
                                 "ORDER BY [Start date], [ID Tour]");
@@ -249,12 +275,16 @@ WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress) {
             progress.item(name);
             Matrix m;
             if (!writer.build(tours.getInt(0), m, progress)) return false;
+            // Each file is written whole beside its name and then put in place.
             std::string path = TourMatrixFileName(folder, job.libraryIndex + 1, n);
-            if (!ReportFile::truncate(path)) return BadFile(texts, path);
-            auto out = ReportFile::append(path);
-            if (!out) return BadFile(texts, path);
+            auto reason = [](int err) { return err ? std::strerror(err) : std::string(); };
+            WorkFile work;
+            if (Status s = work.create(path); !s) return BadFile(texts, path, reason(s.code));
+            auto out = ReportFile::append(work.path(), path);
+            if (!out) return BadFile(texts, path, reason(errno));
             writer.write(*out, name + " - " + monthYear(tours.value(2)), m);
-            if (!out->close()) return BadFile(texts, path);
+            if (Status s = out->close(); !s) return BadFile(texts, path, reason(s.code));
+            if (Status s = work.commit(); !s) return BadFile(texts, path, reason(s.code));
             progress.advance();
             if (progress.stopRequested()) return false;
         }

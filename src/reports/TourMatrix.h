@@ -24,7 +24,15 @@ inline constexpr int kMatrixNoteLimit = 255;
 // empty when the note fits.
 std::pair<std::string, std::string> SplitMatrixNote(const std::string& note);
 
-// job.outPath names the folder.
+// Checks the files of a library's `tours` tours in the folder before any is
+// written: each must be a name an output may take (CheckOutputFile: no link,
+// no database, no FIFO or device) and, when it exists, writable; existing
+// ones are replaced only when the host says Yes (false when it says No).
+WriterResult ClaimTourMatrixFiles(const std::string& folder, int libraryNumber, int tours,
+                                  ReportProgress& progress);
+
+// job.outPath names the folder, which must exist. Files that exist are
+// replaced only after the question; each file is written whole.
 WriterResult WriteTourMatrix(const ReportJob& job, ReportProgress& progress);
 
 } // namespace gv::reports

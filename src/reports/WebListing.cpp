@@ -54,7 +54,7 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
             "SELECT DISTINCT r.[ID rec], r.Title, r.[CD no], r.Vol, r.[of vols], r.TDT, "
             "r.Quality, r.MyType "
             "FROM [Rec-Dates] rd INNER JOIN Recordings r ON rd.[ID rec] = r.[ID rec] "
-            "WHERE rd.[ID date] = ? AND r.MyType IS NOT NULL AND (? = 0 OR r.NoRept = 0) "
+            "WHERE rd.[ID date] = ? AND IFNULL(r.MyType, '') <> '' AND (? = 0 OR r.NoRept = 0) "
             "ORDER BY r.Title, r.Vol, r.[ID rec]");
         auto anyRecording = db.prepare("SELECT 1 FROM [Rec-Dates] WHERE [ID date] = ? LIMIT 1");
         auto times = db.prepare("SELECT rs.TT FROM [Rec-Date-Song] rds "
@@ -71,8 +71,9 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
                 out.line("<P><FONT SIZE=-1>");
                 previousTour = dates.getInt(5);
             }
-            std::string dateText = ListingDate(dates.value(1), dates.value(2), dates.value(3)) +
-                                   "\t" + HtmlEscape(dates.getText(4));
+            std::string dateText =
+                HtmlEscape(ListingDate(dates.value(1), dates.value(2), dates.value(3))) + "\t" +
+                HtmlEscape(dates.getText(4));
             owned.reset();
             owned.bindAll(idDate, exclude);
             bool any = false;
@@ -81,14 +82,15 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
                 any = true;
                 std::string text = HtmlEscape(owned.getText(1));
                 if (present(owned.value(2))) text += ", #" + HtmlEscape(owned.getText(2));
-                text += ", Vol " + owned.getText(3) + "/" + owned.getText(4);
+                text +=
+                    ", Vol " + HtmlEscape(owned.getText(3)) + "/" + HtmlEscape(owned.getText(4));
                 std::string total = "00:00";
                 times.reset();
                 times.bindAll(idDate, owned.getInt(0));
                 while (times.step())
                     total = AddTrackTime(total, times.getText(0));
                 if (total != "00:00")
-                    text += ", " + total;
+                    text += ", " + HtmlEscape(total);
                 else if (present(owned.value(5)))
                     text += ", " + HtmlEscape(owned.getText(5));
                 if (present(owned.value(6))) text += ", " + HtmlEscape(owned.getText(6));
@@ -104,6 +106,9 @@ WriterResult WriteWebListing(const ReportJob& job, ReportProgress& progress) {
             progress.advance();
             if (progress.stopRequested()) return false;
         }
+        // The last tour's paragraph is closed too, so every element of the
+        // page ends where it began.
+        out.line("</FONT></P>");
         out.line("</BODY>");
         out.line("</HTML>");
         return true;

@@ -1,5 +1,8 @@
 #include "reports/WriterFrame.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace gv::reports {
 
 namespace {
@@ -7,15 +10,17 @@ namespace {
 Status openFailure(const WriterTexts& texts, const std::string& path, const DbError& e) {
     if (texts.crossReferenceDbText)
         return Status::failure("Cannot open database:  " + path +
-                                   ".  Error: " + std::to_string(e.code()),
+                                   ".  Error: " + std::to_string(e.code()) + " (" + e.what() + ")",
                                "Database not available", e.code());
-    return Status::failure("Cannot open database " + path, "Database error", e.code());
+    return Status::failure("Cannot open database " + path + " (" + e.what() + ")", "Database error",
+                           e.code());
 }
 
 } // namespace
 
-Status BadFile(const WriterTexts& texts, const std::string& path) {
-    return Status::failure(texts.badFileText + path, texts.badFileTitle);
+Status BadFile(const WriterTexts& texts, const std::string& path, const std::string& reason) {
+    return Status::failure(texts.badFileText + path + (reason.empty() ? "" : " (" + reason + ")"),
+                           texts.badFileTitle);
 }
 
 WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,
@@ -48,12 +53,16 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
 WriterResult RunWriter(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,
                        const WriterBody& body) {
     return WithLibrary(job, progress, texts, [&](Database& db) -> WriterResult {
-        auto out = ReportFile::append(job.outPath);
-        if (!out) return BadFile(texts, job.outPath);
+        auto out = job.writePath.empty() ? ReportFile::append(job.outPath)
+                                         : ReportFile::append(job.writePath, job.outPath);
+        if (!out) return BadFile(texts, job.outPath, std::strerror(errno));
         WriterResult finished = body(db, *out);
         if (!finished) return finished;
         if (Status closed = out->close(); !closed)
-            return texts.incompleteFileIsBadFile ? BadFile(texts, job.outPath) : closed;
+            return texts.incompleteFileIsBadFile
+                       ? BadFile(texts, job.outPath,
+                                 closed.code ? std::strerror(closed.code) : std::string())
+                       : closed;
         return finished;
     });
 }

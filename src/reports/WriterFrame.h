@@ -57,8 +57,9 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
 WriterResult RunWriter(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,
                        const WriterBody& body);
 
-// The failure of a file that could not be opened or written.
-Status BadFile(const WriterTexts& texts, const std::string& path);
+// The failure of a file that could not be opened or written, with the
+// reason when known ("Permission denied").
+Status BadFile(const WriterTexts& texts, const std::string& path, const std::string& reason = {});
 
 // Counts the rows a statement gives (the progress maximum), at least 1.
 int64_t ProgressMaximum(Database& db, std::string_view countSql, int64_t id = -1);

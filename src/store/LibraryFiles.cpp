@@ -327,6 +327,15 @@ Status CheckOutputFile(const std::string& path, const std::string& programDir) {
         if (S_ISLNK(st.st_mode))
             return Status::failure("'" + path + "' is a link.  Please give the file itself.",
                                    title);
+        if (S_ISDIR(st.st_mode))
+            return Status::failure("'" + path + "' is a folder, not a file name.", title);
+        // A FIFO would hold the writer until someone reads it; a device is
+        // no file to keep a text in.
+        if (!S_ISREG(st.st_mode))
+            return Status::failure("'" + path +
+                                       "' is not a plain file (a FIFO or a device).  Please "
+                                       "choose another file.",
+                                   title);
         if (S_ISREG(st.st_mode) && isDatabaseFile(path))
             return Status::failure(
                 "'" + path +

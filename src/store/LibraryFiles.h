@@ -59,8 +59,9 @@ Status CompactAllLibraries(const LibraryTable& table, const StatusTextFn& status
 
 // Whether `path` may be written as a text file (an export, a log): never a
 // database (a library or the model, wherever it lies, or a link to one), a
-// database's journal or WAL file, a link, or a library name (*.mdb) in the
-// library folder `programDir`.
+// database's journal or WAL file, a link (also a dangling one), a folder, a
+// FIFO or a device, or a library name (*.mdb) in the library folder
+// `programDir`.
 Status CheckOutputFile(const std::string& path, const std::string& programDir);
 
 // Flushes a file, or with `folder` a folder's entries (after a rename), to

@@ -192,11 +192,13 @@ TEST(ConcertReports, FailuresCarryTheWritersMessages) {
     for (const auto& c : cases) {
         // A file that cannot be opened, and one whose writes fail: never
         // a finished report.
-        for (std::string badOut :
-             {lib.dir.file("no/such/folder/r.txt"), std::string("/dev/full")}) {
+        const std::pair<std::string, std::string> badOuts[] = {
+            {lib.dir.file("no/such/folder/r.txt"), " (No such file or directory)"},
+            {"/dev/full", " (No space left on device)"}};
+        for (const auto& [badOut, reason] : badOuts) {
             auto r = c.writer(lib.job(badOut), progress);
             ASSERT_FALSE(r.ok()) << badOut;
-            EXPECT_EQ(r.status().message, c.fileText + badOut);
+            EXPECT_EQ(r.status().message, c.fileText + badOut + reason);
             EXPECT_EQ(r.status().title, c.fileTitle);
         }
 
@@ -206,10 +208,12 @@ TEST(ConcertReports, FailuresCarryTheWritersMessages) {
         ASSERT_FALSE(r.ok());
         if (c.xrefDb) {
             EXPECT_EQ(r.status().message, "Cannot open database:  " + job.libraryPath +
-                                              ".  Error: " + std::to_string(r.status().code));
+                                              ".  Error: " + std::to_string(r.status().code) +
+                                              " (File not found)");
             EXPECT_EQ(r.status().title, "Database not available");
         } else {
-            EXPECT_EQ(r.status().message, "Cannot open database " + job.libraryPath);
+            EXPECT_EQ(r.status().message,
+                      "Cannot open database " + job.libraryPath + " (File not found)");
             EXPECT_EQ(r.status().title, "Database error");
         }
     }

@@ -318,13 +318,18 @@ TEST_F(RecordingReportsTest, Failures) {
         std::string message;
         std::string title;
     } cases[] = {
-        {WriteFullListing, true, "Cannot open database " + dir.file("none.mdb"), "Database error"},
-        {WriteFullListing, false, "Bad File Name - /no/such/dir/r.txt", "Recordings Report error"},
-        {WriteSummaryListing, false, "Bad File Name - /no/such/dir/r.txt",
+        {WriteFullListing, true,
+         "Cannot open database " + dir.file("none.mdb") + " (File not found)", "Database error"},
+        {WriteFullListing, false, "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
+         "Recordings Report error"},
+        {WriteSummaryListing, false,
+         "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
          "Recordings Summary Report error"},
-        {WriteBookletListing, false, "Bad File Name - /no/such/dir/r.txt",
+        {WriteBookletListing, false,
+         "Bad File Name - /no/such/dir/r.txt (No such file or directory)",
          "Recordings Booklet Report error"},
-        {WriteLyricsReport, false, "Bad File name - /no/such/dir/r.txt", ""},
+        {WriteLyricsReport, false, "Bad File name - /no/such/dir/r.txt (No such file or directory)",
+         ""},
     };
     for (const auto& c : cases) {
         ReportJob j = job(2);
@@ -350,7 +355,8 @@ TEST_F(RecordingReportsTest, WriteFailuresKeepTheirOwnWording) {
         CountingProgress progress;
         WriterResult r = writer(j, progress);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.status().message, "Could not write the report file /dev/full completely.");
+        EXPECT_EQ(r.status().message,
+                  "Could not write the report file /dev/full completely: No space left on device.");
         EXPECT_EQ(r.status().title, "Report not written!");
     }
 

@@ -2,13 +2,54 @@
 #include "reports/ReportFixture.h"
 #include "reports/ReportRun.h"
 
+#include "store/LibraryFiles.h"
+#include "store/Schema.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace gv::reports;
 
 using gv::test::countOf;
 
 namespace {
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Lowers the largest file this process may write, as a full disk would;
+// writes past it fail with EFBIG instead of raising a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit l = saved_;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*old_)(int) = nullptr;
+};
 
 // Answers from fields and records what the run asked.
 class FakeHost : public RunHost {
@@ -129,43 +170,119 @@ TEST_F(ReportRunTest, MessagesBeforeAnyWork) {
     }
 }
 
-TEST_F(ReportRunTest, CancelOrStopEndsTheRunKeepingWhatWasWritten) {
-    struct Case {
-        int cancelAtPage;
-        int stopAtTest;
-        size_t headings; // reports begun in the file
-    } cases[] = {
-        {1, -1, 1}, // Cancel on the second library's page
-        {0, -1, 0}, // Cancel on the first
-        {-1, 5, 2}, // Stop while the second library is written
+TEST_F(ReportRunTest, ForbiddenTargetsAreRefusedAndLeftAsTheyWere) {
+    // The user says Yes to every question: the check alone keeps these.
+    const std::string lib = table.libraries[0].file; // a library of the folder
+    const std::string undo = lib + ".before-import";
+    std::filesystem::copy_file(lib, undo);
+    gv::test::writeFile(dir.file("notes.txt"), "notes");
+    ASSERT_EQ(::symlink(dir.file("notes.txt").c_str(), dir.file("link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("made.txt").c_str(), dir.file("dangling.txt").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    // A reader that never reads, so that no run can hang on the FIFO.
+    int reader = ::open(dir.file("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        gv::test::writeFile(lib + suffix, "engine file");
+    const std::string targets[] = {
+        lib,
+        dir.file(gv::kModelFileName),
+        undo,
+        lib + "-journal",
+        lib + "-wal",
+        lib + "-shm",
+        dir.file("OTHER.MDB"), // a library's name in the library folder
+        second.path() + gv::NewLibraryFileName("Alpha Band"), // a library elsewhere
+        dir.file("link.txt"),
+        dir.file("dangling.txt"),
+        dir.file("pipe"),
+        "/dev/null",
+        second.path(), // a folder
     };
-    for (const auto& c : cases) {
-        FakeHost host;
-        host.cancelAtPage = c.cancelAtPage;
-        host.stopAtTest = c.stopAtTest;
-        RunResult r = RunReport(
-            request("recordings", "Booklet listing", {"Alpha Band", "Zeta Band"}), table, host);
-        EXPECT_EQ(r.outcome, RunOutcome::Terminated);
-        EXPECT_FALSE(r.failure);
-        EXPECT_EQ(r.message, "Report terminated by user!");
-        EXPECT_EQ(r.title, "Run terminated!");
-        std::string text = gv::test::readFile(out);
-        EXPECT_EQ(countOf(text, "Printed on"), c.headings) << c.cancelAtPage << c.stopAtTest;
-        EXPECT_EQ(text.find("Zeta Band:  Printed on") != std::string::npos, c.stopAtTest >= 0);
+    for (const auto& target : targets) {
+        std::string before =
+            std::filesystem::is_regular_file(target) && !std::filesystem::is_symlink(target)
+                ? gv::test::readFile(target)
+                : std::string();
+        for (const char* sub : {"Booklet listing", "Web listing"}) {
+            FakeHost host;
+            RunRequest req = request("recordings", sub, {"Alpha Band", "Zeta Band"});
+            req.outPath = target;
+            RunResult r = RunReport(req, table, host);
+            EXPECT_EQ(r.outcome, RunOutcome::NotStarted) << target;
+            ASSERT_TRUE(r.failure) << target;
+            EXPECT_NE(r.failure->message.find(target.substr(target.rfind('/') + 1)),
+                      std::string::npos)
+                << target << ": " << r.failure->message;
+            EXPECT_TRUE(host.remembered.empty()) << target;
+        }
+        if (!before.empty()) {
+            EXPECT_EQ(gv::test::readFile(target), before) << target;
+        }
     }
+    ::close(reader);
+    EXPECT_EQ(gv::test::readFile(dir.file("notes.txt")), "notes");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("made.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OTHER.MDB")));
+    EXPECT_NO_THROW(gv::Database::open(lib)->scalar("SELECT COUNT(*) FROM Recordings"));
 }
 
-TEST_F(ReportRunTest, WriterFailureTerminatesAfterItsMessage) {
-    table.libraries[0].file = dir.file("gone.mdb");
-    FakeHost host;
-    RunResult r =
-        RunReport(request("recordings", "Full listing, title order", {"Alpha Band", "Zeta Band"}),
-                  table, host);
-    EXPECT_EQ(r.outcome, RunOutcome::Terminated);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->message, "Cannot open database " + dir.file("gone.mdb"));
-    EXPECT_EQ(r.message, "Report terminated by user!");
-    EXPECT_EQ(countOf(gv::test::readFile(out), "FULL RECORDING INFORMATION:  Alpha Band"), 1u);
+TEST_F(ReportRunTest, ARunThatDoesNotCompleteLeavesTheFileAsItWas) {
+    enum class End { CancelSecondPage, CancelFirstPage, Stop, MissingLibrary, WriteFails };
+    struct Case {
+        End end;
+        RunOutcome outcome;
+        std::string failure; // part of the failure's message
+    } cases[] = {
+        {End::CancelSecondPage, RunOutcome::Terminated, ""},
+        {End::CancelFirstPage, RunOutcome::Terminated, ""},
+        {End::Stop, RunOutcome::Terminated, ""},
+        {End::MissingLibrary, RunOutcome::Failed,
+         "Cannot open database " + dir.file("gone.mdb") + " (File not found)"},
+        {End::WriteFails, RunOutcome::Failed, "File too large"},
+    };
+    const std::string goodLibrary = table.libraries[0].file;
+    for (const auto& c : cases) {
+        for (bool existed : {true, false}) {
+            ::unlink(out.c_str());
+            if (existed) gv::test::writeFile(out, "keep me");
+            const auto before = filesIn(dir.path());
+            table.libraries[0].file =
+                c.end == End::MissingLibrary ? dir.file("gone.mdb") : goodLibrary;
+            FakeHost host;
+            host.cancelAtPage = c.end == End::CancelSecondPage  ? 1
+                                : c.end == End::CancelFirstPage ? 0
+                                                                : -1;
+            host.stopAtTest = c.end == End::Stop ? 5 : -1;
+            RunRequest req = request("recordings", "Booklet listing", {"Alpha Band", "Zeta Band"});
+            RunResult r;
+            {
+                std::optional<FileSizeLimit> full;
+                if (c.end == End::WriteFails) full.emplace(300);
+                r = RunReport(req, table, host);
+            }
+            const std::string at =
+                std::to_string(static_cast<int>(c.end)) + (existed ? " existing" : " new");
+            EXPECT_EQ(r.outcome, c.outcome) << at;
+            if (c.outcome == RunOutcome::Terminated) {
+                EXPECT_FALSE(r.failure) << at;
+                EXPECT_EQ(r.message, "Report terminated by user!") << at;
+                EXPECT_EQ(r.title, "Run terminated!") << at;
+            } else {
+                ASSERT_TRUE(r.failure) << at;
+                EXPECT_NE(r.failure->message.find(c.failure), std::string::npos)
+                    << at << ": " << r.failure->message;
+                EXPECT_EQ(r.message, "Report not written - " + out + " was left as it was.") << at;
+                EXPECT_EQ(r.title, "Run failed!") << at;
+            }
+            if (existed) {
+                EXPECT_EQ(gv::test::readFile(out), "keep me") << at;
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(out)) << at;
+            }
+            EXPECT_EQ(filesIn(dir.path()), before) << at; // no work file left behind
+        }
+    }
 }
 
 TEST_F(ReportRunTest, FiltersCarryToTheNextLibraryUpToTwelve) {

@@ -104,11 +104,15 @@ TEST(TourMatrix, FolderIsCheckedWithoutChangingTheWorkingDirectory) {
     } cases[] = {
         {folder, folder},
         {bare, folder},
-        {folder + "report.txt", folder}, // a file name in the folder is dropped
+        // OUT is the folder itself, never the one above a file or missing folder.
+        {folder + "report.txt", ""},
+        {folder + "file.txt", ""},
+        {folder + "missing/", ""},
         {folder + "no/such/report.txt", ""},
         {"x", ""},
         {"", ""},
     };
+    gv::test::writeFile(folder + "file.txt", "a file");
     auto before = std::filesystem::current_path();
     ConcertLibrary lib;
     for (const auto& c : cases) {
@@ -139,4 +143,38 @@ TEST(TourMatrix, StopsAfterATourAndReportsOnlyItsDatabaseFailure) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.status().title, "Database not available");
     EXPECT_EQ(FindReportType("Cross reference", "XLS Xref")->writer, WriteTourMatrix);
+}
+
+TEST(TourMatrix, ExistingFilesAreReplacedOnlyAfterOneQuestion) {
+    struct Asking : StopAfter {
+        bool answer = false;
+        std::vector<std::vector<std::string>> asked;
+        bool confirmReplace(const std::vector<std::string>& existing) override {
+            asked.push_back(existing);
+            return answer;
+        }
+    };
+    ConcertLibrary lib;
+    const std::string second = lib.dir.file("04002.TXT");
+    gv::test::writeFile(second, "mine");
+    Asking no;
+    auto r = WriteTourMatrix(lib.job(lib.dir.path()), no);
+    ASSERT_TRUE(r.ok()) << r.status().message;
+    EXPECT_FALSE(*r); // No ends the run before any file is written
+    EXPECT_EQ(no.asked, std::vector<std::vector<std::string>>{{second}});
+    EXPECT_EQ(readFile(second), "mine");
+    EXPECT_FALSE(std::filesystem::exists(lib.dir.file("04001.TXT")));
+
+    Asking yes;
+    yes.answer = true;
+    r = WriteTourMatrix(lib.job(lib.dir.path()), yes);
+    ASSERT_TRUE(r.ok() && *r) << r.status().message;
+    EXPECT_EQ(yes.asked.size(), 1u);
+    EXPECT_EQ(readFile(second).rfind("Winter Tour - Nov 1972\r\n", 0), 0u);
+
+    // Nothing but the two files is left in the folder (no work files).
+    size_t txt = 0;
+    for (const auto& e : std::filesystem::directory_iterator(lib.dir.path()))
+        if (e.path().filename().string().find(".TXT") != std::string::npos) ++txt;
+    EXPECT_EQ(txt, 2u);
 }

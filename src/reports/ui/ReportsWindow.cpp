@@ -66,6 +66,20 @@ public:
         return w_.ctx_.dialogs().ask("Do you want to overwrite the existing file?", "File exists!",
                                      MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
     }
+    // The tour matrix's existing files: one question for all of them.
+    bool confirmReplace(const std::vector<std::string>& existing) override {
+        if (existing.size() == 1) return confirmOverwrite(existing.front());
+        QString names;
+        for (size_t i = 0; i < existing.size() && i < 3; ++i)
+            names += (i ? ", " : "") + QFileInfo(qs(existing[i])).fileName();
+        if (existing.size() > 3) names += ", ...";
+        return w_.ctx_.dialogs().ask(QString("%1 files of the report exist (%2).  Do you want to "
+                                             "overwrite the existing files?")
+                                         .arg(existing.size())
+                                         .arg(names),
+                                     "File exists!", MsgButtons::YesNo,
+                                     MsgAnswer::No) == MsgAnswer::Yes;
+    }
     Status rememberFile(const std::string& path) override {
         Database* db = w_.ctx_.session().db();
         if (!db) return Status::failure("No library is open.", "Database error");

@@ -113,3 +113,47 @@ TEST_F(ConcertReportCli, TourMatrixIntoAFolder) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Bad file/directory name"), std::string::npos) << r.err;
 }
+
+TEST_F(ConcertReportCli, TourMatrixReplacesFilesOnlyWhenAskedAndNeverThroughALink) {
+    const std::string folder = lib.dir.file("matrix") + "/";
+    std::filesystem::create_directory(folder);
+    auto matrix = [&](const std::string& outArg, bool overwrite) {
+        std::vector<std::string> args = {"--dir",           lib.dir.path(), "report", "Tester",
+                                         "cross reference", "XLS Xref",     outArg};
+        if (overwrite) args.push_back("--overwrite");
+        return runCli(args);
+    };
+    // An existing numbered file stays without --overwrite, and nothing is
+    // written: the question comes before the first file.
+    gv::test::writeFile(folder + "01002.TXT", "mine");
+    auto r = matrix(folder, false);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("01002.TXT exists; give --overwrite"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(folder + "01002.TXT"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(folder + "01001.TXT"));
+    r = matrix(folder, true);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(folder + "01002.TXT").rfind("Winter Tour - Nov 1972\r\n", 0), 0u);
+
+    // A link among the numbered files is refused, also with --overwrite.
+    gv::test::writeFile(lib.dir.file("notes.txt"), "notes");
+    std::filesystem::remove(folder + "01001.TXT");
+    std::filesystem::create_symlink(lib.dir.file("notes.txt"), folder + "01001.TXT");
+    r = matrix(folder, true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("01001.TXT' is a link"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(lib.dir.file("notes.txt")), "notes");
+
+    // OUT is the folder: a missing folder or a file is refused, and nothing
+    // goes into the folder above it.
+    std::filesystem::remove(folder + "01001.TXT");
+    gv::test::writeFile(out, "a file");
+    for (const std::string& bad : {folder + "none", folder + "none/", out}) {
+        r = matrix(bad, true);
+        EXPECT_EQ(r.exitCode, 1) << bad;
+        EXPECT_NE(r.err.find("Bad file/directory name"), std::string::npos) << bad << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder + "01001.TXT")) << bad;
+        EXPECT_FALSE(std::filesystem::exists(lib.dir.file("01001.TXT"))) << bad;
+    }
+    EXPECT_EQ(readFile(out), "a file");
+}

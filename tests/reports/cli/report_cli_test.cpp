@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using gv::test::runCli;
 
 using gv::test::countOf;
@@ -101,11 +103,39 @@ TEST_F(ReportCliTest, ExitCodes) {
         {{"Nobody", "dates", out}, 1, "No library"},
         {{lib, "recordings", "booklet listing", dir.file("no/dir/x.txt")}, 1, "Bad file name!"},
         {{lib, "recordings", "booklet listing", out, "--bogus"}, 2, "usage"},
+        // A run that fails leaves the file as it was.
+        {{lib, "songs", out, "--overwrite", "--recordings", "Nope"}, 1, "No recording 'Nope'"},
+        // The library itself is never a report file.
+        {{lib, "dates", lib, "--overwrite"}, 1, "is a database"},
     };
+    const std::string library = gv::test::readFile(lib);
     for (const auto& c : cases) {
         auto r = report(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1] << " " << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("terminated by user"), std::string::npos) << r.err;
     }
     EXPECT_EQ(gv::test::readFile(out), "keep");
+    EXPECT_EQ(gv::test::readFile(lib), library);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("n.txt"))); // no empty file left behind
+}
+
+TEST_F(ReportCliTest, ALibraryFileNamedIsReportedThoughTheFolderHasItsName) {
+    // A library outside the folder with the same library name as the folder's.
+    std::string elsewhere = gv::test::makeReportLibrary(other.path(), "Test Artist");
+    gv::Database::open(elsewhere)->exec("UPDATE Recordings SET Title = 'Elsewhere Tapes'");
+    auto r = report({elsewhere, "recordings", "Summary, date order", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string text = gv::test::readFile(out);
+    EXPECT_EQ(countOf(text, "SUMMARY  LISTING:  Test Artist."), 1u) << text;
+    EXPECT_NE(text.find("ELSEWHERE TAPES"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ZED LIVE"), std::string::npos) << text;
+
+    // Both, when both are named: the folder's first (the table's order).
+    r = report({"Test Artist", "recordings", "Summary, date order", out, "--overwrite", "--lib",
+                elsewhere});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    text = gv::test::readFile(out);
+    EXPECT_EQ(countOf(text, "SUMMARY  LISTING:  Test Artist."), 2u);
+    EXPECT_LT(text.find("ZED LIVE"), text.find("ELSEWHERE TAPES"));
 }

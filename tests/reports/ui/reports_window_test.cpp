@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,20 @@ private slots:
         QCOMPARE(QString::fromStdString(gv::test::readFile(out.toStdString())), QString("keep"));
     }
 
+    void aLibraryIsNeverTheReportFile() {
+        QWidget* w = open();
+        choose(w, 0, "Web listing");
+        selectTexts(child<QListWidget>(w, "lstLibrary"), {"Alpha Band"});
+        const std::string lib = f->ctx->libraries.libraries[0].file;
+        const std::string before = gv::test::readFile(lib);
+        child<QLineEdit>(w, "txtPathname")->setText(QString::fromStdString(lib));
+        f->dialogs.queueAnswer(MsgAnswer::Yes); // were the overwrite question asked
+        child<QPushButton>(w, "cmdGo")->click();
+        QVERIFY2(f->dialogs.lastMessage().text.contains("is a database"),
+                 qPrintable(f->dialogs.lastMessage().text));
+        QVERIFY(gv::test::readFile(lib) == before);
+    }
+
     void optionsCarryFiltersToTheNextLibrary() {
         QWidget* w = open();
         choose(w, 0, "Summary, date order");
@@ -178,7 +193,8 @@ private slots:
     }
 
     void cancelOrCloseWhileAPageWaits() {
-        // Cancel on the second page: the first library's report stays.
+        // Cancel on the second page: a run that did not complete writes no
+        // file, not even the first library's part.
         QWidget* w = open();
         choose(w, 2, {});
         selectTexts(child<QListWidget>(w, "lstLibrary"), {"Alpha Band", "Test Artist"});
@@ -189,19 +205,19 @@ private slots:
         child<QPushButton>(w, "cmdGo")->click();
         QCOMPARE(f->dialogs.lastMessage().text, QString("Report terminated by user!"));
         QCOMPARE(f->dialogs.lastMessage().title, QString("Run terminated!"));
-        std::string text = gv::test::readFile(out.toStdString());
-        QCOMPARE(countOf(text, "LYRICS FOR:  "), size_t(1));
+        QVERIFY(!QFileInfo::exists(out));
         QVERIFY(child<QTabWidget>(w, "sstReports")->isTabEnabled(0));
         QVERIFY(!child<QTabWidget>(w, "sstReports")->isTabEnabled(1));
 
         // Closing the window while the first page waits ends the run as
-        // terminated, then the window closes.
+        // terminated, then the window closes; the existing file stays.
+        gv::test::writeFile(out.toStdString(), "keep");
         f->dialogs.queueAnswer(MsgAnswer::Yes); // overwrite
         QPointer<QWidget> window(w);
         onEachPage(w, {[w](QWidget*) { w->close(); }});
         child<QPushButton>(w, "cmdGo")->click();
         QCOMPARE(f->dialogs.lastMessage().text, QString("Report terminated by user!"));
-        QCOMPARE(gv::test::readFile(out.toStdString()), std::string());
+        QCOMPARE(gv::test::readFile(out.toStdString()), std::string("keep"));
         QTRY_VERIFY(window.isNull() || !window->isVisible());
     }
 
