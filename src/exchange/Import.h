@@ -82,6 +82,9 @@ struct ImportResult {
     bool stopped = false; // the stop request ended it
     bool sectionFailed = false;
     std::array<SectionOutcome, kSectionCount> sections{};
+    // What a setlist.fm import left out: files that could not be read,
+    // setlists and songs refused (each with a log line).
+    int filesRefused = 0, setlistsRefused = 0, songsRefused = 0;
     ImportMessage closing;  // the closing message (empty when it did not start)
     bool logFailed = false; // the log could not be written completely
 };
