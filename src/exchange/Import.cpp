@@ -354,7 +354,6 @@ void Importer::leaveOutIndexes(Section s) {
     if (s == Section::Recordings) tables = {"Rec-Song", "Rec-Date-Song", "Rec-Dates"};
     if (tables.empty()) return;
     aboutToWrite();
-    ensureBatch();
     for (auto& t : dropLateIndexes(db, tables))
         if (std::find(lateTables_.begin(), lateTables_.end(), t) == lateTables_.end())
             lateTables_.push_back(std::move(t));
@@ -397,15 +396,26 @@ void Importer::ensureBatch() {
 }
 
 void Importer::aboutToWrite() {
+    // The batch's lock keeps other writers out from the copy to the first
+    // row. The copy reads through a connection of its own: none can be
+    // read through one that holds a write transaction.
+    ensureBatch();
     if (snapshotTaken_) return;
-    flush();
-    if (Status s = TakeImportSnapshot(db, snapshotSource); !s) throw SnapshotFailed{s};
+    Status s;
+    try {
+        auto source = Database::open(db.path(), Database::Mode::ReadOnly, opt.busyTimeoutMs);
+        s = TakeImportSnapshot(*source, snapshotSource);
+    } catch (const DbError& e) {
+        s = Status::failure(std::string("The library could not be read for the copy: ") +
+                                e.what() + ".  Nothing was imported.",
+                            "Import not started!", e.code());
+    }
+    if (!s) throw SnapshotFailed{s};
     snapshotTaken_ = true;
 }
 
 Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
     imp_.aboutToWrite();
-    imp_.ensureBatch();
     imp_.exec("SAVEPOINT record");
 }
 

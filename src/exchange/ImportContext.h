@@ -80,9 +80,8 @@ public:
     // nothing leaves the copy of the import before it in place.
     std::string snapshotSource;
     bool snapshotTaken() const { return snapshotTaken_; }
-    // Takes the undo copy unless taken: outside a write transaction (a
-    // copy cannot read through one), committing what the batch holds.
-    // Throws SnapshotFailed.
+    // Opens the batch and takes the undo copy unless taken. Throws
+    // SnapshotFailed.
     void aboutToWrite();
 
     // ---- shared by the section importers
