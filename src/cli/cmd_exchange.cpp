@@ -16,8 +16,8 @@
 #include <functional>
 #include <iostream>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gv::cli {
@@ -243,11 +243,10 @@ int importCmd(Context& ctx) {
         return kExitUsage;
     if (a.size() != 2) return kExitUsage;
     const std::string file = a[1];
-    return runImport(ctx, a[0], opt, mode,
-                     [&](const std::string& lib, const ImportOptions& o, ImportHost& host,
-                         ImportSession& session) {
-                         return ImportUpdateFile(lib, file, o, host, session);
-                     });
+    return runImport(
+        ctx, a[0], opt, mode,
+        [&](const std::string& lib, const ImportOptions& o, ImportHost& host,
+            ImportSession& session) { return ImportUpdateFile(lib, file, o, host, session); });
 }
 
 // setlist.fm files (one setlist or a page of them each) into a library.
@@ -261,11 +260,10 @@ int importSetlistFmCmd(Context& ctx) {
     for (const auto& f : a)
         if (f.rfind("--", 0) == 0) return kExitUsage;
     const std::vector<std::string> files(a.begin() + 1, a.end());
-    return runImport(ctx, a[0], opt, mode,
-                     [&](const std::string& lib, const ImportOptions& o, ImportHost& host,
-                         ImportSession& session) {
-                         return ImportSetlistFmFiles(lib, files, o, host, session);
-                     });
+    return runImport(
+        ctx, a[0], opt, mode,
+        [&](const std::string& lib, const ImportOptions& o, ImportHost& host,
+            ImportSession& session) { return ImportSetlistFmFiles(lib, files, o, host, session); });
 }
 
 // Puts back the copy the last import took of the library, after showing

@@ -406,8 +406,8 @@ void Importer::aboutToWrite() {
         auto source = Database::open(db.path(), Database::Mode::ReadOnly, opt.busyTimeoutMs);
         s = TakeImportSnapshot(*source, snapshotSource);
     } catch (const DbError& e) {
-        s = Status::failure(std::string("The library could not be read for the copy: ") +
-                                e.what() + ".  Nothing was imported.",
+        s = Status::failure(std::string("The library could not be read for the copy: ") + e.what() +
+                                ".  Nothing was imported.",
                             "Import not started!", e.code());
     }
     if (!s) throw SnapshotFailed{s};

@@ -311,9 +311,13 @@ private:
         h.notes = in_.next();
         clean({&h.title, &h.vol, &h.ofVols, &h.cdNo, &h.maker, &h.tdt, &h.type, &h.issue,
                &h.quality, &h.notes});
-        for (auto [f, column] : {std::pair{&h.title, "Title"}, {&h.cdNo, "CD no"},
-                                 {&h.maker, "Maker"}, {&h.tdt, "TDT"}, {&h.type, "Type"},
-                                 {&h.issue, "Issue"}, {&h.quality, "Quality"}})
+        for (auto [f, column] : {std::pair{&h.title, "Title"},
+                                 {&h.cdNo, "CD no"},
+                                 {&h.maker, "Maker"},
+                                 {&h.tdt, "TDT"},
+                                 {&h.type, "Type"},
+                                 {&h.issue, "Issue"},
+                                 {&h.quality, "Quality"}})
             imp_.fit(n_, *f, "Recordings", column);
         h.volV = checked(h.vol, "Vol", 0, 255, true);
         h.ofVolsV = checked(h.ofVols, "of vols", 0, 255, true);

@@ -475,7 +475,8 @@ void Importer::importDeferredCovers(SectionOutcome& o) {
         coverRecord(deferredCovers[i].n, o, false);
     }
     // What a stop left is logged at the end.
-    deferredCovers.erase(deferredCovers.begin(), deferredCovers.begin() + static_cast<std::ptrdiff_t>(i));
+    deferredCovers.erase(deferredCovers.begin(),
+                         deferredCovers.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // ---------------------------------------------------------------- DatePic

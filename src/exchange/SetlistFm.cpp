@@ -59,8 +59,7 @@ bool readDate(const std::string& s, Setlist& out) {
 }
 
 // One setlist; the reason it is refused, or empty.
-std::string readSetlist(const json& j, Setlist& s, SetlistDocument& doc,
-                        const std::string& label) {
+std::string readSetlist(const json& j, Setlist& s, SetlistDocument& doc, const std::string& label) {
     std::vector<std::string>& refused = doc.refused;
     if (!j.is_object()) return "not a setlist";
     s.id = text(j, "id");
@@ -237,8 +236,8 @@ class SetlistMerge {
 public:
     SetlistMerge(importer::Importer& imp, std::vector<Concert> concerts,
                  std::map<std::string, TourSpan> tours, std::size_t tourSize)
-        : imp_(imp), concerts_(std::move(concerts)), tours_(std::move(tours)),
-          tourSize_(tourSize) {}
+        : imp_(imp), concerts_(std::move(concerts)), tours_(std::move(tours)), tourSize_(tourSize) {
+    }
 
     void operator()(Section s, SectionOutcome& out) {
         if (s == Section::Dates) dates(out);
@@ -283,7 +282,8 @@ private:
             stored = importer::shortenTo(name, tourSize_);
             for (int k = 2; tourNamed(stored); ++k) {
                 const std::string suffix = " (" + std::to_string(k) + ")";
-                stored = importer::shortenTo(name, tourSize_ - std::min(tourSize_ - 1, utf8Length(suffix))) +
+                stored = importer::shortenTo(
+                             name, tourSize_ - std::min(tourSize_ - 1, utf8Length(suffix))) +
                          suffix;
             }
         }
@@ -478,8 +478,7 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
             const std::string suffix = show == 1 ? "" : " (show " + std::to_string(show) + ")";
             const std::string details = show == 1 ? base : fitDetails(s, suffix, detailsSize);
             if (details != s.details + suffix)
-                lines.push_back(shortenedLine(s.label, "Details", detailsSize,
-                                              s.details + suffix));
+                lines.push_back(shortenedLine(s.label, "Details", detailsSize, s.details + suffix));
             for (SetlistSong& song : s.songs) {
                 if (titleSize == 0 || utf8Length(song.name) <= titleSize) continue;
                 lines.push_back(shortenedLine(s.label, "song " + std::to_string(song.place),
@@ -522,7 +521,8 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
                                     std::tuple{setlistsRefused, "setlist", "setlists"},
                                     std::tuple{songsRefused, "song", "songs"}})
             if (k > 0)
-                left += (left.empty() ? "" : ", ") + std::to_string(k) + " " + (k == 1 ? one : many);
+                left +=
+                    (left.empty() ? "" : ", ") + std::to_string(k) + " " + (k == 1 ? one : many);
         r.closing.text += "  Left out: " + left + " - see the log for why.";
     }
     if (std::fclose(log) != 0 || logFailed) r.logFailed = true;

@@ -383,8 +383,8 @@ TEST(SetlistFm, LongTextsAreShortenedAndNothingIsLost) {
     const std::string tourB = times("全国", 25) + times("ア", 10);
     const std::string venue = times("ホ", 95); // with ", Tokyo": 102 characters
     const std::string longSong = times("é", 99) + "üx";
-    const std::string songs = R"([{"name": "Opener"}, {"name": ")" + longSong +
-                              R"("}, {"name": "Closer"}])";
+    const std::string songs =
+        R"([{"name": "Opener"}, {"name": ")" + longSong + R"("}, {"name": "Closer"}])";
     const std::string page = R"({"setlist": [)" +
                              setlist("j1", "01-06-2020", venue, "Tokyo", tourA, songs) + "," +
                              setlist("j2", "01-06-2020", venue, "Tokyo", tourA, songs) + "," +
@@ -413,7 +413,8 @@ TEST(SetlistFm, LongTextsAreShortenedAndNothingIsLost) {
     EXPECT_EQ(lib.count("SELECT COUNT(DISTINCT [Tour id]) FROM Dates WHERE [Tour id] IS NOT NULL"),
               2);
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates d JOIN Tours t ON t.[ID Tour] = d.[Tour id] "
-                        "WHERE t.Notes LIKE '%" + tourB + "'"),
+                        "WHERE t.Notes LIKE '%" +
+                        tourB + "'"),
               1);
 
     // The song keeps its place; its title is cut between characters.
@@ -443,12 +444,12 @@ TEST(SetlistFm, LongTextsAreShortenedAndNothingIsLost) {
 TEST(SetlistFm, TheClosingMessageCountsWhatWasLeftOut) {
     TourLib lib;
     std::string bad = writeJson(lib.dir, "bad.json", "<html>rate limited</html>");
-    std::string page = writeJson(
-        lib.dir, "p.json",
-        R"({"setlist": [)" + setlist("a", "01-06-2020", "", "Oslo", "") + "," +
-            setlist("b", "02-06-2020", "Hall", "Oslo", "",
-                    R"([{"name": "A"}, {"name": ""}, {"name": "B"}])") +
-            "]}");
+    std::string page =
+        writeJson(lib.dir, "p.json",
+                  R"({"setlist": [)" + setlist("a", "01-06-2020", "", "Oslo", "") + "," +
+                      setlist("b", "02-06-2020", "Hall", "Oslo", "",
+                              R"([{"name": "A"}, {"name": ""}, {"name": "B"}])") +
+                      "]}");
     ScriptedHost host;
     ImportResult r = lib.importFiles({bad, page}, host);
     ASSERT_TRUE(r.status) << r.status.message;

@@ -274,8 +274,8 @@ TEST(UndoImport, AnImportThatWritesNothingKeepsTheEarlierCopy) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty file", ""},
         {"not an update file", "Dear diary,\r\nnothing to see here.\r\n"},
-        {"every record refused", crlf({"[Dates]", "1", "800104,4,\"Jan\",1980",
-                                       "\"Bad\x01text\"", "\"\""})},
+        {"every record refused",
+         crlf({"[Dates]", "1", "800104,4,\"Jan\",1980", "\"Bad\x01text\"", "\"\""})},
         {"everything already there", kTwoDates},
         {"only sections that are empty", crlf({"[Dates]", "0", "", "[Songs]", "0"})},
     };
