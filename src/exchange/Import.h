@@ -75,7 +75,9 @@ struct SectionOutcome {
 
 struct ImportResult {
     // A failure when the import could not start (no update file, the log
-    // cannot be written or is the update file itself); nothing was read.
+    // cannot be written or is the update file itself; nothing was read), or
+    // when the undo copy could not be taken before its first write (nothing
+    // was written).
     Status status;
     int total = 0;        // items added in all sections (committed)
     int rolledBack = 0;   // items added but lost when a commit failed
