@@ -90,8 +90,8 @@ TEST(UndoImportCli, ThroughALinkTheRealLibraryIsUndone) {
     ASSERT_EQ(::rename(lib.c_str(), real.c_str()), 0);
     ASSERT_EQ(::symlink(real.c_str(), lib.c_str()), 0);
     test::writeFile(d + "u.txt", "[Dates]\r\n1\r\n800102,2,\"Jan\",1980\r\n\"Taken\"\r\n\"\"\r\n");
-    ASSERT_EQ(runCli({"--dir", d, "import", "Test Artist", d + "u.txt", "--add-all", "--log",
-                      d + "log.txt"})
+    ASSERT_EQ(runCli({"--dir", d, "import", "Test Artist", d + "u.txt", "--add-all", "--sections",
+                      "dates", "--log", d + "log.txt"})
                   .exitCode,
               0);
     auto dates = [&] { return Database::open(real)->scalar("SELECT COUNT(*) FROM Dates").toInt(); };
