@@ -17,6 +17,7 @@
 #include <iostream>
 #include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gv::cli {
@@ -136,8 +137,11 @@ private:
 
 // Takes --log FILE and the answer mode (--add-all, --skip-all, --ask; skip
 // all by default) out of args; false when more than one mode is given.
+// Without --log the log path is left empty: runImport puts it beside the
+// library.
 bool takeLogAndMode(std::vector<std::string>& a, ImportOptions& opt, Mode& mode) {
     std::string log;
+    opt.logPath.clear();
     if (takeOption(a, "--log", log)) opt.logPath = log;
     mode = Mode::SkipAll;
     int modes = 0;
@@ -147,10 +151,17 @@ bool takeLogAndMode(std::vector<std::string>& a, ImportOptions& opt, Mode& mode)
     return modes <= 1;
 }
 
+// The log of an import without --log: beside the library, named after it
+// (never the current folder's log.txt, which may be anybody's).
+std::string defaultLogPath(const std::string& library) {
+    return library + ".import-log.txt";
+}
+
 // Finds and locks LIB, brings it up to date, runs `merge` on it with a
 // terminal host and prints the outcome; returns the exit status.
-using MergeFn = std::function<ImportResult(const std::string& lib, ImportHost&, ImportSession&)>;
-int runImport(Context& ctx, const std::string& libName, const ImportOptions& opt, Mode mode,
+using MergeFn = std::function<ImportResult(const std::string& lib, const ImportOptions&,
+                                           ImportHost&, ImportSession&)>;
+int runImport(Context& ctx, const std::string& libName, ImportOptions opt, Mode mode,
               const MergeFn& merge) {
     LibraryTable table;
     std::string lib;
@@ -163,11 +174,24 @@ int runImport(Context& ctx, const std::string& libName, const ImportOptions& opt
         ctx.err << lib << ": upgraded from "
                 << (up.startVersion.empty() ? "no version" : up.startVersion) << " to "
                 << up.version << "\n";
+    if (opt.logPath.empty()) opt.logPath = defaultLogPath(lib);
     if (Status log = CheckOutputFile(opt.logPath, ctx.programDir); !log) return failOn(ctx, log);
+    // The log is written anew: a file already there is replaced, and the
+    // user is told so.
+    struct stat st {};
+    const bool logWasThere = ::lstat(opt.logPath.c_str(), &st) == 0;
     InterruptGuard guard;
     TerminalHost host(mode, ctx.err);
     ImportSession session;
-    ImportResult r = merge(lib, host, session);
+    ImportResult r = merge(lib, opt, host, session);
+    struct stat now {};
+    const bool written =
+        ::lstat(opt.logPath.c_str(), &now) == 0 &&
+        (!logWasThere || now.st_ino != st.st_ino || now.st_size != st.st_size ||
+         now.st_mtim.tv_sec != st.st_mtim.tv_sec || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec);
+    if (written)
+        ctx.err << "The import log is " << opt.logPath
+                << (logWasThere ? " (the file that was there is replaced)." : ".") << "\n";
     if (!r.status) {
         ctx.err << r.status.title << " " << r.status.message << "\n";
         if (r.status.code == dberr::LockedElsewhere) ctx.err << LockedLibraryMessage(lib) << "\n";
@@ -177,7 +201,8 @@ int runImport(Context& ctx, const std::string& libName, const ImportOptions& opt
     if (r.logFailed)
         ctx.err << "The log file " << opt.logPath << " could not be written completely.\n";
     // Stopped with Ctrl-C: not all was imported, as with a cancelled export.
-    return r.sectionFailed || r.stopped ? kExitFailure : kExitOk;
+    // A file that could not be read beside the others was not imported.
+    return r.sectionFailed || r.stopped || r.filesRefused > 0 ? kExitFailure : kExitOk;
 }
 
 int importCmd(Context& ctx) {
@@ -218,10 +243,10 @@ int importCmd(Context& ctx) {
         return kExitUsage;
     if (a.size() != 2) return kExitUsage;
     const std::string file = a[1];
-    return runImport(ctx, a[0], opt, mode,
-                     [&](const std::string& lib, ImportHost& host, ImportSession& session) {
-                         return ImportUpdateFile(lib, file, opt, host, session);
-                     });
+    return runImport(
+        ctx, a[0], opt, mode,
+        [&](const std::string& lib, const ImportOptions& o, ImportHost& host,
+            ImportSession& session) { return ImportUpdateFile(lib, file, o, host, session); });
 }
 
 // setlist.fm files (one setlist or a page of them each) into a library.
@@ -235,10 +260,10 @@ int importSetlistFmCmd(Context& ctx) {
     for (const auto& f : a)
         if (f.rfind("--", 0) == 0) return kExitUsage;
     const std::vector<std::string> files(a.begin() + 1, a.end());
-    return runImport(ctx, a[0], opt, mode,
-                     [&](const std::string& lib, ImportHost& host, ImportSession& session) {
-                         return ImportSetlistFmFiles(lib, files, opt, host, session);
-                     });
+    return runImport(
+        ctx, a[0], opt, mode,
+        [&](const std::string& lib, const ImportOptions& o, ImportHost& host,
+            ImportSession& session) { return ImportSetlistFmFiles(lib, files, o, host, session); });
 }
 
 // Puts back the copy the last import took of the library, after showing

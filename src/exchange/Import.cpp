@@ -7,6 +7,7 @@
 #include "exchange/ImportSnapshot.h"
 #include "store/OutputFile.h"
 #include "store/Schema.h"
+#include "store/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -160,6 +161,36 @@ void Importer::logBadNumber(int n, const std::string& what, const Field& f) {
     std::string shown = f.null ? std::string(kNullValue) : f.text.substr(0, 40);
     log(std::to_string(n) + "  " + what + " is not a valid number: '" + shown +
         "' - record skipped!");
+}
+
+size_t Importer::columnChars(const char* table, const char* column) {
+    const std::string key = std::string(table) + "." + column;
+    auto it = columnChars_.find(key);
+    if (it != columnChars_.end()) return it->second;
+    const int size = db.columnSize(table, column);
+    return columnChars_[key] = size > 0 ? static_cast<size_t>(size) : 0;
+}
+
+void Importer::fitKey(Field& f, const char* table, const char* column) {
+    const size_t size = columnChars(table, column);
+    if (size > 0 && !f.null && utf8Length(f.text) > size) f.text = shortenTo(f.text, size);
+}
+
+void Importer::fit(int64_t n, Field& f, const char* table, const char* column) {
+    const size_t size = columnChars(table, column);
+    if (size == 0 || f.null || utf8Length(f.text) <= size) return;
+    log(std::to_string(n) + "  " + column + " is longer than " + std::to_string(size) +
+        (size == 1 ? " character" : " characters") + " - shortened; in full: " + f.text);
+    f.text = shortenTo(f.text, size);
+}
+
+bool Importer::fileNameTooLong(int64_t n, const Field& f, const char* table, const char* column,
+                               const char* skipped) {
+    const size_t size = columnChars(table, column);
+    if (size == 0 || f.null || utf8Length(f.text) <= size) return false;
+    log(std::to_string(n) + "  " + f.text + ": the file name is longer than " +
+        std::to_string(size) + " characters - " + skipped);
+    return true;
 }
 
 Statement& Importer::cached(std::unique_ptr<Statement>& s, const char* sql) {
@@ -323,6 +354,7 @@ void Importer::leaveOutIndexes(Section s) {
     if (s == Section::Live) tables = {"Live"};
     if (s == Section::Recordings) tables = {"Rec-Song", "Rec-Date-Song", "Rec-Dates"};
     if (tables.empty()) return;
+    aboutToWrite();
     for (auto& t : dropLateIndexes(db, tables))
         if (std::find(lateTables_.begin(), lateTables_.end(), t) == lateTables_.end())
             lateTables_.push_back(std::move(t));
@@ -364,8 +396,27 @@ void Importer::ensureBatch() {
     refreshEmpty();
 }
 
+void Importer::aboutToWrite() {
+    // The batch's lock keeps other writers out from the copy to the first
+    // row. The copy reads through a connection of its own: none can be
+    // read through one that holds a write transaction.
+    ensureBatch();
+    if (snapshotTaken_) return;
+    Status s;
+    try {
+        auto source = Database::open(db.path(), Database::Mode::ReadOnly, opt.busyTimeoutMs);
+        s = TakeImportSnapshot(*source, snapshotSource);
+    } catch (const DbError& e) {
+        s = Status::failure(std::string("The library could not be read for the copy: ") + e.what() +
+                                ".  Nothing was imported.",
+                            "Import not started!", e.code());
+    }
+    if (!s) throw SnapshotFailed{s};
+    snapshotTaken_ = true;
+}
+
 Importer::RecordWrite::RecordWrite(Importer& imp) : imp_(imp) {
-    imp_.ensureBatch();
+    imp_.aboutToWrite();
     imp_.exec("SAVEPOINT record");
 }
 
@@ -445,6 +496,7 @@ ImportResult Importer::run() {
         out.ran = true;
         host.status(kImportStatus[i]);
         ImportMessage failure;
+        Status snapshotFailure;
         try {
             runSection(sectionAt(i), out);
             if (sectionAt(i) == Section::Recordings && !stopped_) {
@@ -460,6 +512,23 @@ ImportResult Importer::run() {
         } catch (const DbError& e) {
             failure = {"Unknown error:  " + std::to_string(e.code()) + " " + e.what(), "",
                        MessageIcon::Critical};
+        } catch (const SnapshotFailed& e) {
+            snapshotFailure = e.status;
+        }
+        if (!snapshotFailure) {
+            // Nothing was written: the import ends as one that could not start.
+            try {
+                flush();
+            } catch (const DbError&) {
+            }
+            log(snapshotFailure.title + " " + snapshotFailure.message);
+            host.status("");
+            if (log_ && std::fflush(log_) != 0) logFailed_ = true;
+            outcomes_ = nullptr;
+            ImportResult failed;
+            failed.status = snapshotFailure;
+            failed.logFailed = logFailed_;
+            return failed;
         }
         if (!failure.text.empty()) {
             if (failure.title.empty()) {
@@ -481,7 +550,7 @@ ImportResult Importer::run() {
                     retryDeferred(deferredMP3, &Importer::mp3Record,
                                   r.sections[static_cast<size_t>(Section::MP3src)]);
                     flush();
-                } catch (const std::exception&) {
+                } catch (...) { // also a copy that could not be taken
                     try {
                         flush();
                     } catch (const DbError&) {
@@ -541,8 +610,8 @@ Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& lib
         "Invalid log file!");
 }
 
-Status openForImport(const std::string& libraryPath, const std::string& source,
-                     const ImportOptions& options, std::unique_ptr<Database>& db, std::FILE*& log) {
+Status openForImport(const std::string& libraryPath, const ImportOptions& options,
+                     std::unique_ptr<Database>& db, std::FILE*& log) {
     try {
         db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
     } catch (const DbError& e) {
@@ -553,15 +622,12 @@ Status openForImport(const std::string& libraryPath, const std::string& source,
         return Status::failure("Cannot create the log file " + options.logPath + ": " +
                                    opened.message,
                                "Invalid log file!", opened.code);
-    // The library is copied aside before anything is written, so the import
-    // can be undone; without the copy nothing is imported.
-    if (Status snap = TakeImportSnapshot(*db, source); !snap) {
-        std::fprintf(log, "%s %s\n", snap.title.c_str(), snap.message.c_str());
-        std::fclose(log);
-        log = nullptr;
-        return snap;
-    }
     return Status::success();
+}
+
+void recordEnd(Importer& imp, Database& db) {
+    // Without it, undoing warns that later work is lost too.
+    if (imp.snapshotTaken()) RecordImportEnd(db);
 }
 
 } // namespace importer
@@ -593,7 +659,7 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     }
     std::unique_ptr<Database> db;
     std::FILE* log = nullptr;
-    if (Status open = importer::openForImport(libraryPath, updateFile, options, db, log); !open) {
+    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
         r.status = open;
         return r;
     }
@@ -614,12 +680,13 @@ ImportResult ImportUpdateFile(const std::string& libraryPath, const std::string&
     // list is right without a rebuild of every mark.
     Result<RecordingLinkMarks> before = ReadRecordingLinkMarks(*db);
     importer::Importer imp(*db, reader, log, options, host, session);
+    imp.snapshotSource = updateFile;
     r = imp.run();
     if (before && r.total > 0) {
         if (auto dates = DatesLinkedSince(*db, *before); dates && !dates->empty())
             UpdateRecordingFlags(*db, *dates);
     }
-    RecordImportEnd(*db); // without it, undoing warns that later work is lost too
+    importer::recordEnd(imp, *db);
     if (std::fclose(log) != 0) r.logFailed = true;
     return r;
 }

@@ -75,13 +75,18 @@ struct SectionOutcome {
 
 struct ImportResult {
     // A failure when the import could not start (no update file, the log
-    // cannot be written or is the update file itself); nothing was read.
+    // cannot be written or is the update file itself; nothing was read), or
+    // when the undo copy could not be taken before its first write (nothing
+    // was written).
     Status status;
     int total = 0;        // items added in all sections (committed)
     int rolledBack = 0;   // items added but lost when a commit failed
     bool stopped = false; // the stop request ended it
     bool sectionFailed = false;
     std::array<SectionOutcome, kSectionCount> sections{};
+    // What a setlist.fm import left out: files that could not be read,
+    // setlists and songs refused (each with a log line).
+    int filesRefused = 0, setlistsRefused = 0, songsRefused = 0;
     ImportMessage closing;  // the closing message (empty when it did not start)
     bool logFailed = false; // the log could not be written completely
 };

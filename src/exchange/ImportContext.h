@@ -35,6 +35,12 @@ struct Deferred {
 
 class Importer;
 
+// The copy that lets the import be undone could not be taken: the import
+// ends before its first write, with nothing written.
+struct SnapshotFailed {
+    Status status;
+};
+
 // One row of the section table: how a section's records are read and
 // written. Every section but the recordings runs through the same loop.
 struct SectionRun {
@@ -68,6 +74,15 @@ public:
     // Records from elsewhere than the update file: when set, each section
     // runs this instead of reading `in` (which is then never opened).
     std::function<void(Section, SectionOutcome&)> readSection;
+
+    // The file or files named in the undo copy. The copy is taken when the
+    // import is about to write its first row, so an import that writes
+    // nothing leaves the copy of the import before it in place.
+    std::string snapshotSource;
+    bool snapshotTaken() const { return snapshotTaken_; }
+    // Opens the batch and takes the undo copy unless taken. Throws
+    // SnapshotFailed.
+    void aboutToWrite();
 
     // ---- shared by the section importers
     Database& db;
@@ -208,6 +223,20 @@ public:
     bool liveMarkRead_ = false;
     int liveCount_ = 0;
 
+    // Texts longer than their column (the size the library declares) are
+    // shortened to it at a character boundary, with a log line giving the
+    // full text. A reference to a row stored so (a concert's details, a
+    // song's title) is shortened the same way, without a line, so that it
+    // finds that row.
+    void fit(int64_t n, Field& f, const char* table, const char* column);
+    void fitKey(Field& f, const char* table, const char* column);
+    // A file name longer than its column is not shortened (it would name
+    // another file): logged, and true, so the record or track is skipped.
+    bool fileNameTooLong(int64_t n, const Field& f, const char* table, const char* column,
+                         const char* skipped = "record skipped!");
+    // The declared size of a text column; 0 for none (a memo).
+    size_t columnChars(const char* table, const char* column);
+
     // A record whose texts hold control characters (other than tab, CR and
     // LF) is refused with a log line; true when refused.
     bool refuseControl(int n, std::initializer_list<const Field*> fields);
@@ -254,6 +283,7 @@ private:
 
     std::FILE* log_;
     bool logFailed_ = false;
+    bool snapshotTaken_ = false;
     struct Pending {
         std::string line;
         bool claim;
@@ -271,15 +301,29 @@ private:
     std::unordered_map<std::string, int64_t> songIds_; // titles found (see findSong)
     Value songIdsVersion_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    std::unordered_map<std::string, size_t> columnChars_;
 };
 
 // Refuses a log file that is the library.
 Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& libraryPath);
-// Opens the library to import into, creates the log (written anew) and
-// takes the snapshot that lets the import be undone, naming `source` (the
-// file or files imported) in it. Nothing is open when it fails.
-Status openForImport(const std::string& libraryPath, const std::string& source,
-                     const ImportOptions& options, std::unique_ptr<Database>& db, std::FILE*& log);
+// Opens the library to import into and creates the log (written anew).
+// Nothing is open when it fails.
+Status openForImport(const std::string& libraryPath, const ImportOptions& options,
+                     std::unique_ptr<Database>& db, std::FILE*& log);
+// Records the end of the import in its undo copy, when it took one.
+void recordEnd(Importer& imp, Database& db);
+
+// The first `chars` characters of a UTF-8 text, counted as utf8Length
+// counts them (code points): never cut inside a character.
+inline std::string shortenTo(const std::string& s, size_t chars) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+        if (n == chars) return s.substr(0, i);
+        ++n;
+    }
+    return s;
+}
 
 // Texts equal for the library: the columns compare without regard to case.
 inline bool emptyText(const Field& f) {

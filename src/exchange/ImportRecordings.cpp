@@ -311,6 +311,14 @@ private:
         h.notes = in_.next();
         clean({&h.title, &h.vol, &h.ofVols, &h.cdNo, &h.maker, &h.tdt, &h.type, &h.issue,
                &h.quality, &h.notes});
+        for (auto [f, column] : {std::pair{&h.title, "Title"},
+                                 {&h.cdNo, "CD no"},
+                                 {&h.maker, "Maker"},
+                                 {&h.tdt, "TDT"},
+                                 {&h.type, "Type"},
+                                 {&h.issue, "Issue"},
+                                 {&h.quality, "Quality"}})
+            imp_.fit(n_, *f, "Recordings", column);
         h.volV = checked(h.vol, "Vol", 0, 255, true);
         h.ofVolsV = checked(h.ofVols, "of vols", 0, 255, true);
         return h;
@@ -361,6 +369,7 @@ private:
                 cRead = false;
                 Field dateF = in_.next(), details = in_.next();
                 clean({&dateF, &details});
+                imp_.fitKey(details, "Dates", "Details");
                 Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
                 int64_t date = imp_.findConcert(dateId, details.text);
                 if (date < 0) {
@@ -406,6 +415,9 @@ private:
         t.tt = in_.next();
         t.notes = in_.next();
         clean({&t.song, &t.track, &t.medley, &t.tt, &t.notes});
+        imp_.fitKey(t.song, "Songs", "Song Title");
+        imp_.fit(n_, t.medley, "Rec-Song", "Medley");
+        imp_.fit(n_, t.tt, "Rec-Song", "TT");
         t.trackV = checked(t.track, "Track", 0, 255, true);
         return t;
     }
@@ -522,6 +534,7 @@ private:
             cRead = false;
             Field dateF = in_.next(), details = in_.next();
             clean({&dateF, &details});
+            imp_.fitKey(details, "Dates", "Details");
             Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
             std::string where = dateF.text + " " + details.text;
             int64_t date = imp_.findConcert(dateId, details.text);

@@ -99,6 +99,8 @@ void Importer::dateRecord(int n) {
     Field idF = in.next(), dayF = in.next(), monthF = in.next(), yearF = in.next();
     Field details = in.next(), notes = in.next();
     if (refuseControl(n, {&idF, &dayF, &monthF, &yearF, &details, &notes})) return;
+    fit(n, monthF, "Dates", "Month");
+    fit(n, details, "Dates", "Details");
     auto dateId = number(idF, 0, kMaxStoredDateID, false);
     // A blank or Null day is a day not known, stored as 0.
     bool blankDay = dayF.null || dayF.text.find_first_not_of(' ') == std::string::npos;
@@ -130,6 +132,8 @@ void Importer::dateRecord(int n) {
 void Importer::songRecord(int n) {
     Field title = in.next(), writers = in.next(), notes = in.next(), lyrics = in.next();
     if (refuseControl(n, {&title, &writers, &notes, &lyrics})) return;
+    fit(n, title, "Songs", "Song Title");
+    fit(n, writers, "Songs", "Writers");
     if (!empty(Section::Songs)) {
         if (findSong(title.text) >= 0) return;
         if (!askAdd(title.text + " ... not found.  Select Add or Skip.")) {
@@ -151,6 +155,8 @@ void Importer::lyricsRecord(int n) {
     Field title = in.next(), numF = in.next(), details = in.next(), notes = in.next(),
           lyrics = in.next();
     if (refuseControl(n, {&title, &numF, &details, &notes, &lyrics})) return;
+    fitKey(title, "Songs", "Song Title");
+    fitKey(details, "Dates", "Details");
     auto which = number(numF, -2, kMaxStoredDateID, false);
     if (!which || which->toInt() == -1) return logBadNumber(n, "DateID", numF);
     int64_t song = -1, date = -2;
@@ -255,6 +261,7 @@ void Importer::liveRecord(int n) {
     int count = liveCount_;
     liveMarker();
     Field dateF = in.next(), details = in.next();
+    fitKey(details, "Dates", "Details");
     auto dateId = number(dateF, 0, kMaxStoredDateID, false);
     std::string where = dateF.text + "  " + details.text;
     if (!dateId) {
@@ -300,6 +307,8 @@ void Importer::liveRecord(int n) {
             skipLiveRows(n, rows->toInt() - r - 1, count);
             return;
         }
+        fit(n, medley, "Live", "Medley no");
+        fitKey(title, "Songs", "Song Title");
         int64_t song = findSong(title.text);
         if (song < 0) {
             log(num(n) + "  " + title.text + ": not found in Song table!");
@@ -323,6 +332,7 @@ void Importer::liveRecord(int n) {
 void Importer::infoRecord(int n) {
     Field title = in.next(), notes = in.next();
     if (refuseControl(n, {&title, &notes})) return;
+    fit(n, title, "Info", "Title");
     if (!empty(Section::Info)) {
         int64_t id = findInfo(title.text);
         if (id < 0 && title.text.find('\'') != std::string::npos)
@@ -345,6 +355,7 @@ void Importer::infoRecord(int n) {
 void Importer::stagetalkRecord(int n) {
     Field dateF = in.next(), details = in.next(), talk = in.next();
     if (refuseControl(n, {&dateF, &details, &talk})) return;
+    fitKey(details, "Dates", "Details");
     auto dateId = number(dateF, 0, kMaxStoredDateID, false);
     if (!dateId) return logBadNumber(n, "DateID", dateF);
     std::string where = dateF.text + " " + details.text;
@@ -374,6 +385,8 @@ void Importer::soundRecord(int n) {
     Field title = in.next(), file = in.next();
     if (refuseControl(n, {&title, &file})) return;
     if (!IsBareFileName(file.text)) return log(refusedName(n, file));
+    if (fileNameTooLong(n, file, "Sounds", "SoundFile")) return;
+    fitKey(title, "Songs", "Song Title");
     int64_t song = findSong(title.text);
     if (song < 0) {
         log(num(n) + "  " + title.text + ": not found in Song table!");
@@ -421,6 +434,9 @@ bool Importer::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
         log(refusedName(n, picture));
         return true;
     }
+    if (fileNameTooLong(n, picture, "Covers", "Picture")) return true;
+    fitKey(title, "Recordings", "Title");
+    fitKey(cdNo, "Recordings", "CD no");
     int64_t rec = findRecording(title.text, *vol, cdNo.text);
     if (rec < 0) {
         if (mayDefer && deferToRecordings()) {
@@ -440,6 +456,7 @@ bool Importer::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
             return true;
         }
     }
+    fit(n, coverTitle, "Covers", "Title");
     RecordWrite w(*this);
     take(recordings.addCover(rec, picture.text, coverTitle.asStored()));
     w.commit();
@@ -458,7 +475,8 @@ void Importer::importDeferredCovers(SectionOutcome& o) {
         coverRecord(deferredCovers[i].n, o, false);
     }
     // What a stop left is logged at the end.
-    deferredCovers.erase(deferredCovers.begin(), deferredCovers.begin() + static_cast<std::ptrdiff_t>(i));
+    deferredCovers.erase(deferredCovers.begin(),
+                         deferredCovers.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // ---------------------------------------------------------------- DatePic
@@ -469,6 +487,8 @@ void Importer::datePicRecord(int n) {
     auto dateId = number(dateF, 0, kMaxStoredDateID, false);
     if (!dateId) return logBadNumber(n, "DateID", dateF);
     if (!IsBareFileName(picture.text)) return log(refusedName(n, picture));
+    if (fileNameTooLong(n, picture, "DatePic", "Picture")) return;
+    fitKey(details, "Dates", "Details");
     std::string where = dateF.text + " " + details.text;
     int64_t date = findConcert(*dateId, details.text);
     if (date < 0) {
@@ -484,6 +504,7 @@ void Importer::datePicRecord(int n) {
             return;
         }
     }
+    fit(n, picDetails, "DatePic", "Details");
     RecordWrite w(*this);
     take(concerts.addDatePicture(date, picture.text, picDetails.asStored()));
     w.commit();
@@ -501,6 +522,8 @@ void Importer::infoPicRecord(int n) {
     Field title = in.next(), picture = in.next();
     if (refuseControl(n, {&title, &picture})) return;
     if (!IsBareFileName(picture.text)) return log(refusedName(n, picture));
+    if (fileNameTooLong(n, picture, "InfoPic", "Picture")) return;
+    fitKey(title, "Info", "Title");
     int64_t info = findInfo(title.text);
     if (info < 0) {
         log(num(n) + "  " + title.text + ": not found in Info table!");
@@ -552,6 +575,12 @@ bool Importer::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
         dropTracks();
         return true;
     }
+    if (fileNameTooLong(n, path, "MP3 src", "Path")) {
+        dropTracks();
+        return true;
+    }
+    fitKey(title, "Recordings", "Title");
+    fitKey(cdNo, "Recordings", "CD no");
     std::string which = title.text + ", Vol " + volF.text + ", #" + cdNo.text;
     int64_t rec = findRecording(title.text, *vol, cdNo.text);
     if (rec < 0) {
@@ -575,6 +604,9 @@ bool Importer::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
         return true;
     }
     bool flag = equalsNoCase(cdFlag.text, "True") || cdFlag.text == "-1" || cdFlag.text == "1";
+    fit(n, source, "MP3 src", "Source");
+    fit(n, sample, "MP3 src", "Sample");
+    fit(n, cdVol, "MP3 src", "CDVol");
     RecordWrite w(*this);
     int64_t mp3 =
         take(recordings.addMP3Source({rec, notes.asStored(), source.asStored(), sample.asStored(),
@@ -592,6 +624,8 @@ bool Importer::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
             log(num(n) + "  " + name.text + ": not a plain file name - track skipped!");
             continue;
         }
+        if (fileNameTooLong(n, name, "Rec-Song", "MP3name", "track skipped!")) continue;
+        fitKey(song, "Songs", "Song Title");
         int64_t id = findSong(song.text);
         if (id < 0) {
             log(song.text + ": not found in Song table!");

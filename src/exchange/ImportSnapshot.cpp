@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -309,7 +310,7 @@ std::string UndoneMessage(const UndoPlan& plan) {
 }
 
 Status UndoImport(const UndoPlan& plan) {
-    const std::string work = plan.libraryPath + kUndoWorkSuffix;
+    std::string work;
     bool workIsOurs = false;
     auto failed = [&](const std::string& why) {
         if (workIsOurs) ::unlink(work.c_str());
@@ -319,11 +320,21 @@ Status UndoImport(const UndoPlan& plan) {
     struct stat st {};
     if (::lstat(plan.snapshotPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return Status::failure(kNothingToUndoMessage, kUndoTitle);
-    const mode_t mode = fileMode(plan.libraryPath);
+    // The library's name may be a link: the copy replaces the file it leads
+    // to, and the link stays. Renamed over the link itself, the copy would
+    // leave the real library as the import made it.
+    char* resolved = ::realpath(plan.libraryPath.c_str(), nullptr);
+    if (!resolved) return failed(plan.libraryPath + ": " + std::strerror(errno));
+    const std::string library = resolved;
+    std::free(resolved);
+    if (::stat(library.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return failed(plan.libraryPath + " is not a library file");
+    work = library + kUndoWorkSuffix;
+    const mode_t mode = fileMode(library);
     try {
         // A write transaction on the library keeps every other writer out
         // until the copy has taken its place.
-        auto hold = Database::open(plan.libraryPath);
+        auto hold = Database::open(library);
         try {
             hold->execScript("BEGIN IMMEDIATE");
         } catch (const DbError& e) {
@@ -343,15 +354,14 @@ Status UndoImport(const UndoPlan& plan) {
         }
         if (!FlushToDisk(work)) return failed(std::strerror(errno));
         ::chmod(work.c_str(), mode);
-        if (::rename(work.c_str(), plan.libraryPath.c_str()) != 0)
-            return failed(std::strerror(errno));
+        if (::rename(work.c_str(), library.c_str()) != 0) return failed(std::strerror(errno));
         workIsOurs = false;
     } catch (const DbError& e) {
         return failed(e.what());
     }
     // The snapshot is the library now: nothing is left to undo.
     ::unlink(plan.snapshotPath.c_str());
-    FlushToDisk(FolderOfFile(plan.libraryPath), true);
+    FlushToDisk(FolderOfFile(library), true);
     return Status::success();
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace gv {
 
@@ -22,9 +23,7 @@ namespace {
 
 using nlohmann::json;
 
-// The column sizes the texts go into: Dates.Details, Songs.[Song Title],
-// Tours.[Tour name]; Live.[Concert no] is a byte.
-constexpr std::size_t kDetailsSize = 100, kTitleSize = 100, kTourSize = 50;
+// Live.[Concert no] is a byte.
 constexpr std::size_t kMaxSongs = 255;
 
 struct TooDeep {};
@@ -60,10 +59,11 @@ bool readDate(const std::string& s, Setlist& out) {
 }
 
 // One setlist; the reason it is refused, or empty.
-std::string readSetlist(const json& j, Setlist& s, std::vector<std::string>& refused,
-                        const std::string& label) {
+std::string readSetlist(const json& j, Setlist& s, SetlistDocument& doc, const std::string& label) {
+    std::vector<std::string>& refused = doc.refused;
     if (!j.is_object()) return "not a setlist";
     s.id = text(j, "id");
+    s.label = label;
     std::string date = text(j, "eventDate");
     if (date.empty()) return "no date";
     if (!readDate(date, s)) return "the date '" + date.substr(0, 20) + "' does not exist";
@@ -72,16 +72,15 @@ std::string readSetlist(const json& j, Setlist& s, std::vector<std::string>& ref
     const json* city = venue ? member(*venue, "city") : nullptr;
     std::string cityName = city ? text(*city, "name") : std::string();
     if (venueName.empty()) return "no venue";
+    s.venue = venueName;
+    s.city = cityName;
     s.details = cityName.empty() ? venueName : venueName + ", " + cityName;
     if (hasControl(s.details)) return "the venue holds a control character";
-    if (utf8Length(s.details) > kDetailsSize)
-        return "the venue and city are longer than " + std::to_string(kDetailsSize) + " characters";
     if (const json* tour = member(j, "tour")) s.tour = text(*tour, "name");
     if (hasControl(s.tour)) return "the tour name holds a control character";
-    if (utf8Length(s.tour) > kTourSize)
-        return "the tour name is longer than " + std::to_string(kTourSize) + " characters";
     const json* sets = member(j, "sets");
     const json* list = sets ? member(*sets, "set") : nullptr;
+    int place = 0;
     if (list && list->is_array()) {
         for (const json& set : *list) {
             const json* songs = member(set, "song");
@@ -89,14 +88,14 @@ std::string readSetlist(const json& j, Setlist& s, std::vector<std::string>& ref
             for (const json& song : *songs) {
                 const json* tape = member(song, "tape");
                 if (tape && tape->is_boolean() && tape->get<bool>()) continue;
-                SetlistSong out{text(song, "name"), {}};
-                std::string why = out.name.empty()                    ? "has no name"
-                                  : hasControl(out.name)              ? "holds a control character"
-                                  : utf8Length(out.name) > kTitleSize ? "is too long"
-                                                                      : "";
+                SetlistSong out{text(song, "name"), {}, ++place};
+                std::string why = out.name.empty()       ? "has no name"
+                                  : hasControl(out.name) ? "holds a control character"
+                                                         : "";
                 if (!why.empty()) {
-                    refused.push_back(label + ": song " + std::to_string(s.songs.size() + 1) + " " +
-                                      why + " - song left out!");
+                    refused.push_back(label + ": song " + std::to_string(place) + " " + why +
+                                      " - song left out!");
+                    ++doc.songsRefused;
                     continue;
                 }
                 std::string info = text(song, "info");
@@ -147,11 +146,16 @@ Result<SetlistDocument> ParseSetlistFm(std::string_view input) {
     auto take = [&](const json& j, std::size_t n) {
         std::string label = refusalLabel(n, j);
         Setlist s;
-        std::string why = readSetlist(j, s, out.refused, label);
-        if (why.empty())
+        const int songsBefore = out.songsRefused;
+        std::string why = readSetlist(j, s, out, label);
+        if (why.empty()) {
             out.setlists.push_back(std::move(s));
-        else
+        } else {
+            // The songs of a setlist skipped are not counted on their own.
+            out.songsRefused = songsBefore;
             out.refused.push_back(label + ": " + why + " - setlist skipped!");
+            ++out.setlistsRefused;
+        }
     };
     if (const json* page = member(doc, "setlist")) {
         if (!page->is_array()) return notOurs;
@@ -192,7 +196,34 @@ struct Concert {
 
 struct TourSpan {
     CalendarDate first, last;
+    // Longer than the tour name column: stored shortened, found again by
+    // the full name kept in its notes.
+    bool shortened = false;
 };
+
+// The note of a tour whose name was shortened.
+std::string fullTourNote(const std::string& full) {
+    return "Tour name on setlist.fm: " + full;
+}
+
+// A concert's details, "Venue, City" and a suffix (" (show 2)"), fitted to
+// `size` characters (0: no limit): the venue is shortened first, so the
+// city and the suffix stay whole where they can.
+std::string fitDetails(const Setlist& s, const std::string& suffix, std::size_t size) {
+    const std::string tail = (s.city.empty() ? "" : ", " + s.city) + suffix;
+    const std::size_t tailLength = utf8Length(tail);
+    if (size == 0 || utf8Length(s.venue) + tailLength <= size) return s.venue + tail;
+    if (tailLength < size) return importer::shortenTo(s.venue, size - tailLength) + tail;
+    const std::size_t suffixLength = utf8Length(suffix);
+    if (suffixLength >= size) return importer::shortenTo(s.details, size);
+    return importer::shortenTo(s.details, size - suffixLength) + suffix;
+}
+
+std::string shortenedLine(const std::string& label, const std::string& what, std::size_t size,
+                          const std::string& full) {
+    return label + ": " + what + " is longer than " + std::to_string(size) +
+           " characters - shortened; in full: " + full;
+}
 
 // Folds ASCII letters, as the library compares texts.
 std::string foldKey(std::string s) {
@@ -204,8 +235,9 @@ std::string foldKey(std::string s) {
 class SetlistMerge {
 public:
     SetlistMerge(importer::Importer& imp, std::vector<Concert> concerts,
-                 std::map<std::string, TourSpan> tours)
-        : imp_(imp), concerts_(std::move(concerts)), tours_(std::move(tours)) {}
+                 std::map<std::string, TourSpan> tours, std::size_t tourSize)
+        : imp_(imp), concerts_(std::move(concerts)), tours_(std::move(tours)), tourSize_(tourSize) {
+    }
 
     void operator()(Section s, SectionOutcome& out) {
         if (s == Section::Dates) dates(out);
@@ -220,17 +252,44 @@ private:
         return importer::Importer::kRuns[static_cast<int>(s)].heading;
     }
 
+    bool tourNamed(const std::string& name) {
+        return imp_.exists("SELECT 1 FROM Tours WHERE [Tour name] = ? LIMIT 1", name);
+    }
+
     // The tour a new concert is given: found by name, else made with the
-    // first and last date of its concerts in the files.
+    // first and last date of its concerts in the files. A name longer than
+    // its column is found by the full name in the tour's notes, and is
+    // stored shortened, numbered " (2)" and on while the shortened name
+    // belongs to another tour: two names that only differ past the cut
+    // stay two tours.
     Value tourOf(const std::string& name) {
         if (name.empty()) return {};
-        Value id = imp_.scalar(
-            "SELECT [ID Tour] FROM Tours WHERE [Tour name] = ? ORDER BY [ID Tour] LIMIT 1", name);
-        if (!id.isNull()) return id;
         const TourSpan& span = tours_.at(foldKey(name));
-        TourPanel panel{name, TourDateBox::of(span.first), TourDateBox::of(span.last), ""};
+        std::string stored = name, notes;
+        if (!span.shortened) {
+            Value id = imp_.scalar(
+                "SELECT [ID Tour] FROM Tours WHERE [Tour name] = ? ORDER BY [ID Tour] LIMIT 1",
+                name);
+            if (!id.isNull()) return id;
+        } else {
+            notes = fullTourNote(name);
+            Value id = imp_.scalar(
+                "SELECT [ID Tour] FROM Tours WHERE substr(Notes, 1, length(?1)) = ?1 AND "
+                "(length(Notes) = length(?1) OR substr(Notes, length(?1) + 1, 1) IN (char(13), "
+                "char(10))) ORDER BY [ID Tour] LIMIT 1",
+                notes);
+            if (!id.isNull()) return id;
+            stored = importer::shortenTo(name, tourSize_);
+            for (int k = 2; tourNamed(stored); ++k) {
+                const std::string suffix = " (" + std::to_string(k) + ")";
+                stored = importer::shortenTo(
+                             name, tourSize_ - std::min(tourSize_ - 1, utf8Length(suffix))) +
+                         suffix;
+            }
+        }
+        TourPanel panel{stored, TourDateBox::of(span.first), TourDateBox::of(span.last), notes};
         int64_t added = imp_.take(AddTour(imp_.db, panel));
-        imp_.log("Tour added: " + name + "  " + formatLongDate(span.first) + " - " +
+        imp_.log("Tour added: " + stored + "  " + formatLongDate(span.first) + " - " +
                      formatLongDate(span.last),
                  true);
         return Value(static_cast<long long>(added));
@@ -331,6 +390,7 @@ private:
     importer::Importer& imp_;
     std::vector<Concert> concerts_;
     std::map<std::string, TourSpan> tours_;
+    std::size_t tourSize_;
 };
 
 } // namespace
@@ -357,6 +417,7 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
     std::vector<std::string> lines;
     std::vector<SetlistDocument> docs;
     Status firstRefusal;
+    int filesRefused = 0, setlistsRefused = 0, songsRefused = 0;
     for (const std::string& f : files) {
         Result<SetlistDocument> d = ReadSetlistFmFile(f);
         if (!d) {
@@ -364,6 +425,7 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
             s.message = f + ": " + s.message;
             if (firstRefusal) firstRefusal = s;
             lines.push_back(s.message + " - file skipped!");
+            ++filesRefused;
             host.report({s.message, s.title, MessageIcon::Exclamation});
             continue;
         }
@@ -372,6 +434,8 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
         for (auto& l : d->refused)
             lines.push_back(std::move(l));
         d->refused.clear();
+        setlistsRefused += d->setlistsRefused;
+        songsRefused += d->songsRefused;
         docs.push_back(std::move(*d));
     }
     if (docs.empty()) {
@@ -379,21 +443,48 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
                                 : firstRefusal;
         return r;
     }
+    std::unique_ptr<Database> db;
+    std::FILE* log = nullptr;
+    std::string source;
+    for (const std::string& f : files)
+        source += (source.empty() ? "" : ", ") + f;
+    if (Status open = importer::openForImport(libraryPath, options, db, log); !open) {
+        r.status = open;
+        return r;
+    }
+    // Texts longer than their columns are shortened, each with a log line
+    // giving it in full; the sizes are the library's own.
+    std::size_t detailsSize = 0, titleSize = 0, tourSize = 0;
+    try {
+        detailsSize = static_cast<std::size_t>(db->columnSize("Dates", "Details"));
+        titleSize = static_cast<std::size_t>(db->columnSize("Songs", "Song Title"));
+        tourSize = static_cast<std::size_t>(db->columnSize("Tours", "Tour name"));
+    } catch (const DbError&) {
+    }
     // A concert per setlist (a setlist met twice, by its id, once); a second
     // show of a day at one venue is told apart by " (show 2)".
     std::vector<Concert> concerts;
     std::map<std::string, TourSpan> tours;
     std::set<std::string> ids;
     std::map<std::pair<int64_t, std::string>, int> shows;
-    for (const SetlistDocument& d : docs) {
-        for (const Setlist& s : d.setlists) {
+    for (SetlistDocument& d : docs) {
+        for (Setlist& s : d.setlists) {
             if (!s.id.empty() && !ids.insert(s.id).second) continue;
             DateParts parts{std::to_string(s.day), kMonthAbbrevs[s.month - 1],
                             std::to_string(s.year)};
             int64_t dateId = MakeDateID(parts).value_or(0);
-            int show = ++shows[{dateId, foldKey(s.details)}];
-            std::string details =
-                show == 1 ? s.details : s.details + " (show " + std::to_string(show) + ")";
+            const std::string base = fitDetails(s, "", detailsSize);
+            int show = ++shows[{dateId, foldKey(base)}];
+            const std::string suffix = show == 1 ? "" : " (show " + std::to_string(show) + ")";
+            const std::string details = show == 1 ? base : fitDetails(s, suffix, detailsSize);
+            if (details != s.details + suffix)
+                lines.push_back(shortenedLine(s.label, "Details", detailsSize, s.details + suffix));
+            for (SetlistSong& song : s.songs) {
+                if (titleSize == 0 || utf8Length(song.name) <= titleSize) continue;
+                lines.push_back(shortenedLine(s.label, "song " + std::to_string(song.place),
+                                              titleSize, song.name));
+                song.name = importer::shortenTo(song.name, titleSize);
+            }
             concerts.push_back({&s, Value(static_cast<long long>(dateId)), details,
                                 ShortText(parts) + "  " + details});
             if (!s.tour.empty()) {
@@ -401,17 +492,12 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
                 auto [it, fresh] = tours.try_emplace(foldKey(s.tour), TourSpan{day, day});
                 it->second.first = std::min(it->second.first, day);
                 it->second.last = std::max(it->second.last, day);
+                if (fresh && tourSize > 0 && utf8Length(s.tour) > tourSize) {
+                    it->second.shortened = true;
+                    lines.push_back(shortenedLine(s.label, "Tour name", tourSize, s.tour));
+                }
             }
         }
-    }
-    std::unique_ptr<Database> db;
-    std::FILE* log = nullptr;
-    std::string source;
-    for (const std::string& f : files)
-        source += (source.empty() ? "" : ", ") + f;
-    if (Status open = importer::openForImport(libraryPath, source, options, db, log); !open) {
-        r.status = open;
-        return r;
     }
     bool logFailed = false;
     for (const std::string& l : lines)
@@ -422,9 +508,23 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
         opt.sections[static_cast<std::size_t>(s)] = true;
     UpdateReader unused;
     importer::Importer imp(*db, unused, log, opt, host, session);
-    imp.readSection = SetlistMerge(imp, std::move(concerts), std::move(tours));
+    imp.readSection = SetlistMerge(imp, std::move(concerts), std::move(tours), tourSize);
+    imp.snapshotSource = source;
     r = imp.run();
-    RecordImportEnd(*db); // without it, undoing warns that later work is lost too
+    importer::recordEnd(imp, *db);
+    r.filesRefused = filesRefused;
+    r.setlistsRefused = setlistsRefused;
+    r.songsRefused = songsRefused;
+    if (r.status && (filesRefused || setlistsRefused || songsRefused)) {
+        std::string left;
+        for (auto [k, one, many] : {std::tuple{filesRefused, "file", "files"},
+                                    std::tuple{setlistsRefused, "setlist", "setlists"},
+                                    std::tuple{songsRefused, "song", "songs"}})
+            if (k > 0)
+                left +=
+                    (left.empty() ? "" : ", ") + std::to_string(k) + " " + (k == 1 ? one : many);
+        r.closing.text += "  Left out: " + left + " - see the log for why.";
+    }
     if (std::fclose(log) != 0 || logFailed) r.logFailed = true;
     return r;
 }

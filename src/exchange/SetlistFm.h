@@ -17,11 +17,16 @@ namespace gv {
 struct SetlistSong {
     std::string name;
     std::string notes; // the song's info and "cover of ARTIST", joined by "; "
+    int place = 0;     // its place in the set list, tape entries not counted
 };
 
+// Texts are kept whole here; the import shortens what is longer than its
+// column, with a log line giving the full text.
 struct Setlist {
     std::string id;
+    std::string label; // "Setlist 3 (id)": how log lines name it
     int day = 0, month = 0, year = 0;
+    std::string venue, city;
     std::string details; // "Venue, City"
     std::string tour;    // empty: the site files it under no tour
     // Every song of every set and encore in order; tape entries left out.
@@ -32,6 +37,7 @@ struct SetlistDocument {
     std::vector<Setlist> setlists;
     // One line per setlist or song left out, saying why.
     std::vector<std::string> refused;
+    int setlistsRefused = 0, songsRefused = 0;
 };
 
 // Larger files and deeper nesting than any page of the site are refused.

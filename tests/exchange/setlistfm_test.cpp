@@ -314,8 +314,10 @@ TEST(SetlistFm, RefusesSetlistsAndSongsWithALine) {
          "Setlist 1 (x): song 1 has no name - song left out!"},
         {setlist("x", "01-03-2019", "V\\u0001", "C", ""),
          "Setlist 1 (x): the venue holds a control character - setlist skipped!"},
-        {setlist("x", "01-03-2019", std::string(99, 'v'), "C", ""),
-         "Setlist 1 (x): the venue and city are longer than 100 characters - setlist skipped!"},
+        // A refused song is named by its place in the set list.
+        {setlist("x", "01-03-2019", "V", "C", "",
+                 R"([{"name": "A"}, {"name": ""}, {"name": "B"}, {"name": "C\u0007"}])"),
+         "Setlist 1 (x): song 4 holds a control character - song left out!"},
         {R"({"id": "x", "eventDate": "01-03-2019", "venue": "V", "sets": []})",
          "Setlist 1 (x): no venue - setlist skipped!"},
     };
@@ -357,4 +359,106 @@ TEST(SetlistFm, AFileNotReadIsReportedAndTheOthersImported) {
     ImportSession session;
     ImportResult logOnInput = ImportSetlistFmFiles(lib.path, {kPage, kOne}, opt, none, session);
     EXPECT_EQ(logOnInput.status.title, "Invalid log file!");
+}
+
+namespace {
+
+// n copies of a text.
+std::string times(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+} // namespace
+
+// Texts longer than their columns cost nothing: the concert, its tour and
+// every song of its set list come in, shortened at a character boundary,
+// each with a log line giving the full text.
+TEST(SetlistFm, LongTextsAreShortenedAndNothingIsLost) {
+    TourLib lib;
+    // Tour names of 60 Japanese characters that differ only after the 50th.
+    const std::string tourA = times("全国", 25) + times("ツ", 10);
+    const std::string tourB = times("全国", 25) + times("ア", 10);
+    const std::string venue = times("ホ", 95); // with ", Tokyo": 102 characters
+    const std::string longSong = times("é", 99) + "üx";
+    const std::string songs =
+        R"([{"name": "Opener"}, {"name": ")" + longSong + R"("}, {"name": "Closer"}])";
+    const std::string page = R"({"setlist": [)" +
+                             setlist("j1", "01-06-2020", venue, "Tokyo", tourA, songs) + "," +
+                             setlist("j2", "01-06-2020", venue, "Tokyo", tourA, songs) + "," +
+                             setlist("j3", "05-06-2020", "Budokan", "Tokyo", tourB) + "]}";
+    const std::string file = writeJson(lib.dir, "jp.json", page);
+    ScriptedHost host;
+    ImportResult r = lib.importFiles({file}, host);
+    ASSERT_TRUE(r.status) << r.status.message;
+    EXPECT_EQ(r.sections[static_cast<size_t>(Section::Dates)].items, 3);
+    EXPECT_EQ(r.sections[static_cast<size_t>(Section::Live)].items, 3);
+    EXPECT_EQ(r.closing.text.find("Left out"), std::string::npos) << r.closing.text;
+
+    // Venue shortened so the city and " (show 2)" stay whole in 100 characters.
+    const std::string show1 = times("ホ", 93) + ", Tokyo";
+    const std::string show2 = times("ホ", 84) + ", Tokyo (show 2)";
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates WHERE Details = '" + show1 + "'"), 1);
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates WHERE Details = '" + show2 + "'"), 1);
+    EXPECT_EQ(lib.count("SELECT MAX(length(Details)) FROM Dates"), 100);
+
+    // Two tours, each name within 50 characters, each concert on its own.
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Tours"), 2);
+    EXPECT_EQ(lib.count("SELECT COUNT(DISTINCT [Tour name]) FROM Tours"), 2);
+    EXPECT_EQ(lib.count("SELECT MAX(length([Tour name])) FROM Tours"), 50);
+    EXPECT_EQ(lib.text("SELECT [Tour name] FROM Tours ORDER BY [ID Tour] LIMIT 1"),
+              times("全国", 25));
+    EXPECT_EQ(lib.count("SELECT COUNT(DISTINCT [Tour id]) FROM Dates WHERE [Tour id] IS NOT NULL"),
+              2);
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates d JOIN Tours t ON t.[ID Tour] = d.[Tour id] "
+                        "WHERE t.Notes LIKE '%" +
+                        tourB + "'"),
+              1);
+
+    // The song keeps its place; its title is cut between characters.
+    using Row = std::tuple<int64_t, std::string, std::string>;
+    const std::string shortSong = times("é", 99) + "ü";
+    EXPECT_EQ(lib.setList(show1),
+              (std::vector<Row>{{1, "Opener", ""}, {2, shortSong, ""}, {3, "Closer", ""}}));
+    EXPECT_EQ(lib.setList(show2).size(), 3u);
+
+    const std::string log = readFile(lib.log);
+    for (const std::string& full :
+         std::vector<std::string>{tourA, tourB, longSong, venue + ", Tokyo (show 2)"})
+        EXPECT_NE(log.find("characters - shortened; in full: " + full + "\n"), std::string::npos)
+            << full;
+
+    // The same file again finds everything, the tours by their full names.
+    ScriptedHost again;
+    ImportResult r2 = lib.importFiles({file}, again);
+    ASSERT_TRUE(r2.status) << r2.status.message;
+    EXPECT_EQ(r2.total, 0);
+    EXPECT_TRUE(again.questions.empty());
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Tours"), 2);
+    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Dates"), 4);
+}
+
+// What was left out is counted in the closing message.
+TEST(SetlistFm, TheClosingMessageCountsWhatWasLeftOut) {
+    TourLib lib;
+    std::string bad = writeJson(lib.dir, "bad.json", "<html>rate limited</html>");
+    std::string page =
+        writeJson(lib.dir, "p.json",
+                  R"({"setlist": [)" + setlist("a", "01-06-2020", "", "Oslo", "") + "," +
+                      setlist("b", "02-06-2020", "Hall", "Oslo", "",
+                              R"([{"name": "A"}, {"name": ""}, {"name": "B"}])") +
+                      "]}");
+    ScriptedHost host;
+    ImportResult r = lib.importFiles({bad, page}, host);
+    ASSERT_TRUE(r.status) << r.status.message;
+    EXPECT_EQ(r.filesRefused, 1);
+    EXPECT_EQ(r.setlistsRefused, 1);
+    EXPECT_EQ(r.songsRefused, 1);
+    EXPECT_NE(r.closing.text.find("Left out: 1 file, 1 setlist, 1 song - see the log for why."),
+              std::string::npos)
+        << r.closing.text;
+    EXPECT_EQ(host.reports.size(), 1u); // the file, once
+    EXPECT_EQ(lib.setList("Hall, Oslo").size(), 2u);
 }

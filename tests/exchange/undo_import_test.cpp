@@ -9,6 +9,7 @@
 
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace gv;
 using namespace gv::test;
@@ -265,4 +266,74 @@ TEST(UndoImport, AnImportThatNeverEndedWarnsThatEverythingSinceGoes) {
     EXPECT_NE(UndoQuestion(plan).find("The import did not end normally"), std::string::npos);
     ASSERT_TRUE(UndoImport(plan).ok);
     EXPECT_EQ(dumpLibrary(lib.path), before);
+}
+
+// An import that writes nothing leaves the copy of the import before it:
+// undoing still goes back to before that one.
+TEST(UndoImport, AnImportThatWritesNothingKeepsTheEarlierCopy) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty file", ""},
+        {"not an update file", "Dear diary,\r\nnothing to see here.\r\n"},
+        {"every record refused",
+         crlf({"[Dates]", "1", "800104,4,\"Jan\",1980", "\"Bad\x01text\"", "\"\""})},
+        {"everything already there", kTwoDates},
+        {"only sections that are empty", crlf({"[Dates]", "0", "", "[Songs]", "0"})},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        SmallLib lib;
+        const Dump before = dumpLibrary(lib.path);
+        const std::string first = lib.update("first.txt", kTwoDates);
+        ASSERT_TRUE(lib.importAll(first).status.ok);
+        const Dump afterFirst = dumpLibrary(lib.path);
+        const std::string snapshot = ImportSnapshotPath(lib.path);
+        const std::string snapshotBytes = readFile(snapshot);
+
+        ImportResult second = lib.importAll(lib.update("second.txt", content));
+        EXPECT_TRUE(second.status.ok) << second.status.message;
+        EXPECT_EQ(second.total, 0);
+        EXPECT_EQ(dumpLibrary(lib.path), afterFirst);
+        EXPECT_EQ(readFile(snapshot), snapshotBytes);
+        UndoPlan plan = lib.plan();
+        EXPECT_EQ(plan.updateFile, first);
+        EXPECT_TRUE(plan.changedSince.empty());
+        ASSERT_TRUE(UndoImport(plan).ok);
+        EXPECT_EQ(dumpLibrary(lib.path), before);
+    }
+}
+
+// The library's name in the folder may be a link to the file elsewhere:
+// undoing puts the copy back into that file and keeps the link.
+TEST(UndoImport, ThroughALinkTheRealLibraryIsPutBack) {
+    SmallLib lib;
+    TempDir elsewhere;
+    const std::string real = elsewhere.file("real.mdb");
+    ASSERT_EQ(::rename(lib.path.c_str(), real.c_str()), 0);
+    ASSERT_EQ(::symlink(real.c_str(), lib.path.c_str()), 0);
+    const Dump before = dumpLibrary(real);
+    ASSERT_TRUE(lib.importAll(lib.update("u.txt", kTwoDates)).status.ok);
+    ASSERT_NE(dumpLibrary(real), before);
+
+    ASSERT_TRUE(UndoImport(lib.plan()).ok);
+    struct stat st {};
+    ASSERT_EQ(::lstat(lib.path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)); // the link stays a link
+    EXPECT_EQ(dumpLibrary(real), before);
+    EXPECT_FALSE(fileExists(real + ".undo-work"));
+    EXPECT_FALSE(fileExists(lib.path + ".undo-work"));
+    EXPECT_FALSE(PlanUndoImport(lib.path).ok());
+}
+
+// A link that leads nowhere is refused: nothing is reported undone.
+TEST(UndoImport, ADanglingLinkIsRefused) {
+    SmallLib lib;
+    ASSERT_TRUE(lib.importAll(lib.update("u.txt", kTwoDates)).status.ok);
+    UndoPlan plan = lib.plan();
+    ASSERT_EQ(::unlink(lib.path.c_str()), 0);
+    ASSERT_EQ(::symlink(lib.dir.file("gone.mdb").c_str(), lib.path.c_str()), 0);
+    Status s = UndoImport(plan);
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.message.find("could not be undone"), std::string::npos) << s.message;
+    EXPECT_FALSE(fileExists(lib.dir.file("gone.mdb")));
+    EXPECT_TRUE(fileExists(plan.snapshotPath));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -221,4 +222,33 @@ TEST(ExchangeCli, InterruptedImportExitsWithOne) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(printed.find("Import terminated by user!"), std::string::npos) << printed;
+}
+
+// Without --log the log goes beside the library, not into the current
+// folder; a file the log replaces is named.
+TEST(ExchangeCli, TheLogGoesBesideTheLibraryAndAReplacedFileIsNamed) {
+    Folder f;
+    test::TempDir cwd;
+    test::writeFile(cwd.file("log.txt"), "my own notes\n");
+    test::writeFile(f.d + "u.txt",
+                    "[Dates]\r\n1\r\n800102,2,\"Jan\",1980\r\n\"Taken\"\r\n\"\"\r\n");
+    char* old = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
+    const std::string log = f.d + "GV_RTIST.MDB.import-log.txt";
+    auto r = runCli(
+        {"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--add-all", "--sections", "dates"});
+    const std::string firstLog = test::readFile(log);
+    auto again = runCli(
+        {"--dir", f.d, "import", "Test Artist", f.d + "u.txt", "--add-all", "--sections", "dates"});
+    EXPECT_EQ(::chdir(old), 0);
+    std::free(old);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::readFile(cwd.file("log.txt")), "my own notes\n");
+    EXPECT_NE(firstLog.find("1  Date added: 2 Jan 1980  Taken"), std::string::npos) << firstLog;
+    EXPECT_NE(r.err.find("The import log is " + log + ".\n"), std::string::npos) << r.err;
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(
+        again.err.find("The import log is " + log + " (the file that was there is replaced).\n"),
+        std::string::npos)
+        << again.err;
 }

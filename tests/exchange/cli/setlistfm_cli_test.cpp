@@ -82,3 +82,19 @@ TEST(SetlistFmCli, AskSkipAllRefusalsAndUsage) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
 }
+
+// A file that cannot be read beside good ones: the good ones come in, the
+// refusal is printed once, and the command fails with the count.
+TEST(SetlistFmCli, ARefusedFileBesideGoodOnesFails) {
+    Folder f;
+    std::ofstream(f.d + "bad.json") << "<html>rate limited</html>";
+    auto r = runCli({"--dir", f.d, "import-setlistfm", "Test Artist", f.d + "bad.json",
+                     setlistFile("one-setlist.json"), "--add-all", "--log", f.log});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out.rfind("8 items added.", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("Left out: 1 file - see the log for why."), std::string::npos) << r.out;
+    const std::string refusal = f.d + "bad.json: The file is not valid JSON";
+    const auto first = r.err.find(refusal);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(refusal, first + 1), std::string::npos) << r.err;
+}

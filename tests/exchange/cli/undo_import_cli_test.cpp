@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace gv;
 using test::runCli;
 
@@ -76,4 +79,28 @@ TEST(UndoImportCli, UsageErrors) {
         EXPECT_EQ(runCli(args).exitCode, 2);
     }
     EXPECT_EQ(f.dates(), 2);
+}
+
+// A library whose name in the folder is a link: the file it leads to is
+// put back, and the link stays.
+TEST(UndoImportCli, ThroughALinkTheRealLibraryIsUndone) {
+    test::TempDir dir, elsewhere;
+    const std::string d = dir.path(), lib = d + "GV_RTIST.MDB", real = elsewhere.file("real.mdb");
+    ASSERT_EQ(runCli({"--dir", d, "create", "Test Artist"}).exitCode, 0);
+    ASSERT_EQ(::rename(lib.c_str(), real.c_str()), 0);
+    ASSERT_EQ(::symlink(real.c_str(), lib.c_str()), 0);
+    test::writeFile(d + "u.txt", "[Dates]\r\n1\r\n800102,2,\"Jan\",1980\r\n\"Taken\"\r\n\"\"\r\n");
+    ASSERT_EQ(runCli({"--dir", d, "import", "Test Artist", d + "u.txt", "--add-all", "--sections",
+                      "dates", "--log", d + "log.txt"})
+                  .exitCode,
+              0);
+    auto dates = [&] { return Database::open(real)->scalar("SELECT COUNT(*) FROM Dates").toInt(); };
+    ASSERT_EQ(dates(), 1);
+    auto r = runCli({"--dir", d, "undo-import", "Test Artist", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("was undone."), std::string::npos) << r.out;
+    EXPECT_EQ(dates(), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(lib.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
