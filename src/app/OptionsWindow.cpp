@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -40,13 +41,30 @@ PathParts splitPath(const QString& path) {
     return p;
 }
 
+namespace {
+
+// A path box that is set only through its "..." chooser, and looks it: the
+// window's colour behind the text, no stop for the Tab key (a click still
+// selects the text for copying), and a tip that names the button.
+void makeChooserBox(QLineEdit* text) {
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = text->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
+    text->setPalette(p);
+    text->setToolTip("Set with the \"...\" button beside it");
+}
+
+} // namespace
+
 QLineEdit* OptionsWindow::addPathRow(QGridLayout* grid, int row, const QString& label,
                                      const char* textName, const char* buttonName,
                                      void (OptionsWindow::*choose)()) {
     auto* l = new QLabel(label, this);
     auto* text = new QLineEdit(this);
     text->setObjectName(textName);
-    text->setReadOnly(true);
+    makeChooserBox(text);
     auto* button = new QPushButton("...", this);
     button->setObjectName(buttonName);
     button->setFixedWidth(32);
@@ -79,7 +97,7 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     chkCDext_->setObjectName("chkCDext");
     txtCDDlg_ = new QLineEdit(this);
     txtCDDlg_->setObjectName("txtCDDlg");
-    txtCDDlg_->setReadOnly(true);
+    makeChooserBox(txtCDDlg_);
     auto* cmdCDDlg = new QPushButton("...", this);
     cmdCDDlg->setObjectName("cmdCDDlg");
     cmdCDDlg->setFixedWidth(32);
@@ -192,8 +210,8 @@ void OptionsWindow::load() {
 
 void OptionsWindow::chooseDir(QLineEdit* text, const QString& title) {
     // A folder chooser; the setting keeps the folder with its closing '/'.
-    const QString start =
-        text->text().isEmpty() ? QDir::currentPath() : splitPath(text->text()).dir;
+    // Without a folder yet: where the dialog service opens choosers.
+    const QString start = text->text().isEmpty() ? QString() : splitPath(text->text()).dir;
     auto chosen = ctx_.dialogs().chooseDirectory(title, start);
     if (!chosen || chosen->isEmpty()) return;
     QString dir = QDir::fromNativeSeparators(*chosen);
@@ -210,7 +228,6 @@ void OptionsWindow::chooseProgram(QLineEdit* text, const QString& title) {
     FileRequest r;
     r.title = title;
     if (text->text().isEmpty()) {
-        r.directory = QDir::currentPath();
         r.fileName = "*.exe";
     } else {
         PathParts p = splitPath(text->text());
