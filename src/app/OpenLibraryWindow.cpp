@@ -82,6 +82,7 @@ OpenLibraryWindow::OpenLibraryWindow(AppContext& ctx, QWidget* parent)
     setFixedWidth(4875 / 15);
     setMinimumHeight(280);
 
+    connect(this, &QDialog::finished, this, [this]() { finished_ = true; });
     ctx_.libraryOpen = false;
     fillList();
 }

@@ -28,7 +28,7 @@ public:
     void compactAll();
     // Closed by Esc or its close box, as a Cancel: no library was opened
     // and the program goes on.
-    bool cancelled() const { return !decided_ && result() == QDialog::Rejected; }
+    bool cancelled() const { return finished_ && !decided_ && result() == QDialog::Rejected; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +44,7 @@ private:
     QPushButton* cmdClose_;
     PanelStatusBar* stsOpen_;
     bool decided_ = false; // Ok (or Open) or Exit closed it
+    bool finished_ = false;
 };
 
 } // namespace gv

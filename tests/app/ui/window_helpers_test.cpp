@@ -220,7 +220,7 @@ private slots:
         QPointer<QWidget> frameLeft = frame;
         w->close();
         QTRY_VERIFY(!frameLeft || !frameLeft->isVisible());
-        QVERIFY(!f.ctx->IsWindowOpen("frmProbeForm"));
+        QTRY_VERIFY(!f.ctx->IsWindowOpen("frmProbeForm"));
     }
 
     // Over maximised frames another window opens maximised too, but one
