@@ -9,6 +9,7 @@
 #include "store/Settings.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,10 +21,17 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gv {
+
+// Sizes the settings' scroll area: all of them when the screen has room.
+static void fitToScreen(QDialog* dialog);
 
 void ShowOptions(AppContext& ctx) {
     OptionsWindow w(ctx, ctx.mainWindow());
@@ -141,24 +149,56 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     closeRow->addStretch();
     closeRow->addWidget(cmdClose_);
 
+    // The settings scroll when the screen is too low for all of them; Close
+    // stays in sight below.
+    auto* form = new QWidget(this);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->addLayout(grid);
+    formLayout->addLayout(cdRow);
+    formLayout->addLayout(defRow);
+    formLayout->addWidget(fontLabel);
+    formLayout->addWidget(cmbFontList_);
+    formLayout->addLayout(keyRow);
+    formLayout->addWidget(lblKeyStore_);
+    form->setMinimumWidth(480);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("scrOptions");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(cdRow);
-    layout->addLayout(defRow);
-    layout->addWidget(fontLabel);
-    layout->addWidget(cmbFontList_);
-    layout->addLayout(keyRow);
-    layout->addWidget(lblKeyStore_);
+    layout->addWidget(scroll);
     layout->addLayout(closeRow);
-    setMinimumWidth(480);
 
     load();
+    fitToScreen(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     centreOnScreen(this);
 }
 
+void fitToScreen(QDialog* dialog) {
+    auto* scroll = dialog->findChild<QScrollArea*>("scrOptions");
+    if (!scroll || !scroll->widget()) return;
+    const QSize content = scroll->widget()->sizeHint();
+    int height = content.height();
+    QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room for the title bar, the margins and the Close row.
+        const QMargins m = dialog->layout()->contentsMargins();
+        const int around = 48 + m.top() + m.bottom() + dialog->layout()->spacing() +
+                           dialog->findChild<QPushButton*>("cmdClose")->sizeHint().height();
+        height = std::min(height, screen->availableGeometry().height() - around);
+    }
+    const int bar = height < content.height() ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+    scroll->setFixedSize(content.width() + bar, std::max(height, 120));
+}
+
 void OptionsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    fitToScreen(this);
     adjustSize();
     centreOnScreen(this);
 }
