@@ -214,7 +214,8 @@ private slots:
         QVERIFY(scroller);
         QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
         scroller->ensureWidgetVisible(w->last);
-        const QRect seen(scroller->viewport()->mapTo(w, QPoint(0, 0)), scroller->viewport()->size());
+        const QRect seen(w->mapFrom(scroller->viewport(), QPoint(0, 0)),
+                         scroller->viewport()->size());
         QVERIFY(seen.intersects(w->last->geometry()));
 
         QPointer<QWidget> frameLeft = frame;
