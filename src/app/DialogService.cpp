@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -233,7 +234,9 @@ std::optional<QString> QtDialogService::input(const QString& prompt, const QStri
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
-    dlg.setMinimumWidth(titleBarWidth(title));
+    // The box's layout sets its size from its controls: the prompt is
+    // made wide enough for the title.
+    if (auto* label = dlg.findChild<QLabel*>()) label->setMinimumWidth(titleBarWidth(title) - 24);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }

@@ -182,7 +182,9 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
 void fitToScreen(QDialog* dialog) {
     auto* scroll = dialog->findChild<QScrollArea*>("scrOptions");
     if (!scroll || !scroll->widget()) return;
-    const QSize content = scroll->widget()->sizeHint();
+    QWidget* form = scroll->widget();
+    const QSize content =
+        form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
     int height = content.height();
     QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     if (screen) {

@@ -141,6 +141,14 @@ private slots:
             QVERIFY(box->toolTip().contains("..."));
         }
         QCOMPARE(text(&w, "txtPicDlg"), QString("/p/pics/"));
+        // Nothing of the form is cut off at the right.
+        auto* close = w.findChild<QPushButton*>("cmdClose");
+        for (const char* name : {"txtPicDlg", "txtCDDlg", "cmbFontList"}) {
+            auto* box = w.findChild<QWidget*>(name);
+            QVERIFY2(box->mapTo(&w, QPoint(box->width(), 0)).x() <=
+                         close->mapTo(&w, QPoint(close->width(), 0)).x(),
+                     name);
+        }
     }
 
     void folderAndProgramChoosers() {
