@@ -3,6 +3,7 @@
 # layout by eye: the main window, then every child window and each of its
 # tabs, on a virtual 1600x1000 display with a fresh copy of the demo library.
 #   scripts/screenshots.sh OUTDIR
+#   SCREEN=640x480 scripts/screenshots.sh OUTDIR    a small screen
 # The program is driven only by keys (menu access keys, Ctrl+PageDown
 # between tabs), as a user would.
 set -euo pipefail
@@ -47,7 +48,8 @@ cp samples/pictures/* "$lib/Pictures/"
 
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+screen=${SCREEN:-1600x1000}
+Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 program=""
 cleanup() {
@@ -74,7 +76,7 @@ for id in $(xdotool search --onlyvisible --name "Gigvault"); do
 done
 # The program starts maximised; without a window manager the virtual
 # display does not do that, so the main window is given the screen here.
-xdotool windowmove "$main_window" 0 0 windowsize "$main_window" 1600 1000
+xdotool windowmove "$main_window" 0 0 windowsize "$main_window" "${screen%x*}" "${screen#*x}"
 sleep 1
 
 shot() { # NAME: the whole screen once the program has drawn
@@ -125,17 +127,20 @@ shot recordings-covers-paradiso
 keys alt+v d
 click_at 345 248
 shot dates-pictures-paradiso
-click_at 231 37
+click_at 264 37
 shot info-info
 keys ctrl+Next
 shot info-announcements
 keys ctrl+Next
 shot info-about
 
-# The Import/Export window from its toolbar button, on its Import tab.
-click_at 264 37
+# The Import/Export window from its toolbar button, and its tabs.
+click_at 297 37
+shot import-export
 keys ctrl+Next
 shot import-import
+keys ctrl+Next
+shot import-linkup
 
 # The Statistics window from the main window's own View menu (the child
 # windows' View menus do not list it), then its tabs.

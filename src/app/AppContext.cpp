@@ -19,6 +19,8 @@ AppContext::AppContext(DialogService* dialogs, const QString& programDir, QObjec
     QString dir = programDir;
     if (!dir.isEmpty() && !dir.endsWith('/')) dir += '/';
     libraries.programDir = dir.toStdString();
+    // Choosers open in the library folder until the collector picks another.
+    dialogs_->setHomeFolder(dir);
     g_context = this;
     jet::InstallOldFormatReader(); // the scan lists libraries in the old format too
     // A newly current library gets a connection of its own on first use.

@@ -7,7 +7,11 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
+
+#include <memory>
 
 namespace gv {
 
@@ -58,6 +62,99 @@ private:
     QRect normal_;
 };
 
+// What an MDI frame holds: the window in a scroll area, so that a frame
+// smaller than the window's form needs (a small screen, a maximised frame
+// in a small main window) scrolls instead of cutting controls off. It
+// carries the window's title and icon for the frame, and closing the frame
+// closes the window (which may refuse).
+class ChildScroller : public QScrollArea {
+public:
+    explicit ChildScroller(QWidget* window) : window_(window) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // A window never shrinks below what its layout needs: the scroll
+        // bars take over there.
+        window->setMinimumSize(window->minimumSize().expandedTo(window->minimumSizeHint()));
+        setWidget(window);
+        setWindowTitle(window->windowTitle());
+        setWindowIcon(window->windowIcon());
+        // A size the window gave itself is the frame's first size.
+        if (window->testAttribute(Qt::WA_Resized)) resize(window->size());
+    }
+
+    QSize sizeHint() const override {
+        if (!window_) return QScrollArea::sizeHint();
+        QSize hint = window_->sizeHint();
+        if (!hint.isValid()) hint = window_->size();
+        return hint.expandedTo(window_->minimumSize());
+    }
+    QSize minimumSizeHint() const override {
+        return QSize(160, 120);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_) {
+            switch (event->type()) {
+            case QEvent::WindowTitleChange:
+                setWindowTitle(window_->windowTitle());
+                break;
+            case QEvent::WindowIconChange:
+                setWindowIcon(window_->windowIcon());
+                break;
+            case QEvent::HideToParent:
+                // The window closed itself: its frame goes too.
+                if (!closing_ && isVisible())
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                        QTimer::singleShot(0, sub, [sub] { sub->close(); });
+                break;
+            default:
+                break;
+            }
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        closing_ = true;
+        const bool closed = !window_ || window_->isHidden() || window_->close();
+        closing_ = false;
+        if (!closed) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool closing_ = false;
+};
+
+bool canMaximise(const QMdiSubWindow* sub) {
+    const Qt::WindowFlags flags = sub->windowFlags();
+    if ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowMaximizeButtonHint)) return false;
+    return sub->minimumSize() != sub->maximumSize();
+}
+
+// Frames follow a maximised frame as Qt's MDI area does, except those that
+// cannot be maximised (a fixed border): they open as normal framed windows
+// over the maximised ones, which stay maximised.
+void followMaximisedFrames(QMdiArea* area) {
+    const char* installed = "gvFollowMaximised";
+    if (area->property(installed).toBool()) return;
+    area->setProperty(installed, true);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    auto last = std::make_shared<QPointer<QMdiSubWindow>>();
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [last](QMdiSubWindow* sub) {
+        if (!sub) return; // the main window lost the focus
+        QPointer<QMdiSubWindow> before = *last;
+        *last = sub;
+        if (before && before != sub && before->isVisible() && before->isMaximized() &&
+            !sub->isMaximized() && !sub->isMinimized() && canMaximise(sub))
+            sub->showMaximized();
+    });
+}
+
 // A window without a kept position opens one title bar below and right of
 // the last free cascade place, never exactly on top of another window.
 void cascade(QMdiSubWindow* sub) {
@@ -99,7 +196,11 @@ QString helpPageOf(const QWidget* window) {
 
 QWidget* frameOf(QWidget* window) {
     if (!window) return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+    // An MDI frame holds the window directly or in its scroll area.
+    for (QWidget* p = window->parentWidget(); p && !window->isWindow(); p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+        if (p->isWindow()) break;
+    }
     return window;
 }
 
@@ -164,7 +265,9 @@ QWidget* ChildWindows::show(const QString& tag) {
             if (opt.stayOnTop) flags |= Qt::WindowStaysOnTopHint;
             w->setParent(ctx_.mainWindow(), flags);
         } else {
-            QMdiSubWindow* sub = area->addSubWindow(w);
+            followMaximisedFrames(area);
+            auto* scroller = new ChildScroller(w);
+            QMdiSubWindow* sub = area->addSubWindow(scroller);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->setWindowIcon(w->windowIcon());
             frame = sub;

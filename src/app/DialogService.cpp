@@ -6,14 +6,22 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
 
 #ifdef GV_HAVE_MULTIMEDIA
 #include <QAudioOutput>
@@ -37,6 +45,67 @@ MsgAnswer DialogService::ask(const QString& text, const QString& title, MsgButto
     return message({text, title, icon, buttons, defaultAnswer, withBeep});
 }
 
+// ---------------------------------------------------------------------------
+// Where choosers open.
+
+namespace {
+
+bool isFolder(const QString& dir) {
+    return !dir.isEmpty() && QFileInfo(dir).isDir();
+}
+
+// The working directory is where the program happened to be started (its
+// build folder, say), never a folder the collector chose.
+bool isWorkingDirectory(const QString& dir) {
+    return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()) ==
+           QDir::cleanPath(QDir::currentPath());
+}
+
+} // namespace
+
+QString DialogService::startFolder(const QString& requested) const {
+    const QString asked = QDir::fromNativeSeparators(requested);
+    if (isFolder(asked) && !isWorkingDirectory(asked)) return requested;
+    if (isFolder(lastFolder_)) return lastFolder_;
+    if (isFolder(homeFolder_)) return homeFolder_;
+    return QDir::currentPath();
+}
+
+FileRequest DialogService::placed(const FileRequest& request) const {
+    FileRequest r = request;
+    r.directory = startFolder(request.directory);
+    return r;
+}
+
+void DialogService::noteFolder(const QString& folder) {
+    if (isFolder(folder)) lastFolder_ = folder;
+}
+
+std::optional<QString> DialogService::openFile(const FileRequest& request) {
+    auto file = pickOpenFile(placed(request));
+    if (file && !file->isEmpty()) noteFolder(QFileInfo(*file).absolutePath());
+    return file;
+}
+
+std::optional<QStringList> DialogService::openFiles(const FileRequest& request) {
+    auto files = pickOpenFiles(placed(request));
+    if (files && !files->isEmpty()) noteFolder(QFileInfo(files->first()).absolutePath());
+    return files;
+}
+
+std::optional<QString> DialogService::saveFile(const FileRequest& request) {
+    auto file = pickSaveFile(placed(request));
+    if (file && !file->isEmpty()) noteFolder(QFileInfo(*file).absolutePath());
+    return file;
+}
+
+std::optional<QString> DialogService::chooseDirectory(const QString& title,
+                                                      const QString& startDir) {
+    auto dir = pickDirectory(title, startFolder(startDir));
+    if (dir && !dir->isEmpty()) noteFolder(QFileInfo(*dir).absoluteFilePath());
+    return dir;
+}
+
 QStringList qtNameFilters(const QString& pairs) {
     QStringList parts = pairs.split('|');
     QStringList out;
@@ -46,6 +115,18 @@ QStringList qtNameFilters(const QString& pairs) {
         out << parts[i] + " (" + pattern.replace(';', ' ') + ")";
     }
     return out;
+}
+
+int titleBarWidth(const QString& title) {
+    // Window managers draw titles bold and often a size larger than the
+    // program's font, beside an icon and three buttons.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(title);
+    int width = text + text / 4 + 150;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    return width;
 }
 
 // ---------------------------------------------------------------------------
@@ -126,6 +207,12 @@ MsgAnswer QtDialogService::message(const MessageRequest& r) {
     box.setStandardButtons(buttons);
     if (buttons.testFlag(toButton(r.defaultAnswer)))
         box.setDefaultButton(toButton(r.defaultAnswer));
+    // A short text would give a box narrower than its title; a strut in the
+    // box's own layout keeps it wide enough (the box sets its size itself).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(r.title), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
@@ -143,11 +230,15 @@ MsgAnswer QtDialogService::message(const MessageRequest& r) {
 
 std::optional<QString> QtDialogService::input(const QString& prompt, const QString& title,
                                               const QString& defaultText) {
-    bool ok = false;
-    QString s =
-        QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return s;
+    QInputDialog dlg(activeParent());
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    // The box's layout sets its size from its controls: the prompt is
+    // made wide enough for the title.
+    if (auto* label = dlg.findChild<QLabel*>()) label->setMinimumWidth(titleBarWidth(title) - 24);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue();
 }
 
 static void prepare(QFileDialog& dlg, const FileRequest& r) {
@@ -162,7 +253,7 @@ static void prepare(QFileDialog& dlg, const FileRequest& r) {
     dlg.setOption(QFileDialog::ReadOnly, false);
 }
 
-std::optional<QString> QtDialogService::openFile(const FileRequest& r) {
+std::optional<QString> QtDialogService::pickOpenFile(const FileRequest& r) {
     QFileDialog dlg(activeParent());
     prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -171,7 +262,7 @@ std::optional<QString> QtDialogService::openFile(const FileRequest& r) {
     return dlg.selectedFiles().first();
 }
 
-std::optional<QStringList> QtDialogService::openFiles(const FileRequest& r) {
+std::optional<QStringList> QtDialogService::pickOpenFiles(const FileRequest& r) {
     QFileDialog dlg(activeParent());
     prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -180,7 +271,7 @@ std::optional<QStringList> QtDialogService::openFiles(const FileRequest& r) {
     return dlg.selectedFiles();
 }
 
-std::optional<QString> QtDialogService::saveFile(const FileRequest& r) {
+std::optional<QString> QtDialogService::pickSaveFile(const FileRequest& r) {
     QFileDialog dlg(activeParent());
     prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -189,8 +280,8 @@ std::optional<QString> QtDialogService::saveFile(const FileRequest& r) {
     return dlg.selectedFiles().first();
 }
 
-std::optional<QString> QtDialogService::chooseDirectory(const QString& title,
-                                                        const QString& startDir) {
+std::optional<QString> QtDialogService::pickDirectory(const QString& title,
+                                                      const QString& startDir) {
     QString d = QFileDialog::getExistingDirectory(activeParent(), title, startDir);
     if (d.isEmpty()) return std::nullopt;
     return d;

@@ -33,7 +33,9 @@ struct MessageRequest {
 // otherwise.
 struct FileRequest {
     QString title;
-    QString directory; // where it opens; empty: the working directory
+    // Where it opens. Empty (or the working directory, which the collector
+    // never chose): the folder last used in this run, else the library folder.
+    QString directory;
     QString fileName;  // pre-filled name
     QString filter;
     int filterIndex = 0;
@@ -67,16 +69,24 @@ public:
     // Input box: nothing on Cancel.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText = {}) = 0;
-    // File choosers: nothing on Cancel.
-    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
-    // Several existing files at once; by default the one openFile chooses.
-    virtual std::optional<QStringList> openFiles(const FileRequest& request) {
-        auto f = openFile(request);
-        return f ? std::optional<QStringList>(QStringList{*f}) : std::nullopt;
-    }
-    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
-    virtual std::optional<QString> chooseDirectory(const QString& title,
-                                                   const QString& startDir) = 0;
+
+    // File and folder choosers: nothing on Cancel. Each opens in the folder
+    // it asks for when that exists, else in the folder of the last choice
+    // made in this run, else in the library folder; a choice becomes the
+    // last folder used.
+    std::optional<QString> openFile(const FileRequest& request);
+    // Several existing files at once.
+    std::optional<QStringList> openFiles(const FileRequest& request);
+    std::optional<QString> saveFile(const FileRequest& request);
+    std::optional<QString> chooseDirectory(const QString& title, const QString& startDir);
+
+    // The library folder: where a chooser opens before any choice is made.
+    void setHomeFolder(const QString& dir) { homeFolder_ = dir; }
+    QString homeFolder() const { return homeFolder_; }
+    // The folder of the last choice in this run (empty before one).
+    QString lastFolder() const { return lastFolder_; }
+    // Where a chooser asking for `requested` opens (see above).
+    QString startFolder(const QString& requested) const;
 
     // Shows a window modally and returns its result (QDialog::Accepted or
     // Rejected). The window is not deleted.
@@ -111,6 +121,25 @@ public:
 signals:
     void soundPosition(qint64 positionMs, qint64 durationMs);
     void soundFinished();
+
+protected:
+    // The choosers themselves, given the request with its start folder
+    // settled.
+    virtual std::optional<QString> pickOpenFile(const FileRequest& request) = 0;
+    // By default the one file pickOpenFile chooses.
+    virtual std::optional<QStringList> pickOpenFiles(const FileRequest& request) {
+        auto f = pickOpenFile(request);
+        return f ? std::optional<QStringList>(QStringList{*f}) : std::nullopt;
+    }
+    virtual std::optional<QString> pickSaveFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> pickDirectory(const QString& title, const QString& startDir) = 0;
+
+private:
+    FileRequest placed(const FileRequest& request) const;
+    void noteFolder(const QString& folder);
+
+    QString homeFolder_;
+    QString lastFolder_;
 };
 
 // The production service: Qt message boxes and file dialogs, QProcess,
@@ -125,10 +154,6 @@ public:
     MsgAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
-    std::optional<QString> openFile(const FileRequest& request) override;
-    std::optional<QStringList> openFiles(const FileRequest& request) override;
-    std::optional<QString> saveFile(const FileRequest& request) override;
-    std::optional<QString> chooseDirectory(const QString& title, const QString& startDir) override;
     int execDialog(QDialog* dialog) override;
     LaunchResult startProgram(const QString& program, const QStringList& arguments) override;
     bool canOpenDocument(const QString& path) override;
@@ -146,6 +171,12 @@ public:
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
 
+protected:
+    std::optional<QString> pickOpenFile(const FileRequest& request) override;
+    std::optional<QStringList> pickOpenFiles(const FileRequest& request) override;
+    std::optional<QString> pickSaveFile(const FileRequest& request) override;
+    std::optional<QString> pickDirectory(const QString& title, const QString& startDir) override;
+
 private:
     bool exitRequested_ = false;
     int exitCode_ = 0;
@@ -155,5 +186,9 @@ private:
 
 // "*.exe|*.exe|*.*|*.*" as Qt name filters ("*.exe (*.exe)", "*.* (*)").
 QStringList qtNameFilters(const QString& pairs);
+
+// The width a message box needs so that the window manager's title bar shows
+// its whole title (text, icon and buttons of the bar).
+int titleBarWidth(const QString& title);
 
 } // namespace gv

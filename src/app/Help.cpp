@@ -3,9 +3,12 @@
 #include "app/AppContext.h"
 #include "app/ChildWindows.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 // Resources of a static library are registered by hand.
 static void initHelpResources() {
@@ -22,16 +25,18 @@ QString helpPagePath(const QString& programDir, const QString& page) {
 }
 
 void OpenHelpPage(AppContext& ctx, const QString& page) {
-    const QString path = helpPagePath(ctx.programDir(), page);
+    QString path = helpPagePath(ctx.programDir(), page);
     DialogService& d = ctx.dialogs();
+    // A shipped page that went missing from the folder is laid down again.
+    if (!QFileInfo::exists(path)) installHelpPages(ctx.programDir());
+    if (!QFileInfo::exists(path)) {
+        d.fail("The help page " + QDir::toNativeSeparators(path) + " is missing!",
+               "Help file not found!", MsgIcon::Warning);
+        return;
+    }
     if (!d.canOpenDocument(path)) {
-        // The page is there but no browser: the program's own viewer shows it.
-        if (QFileInfo::exists(path)) {
-            d.showHelp(path);
-            return;
-        }
-        d.fail("A Web browser is required to view the help file!", "Browser not found!",
-               MsgIcon::Warning);
+        // No browser: the program's own viewer shows the page.
+        d.showHelp(path);
         return;
     }
     LaunchResult r = d.openDocument(path);
@@ -46,25 +51,43 @@ QString contextHelpPage(AppContext& ctx) {
 }
 
 QStringList helpPageNames() {
-    return {"index.htm", "Dates.htm",       "Songs.htm",   "Recordings.htm",
-            "MP3.htm",   "Information.htm", "Reports.htm", "gigvault.css"};
+    initHelpResources();
+    QStringList names;
+    QDirIterator it(":/help", QDir::Files);
+    while (it.hasNext())
+        names << it.next().section('/', -1);
+    names.sort();
+    return names;
 }
 
-bool installHelpPages(const QString& programDir) {
+QDateTime programTime() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+}
+
+bool installHelpPages(const QString& programDir, const QDateTime& programTime) {
     const QString dir = helpPagePath(programDir, "index.htm").section('/', 0, -2);
-    initHelpResources();
     if (!QDir().mkpath(dir)) return false;
     bool ok = true;
     for (const QString& name : helpPageNames()) {
-        const QString target = dir + "/" + name;
-        if (QFileInfo::exists(target)) continue;
         QFile source(":/help/" + name);
         if (!source.open(QIODevice::ReadOnly)) {
             ok = false;
             continue;
         }
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0) ok = false;
+        const QString target = dir + "/" + name;
+        const QFileInfo there(target);
+        // A page written after this program was made (by an earlier start,
+        // or edited by the collector) stays.
+        if (there.exists() && (!programTime.isValid() || there.lastModified() >= programTime))
+            continue;
+        const QByteArray page = source.readAll();
+        if (there.exists()) {
+            QFile old(target);
+            if (old.open(QIODevice::ReadOnly) && old.readAll() == page) continue;
+        }
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit())
+            ok = false;
     }
     return ok;
 }

@@ -2,6 +2,7 @@
 // desktop's browser.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +19,14 @@ void OpenHelpPage(AppContext& ctx, const QString& page);
 // no window with a page of its own is active).
 QString contextHelpPage(AppContext& ctx);
 
-// The pages the program carries.
+// The pages the program carries (every file of the help resources).
 QStringList helpPageNames();
-// Writes every page that the folder's Help/ lacks (pages already there, the
-// collector's own edits included, are left alone). False when the folder
-// cannot be written.
-bool installHelpPages(const QString& programDir);
+// When this program was made: its file's time.
+QDateTime programTime();
+// Lays every page the program carries into the folder's Help/: a page that
+// is missing, and one older than `programTime` whose text differs (a newer
+// program brings its pages up to date). A page written after that time, a
+// collector's edit included, stays. False when a page cannot be written.
+bool installHelpPages(const QString& programDir, const QDateTime& programTime = gv::programTime());
 
 } // namespace gv

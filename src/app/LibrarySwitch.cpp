@@ -90,16 +90,18 @@ void AfterLibraryOpened(AppContext& ctx) {
     emit ctx.libraryReady();
 }
 
-void ChooseLibrary(AppContext& ctx) {
+bool ChooseLibrary(AppContext& ctx) {
     OpenLibraryWindow window(ctx, ctx.mainWindow());
     ctx.dialogs().execDialog(&window);
     if (ctx.libraryOpen) AfterLibraryOpened(ctx);
+    return window.cancelled();
 }
 
 void CloseAndChooseLibrary(AppContext& ctx) {
     ctx.longWork().whenIdle([&ctx]() {
         if (!ctx.windows().closeAll()) return;
-        ChooseLibrary(ctx);
+        // Cancelled: back to where the collector was.
+        if (ChooseLibrary(ctx) && ctx.hasLibrary()) OpenMainWindows(ctx);
     });
 }
 

@@ -19,10 +19,12 @@ bool OpenLibrary(AppContext& ctx, int i);
 void AfterLibraryOpened(AppContext& ctx);
 void OpenMainWindows(AppContext& ctx);
 // The Open Library window, modally; runs the after-open sequence when a
-// library was opened there.
-void ChooseLibrary(AppContext& ctx);
+// library was opened there. True when the window was cancelled (Esc or its
+// close box): nothing was opened and the program goes on.
+bool ChooseLibrary(AppContext& ctx);
 // Closes every child window (once running work has stopped), then
-// ChooseLibrary. Nothing when a window refuses to close.
+// ChooseLibrary; when that is cancelled, the current library's windows open
+// again. Nothing when a window refuses to close.
 void CloseAndChooseLibrary(AppContext& ctx);
 // The main window's first activation: the library of gvDefLib.txt, or the
 // Open Library window.

@@ -7,6 +7,7 @@
 #include "app/ShellCommands.h"
 #include "app/SplashWindow.h"
 #include "app/StatusPanel.h"
+#include "app/ToolbarIcons.h"
 #include "store/Settings.h"
 
 #include <QAction>
@@ -50,6 +51,9 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     setWindowTitle("Gigvault");
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("mdiArea");
+    // A window reaching past the area (a small screen) can be scrolled to.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     stsMain_ = new PanelStatusBar(1, this);
     stsMain_->setObjectName("stsMain");
@@ -125,25 +129,26 @@ void MainWindow::buildToolbar() {
     struct Button {
         const char* key;
         const char* tip;
-        QStyle::StandardPixmap icon;
     };
     auto add = [this](const Button& b) {
-        QAction* a = tlbMain_->addAction(style()->standardIcon(b.icon), b.tip);
+        QAction* a = tlbMain_->addAction(toolbarIcon(b.key), b.tip);
         a->setObjectName(b.key);
         a->setToolTip(b.tip);
         const QString key = b.key;
         connect(a, &QAction::triggered, this, [this, key]() { toolbarClicked(key); });
     };
-    add({"Dates", "Dates", QStyle::SP_FileDialogDetailedView});
-    add({"Recordings", "Recordings", QStyle::SP_DriveCDIcon});
-    add({"Songs", "Songs", QStyle::SP_MediaVolume});
+    // Every window of the View menu has its button, each its own picture.
+    add({"Dates", "Dates"});
+    add({"Recordings", "Recordings"});
+    add({"Songs", "Songs"});
     tlbMain_->addSeparator();
-    add({"Find", "Find", QStyle::SP_FileDialogContentsView});
-    add({"Reports", "Reports", QStyle::SP_FileDialogInfoView});
+    add({"Find", "Find"});
+    add({"Reports", "Reports"});
+    add({"Stats", "Statistics"});
     tlbMain_->addSeparator();
-    add({"CDPlayer", "CD Player", QStyle::SP_MediaPlay});
-    add({"Info", "Information", QStyle::SP_MessageBoxInformation});
-    add({"Import", "Import/Export", QStyle::SP_BrowserReload});
+    add({"CDPlayer", "CD Player"});
+    add({"Info", "Information"});
+    add({"Import", "Import/Export"});
     tlbMain_->addSeparator();
 
     cmbLibrary_ = new QComboBox(tlbMain_);
@@ -157,7 +162,7 @@ void MainWindow::buildToolbar() {
         if (syncingSelector_ || firstActivation_ || index < 0) return;
         PickLibrary(ctx_, cmbLibrary_->itemText(index));
     });
-    add({"Help", "Help", QStyle::SP_DialogHelpButton});
+    add({"Help", "Help"});
 }
 
 void MainWindow::setLibraryCommandsEnabled(bool on) {

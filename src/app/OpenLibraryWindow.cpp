@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -19,7 +18,9 @@
 namespace gv {
 
 OpenLibraryWindow::OpenLibraryWindow(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ctx_(ctx) {
     setObjectName("frmOpen");
     setWindowTitle("Open Library");
     setModal(true);
@@ -57,7 +58,7 @@ OpenLibraryWindow::OpenLibraryWindow(AppContext& ctx, QWidget* parent)
     cmdClose_->setObjectName("cmdClose");
     cmdClose_->setToolTip("Close program");
     connect(cmdClose_, &QPushButton::clicked, this, [this]() {
-        closingByCode_ = true;
+        decided_ = true;
         reject();
         ctx_.dialogs().endProgram(0);
     });
@@ -81,6 +82,7 @@ OpenLibraryWindow::OpenLibraryWindow(AppContext& ctx, QWidget* parent)
     setFixedWidth(4875 / 15);
     setMinimumHeight(280);
 
+    connect(this, &QDialog::finished, this, [this]() { finished_ = true; });
     ctx_.libraryOpen = false;
     fillList();
 }
@@ -130,7 +132,7 @@ void OpenLibraryWindow::openSelected() {
     const int i = ctx_.libraries.indexOfName(item->data(Qt::UserRole).toString().toStdString());
     if (i < 0) {
         ProgrammingError(ctx_, "Did not match MDBTitle");
-        closingByCode_ = true;
+        decided_ = true;
         reject();
         return;
     }
@@ -138,7 +140,7 @@ void OpenLibraryWindow::openSelected() {
     // The selector shows the library that is current now (the previous one
     // when this one could not be opened).
     emit ctx_.selectLibraryInSelector(ctx_.libraryName());
-    closingByCode_ = true;
+    decided_ = true;
     if (ctx_.libraryOpen)
         accept();
     else
@@ -197,11 +199,6 @@ void OpenLibraryWindow::compactAll() {
     d.inform(QString::fromUtf8(kCompactDoneMessage), QString::fromUtf8(kCompactDoneTitle));
 }
 
-void OpenLibraryWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) return; // no way out but Ok and Exit
-    QDialog::keyPressEvent(event);
-}
-
 bool OpenLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstLibBox_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -211,15 +208,6 @@ bool OpenLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void OpenLibraryWindow::closeEvent(QCloseEvent* event) {
-    // The window has no close box; only Ok and Exit close it.
-    if (!closingByCode_ && isVisible()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace gv

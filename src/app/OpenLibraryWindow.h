@@ -26,11 +26,12 @@ public:
     void openSelected();
     void createLibrary();
     void compactAll();
+    // Closed by Esc or its close box, as a Cancel: no library was opened
+    // and the program goes on.
+    bool cancelled() const { return finished_ && !decided_ && result() == QDialog::Rejected; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillList();
@@ -42,7 +43,8 @@ private:
     QPushButton* cmdOK_;
     QPushButton* cmdClose_;
     PanelStatusBar* stsOpen_;
-    bool closingByCode_ = false;
+    bool decided_ = false; // Ok (or Open) or Exit closed it
+    bool finished_ = false;
 };
 
 } // namespace gv

@@ -9,6 +9,7 @@
 #include "store/Settings.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,12 +18,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace gv {
+
+// Sizes the settings' scroll area: all of them when the screen has room.
+static void fitToScreen(QDialog* dialog);
 
 void ShowOptions(AppContext& ctx) {
     OptionsWindow w(ctx, ctx.mainWindow());
@@ -40,13 +49,30 @@ PathParts splitPath(const QString& path) {
     return p;
 }
 
+namespace {
+
+// A path box that is set only through its "..." chooser, and looks it: the
+// window's colour behind the text, no stop for the Tab key (a click still
+// selects the text for copying), and a tip that names the button.
+void makeChooserBox(QLineEdit* text) {
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = text->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
+    text->setPalette(p);
+    text->setToolTip("Set with the \"...\" button beside it");
+}
+
+} // namespace
+
 QLineEdit* OptionsWindow::addPathRow(QGridLayout* grid, int row, const QString& label,
                                      const char* textName, const char* buttonName,
                                      void (OptionsWindow::*choose)()) {
     auto* l = new QLabel(label, this);
     auto* text = new QLineEdit(this);
     text->setObjectName(textName);
-    text->setReadOnly(true);
+    makeChooserBox(text);
     auto* button = new QPushButton("...", this);
     button->setObjectName(buttonName);
     button->setFixedWidth(32);
@@ -79,7 +105,7 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     chkCDext_->setObjectName("chkCDext");
     txtCDDlg_ = new QLineEdit(this);
     txtCDDlg_->setObjectName("txtCDDlg");
-    txtCDDlg_->setReadOnly(true);
+    makeChooserBox(txtCDDlg_);
     auto* cmdCDDlg = new QPushButton("...", this);
     cmdCDDlg->setObjectName("cmdCDDlg");
     cmdCDDlg->setFixedWidth(32);
@@ -123,24 +149,58 @@ OptionsWindow::OptionsWindow(AppContext& ctx, QWidget* parent)
     closeRow->addStretch();
     closeRow->addWidget(cmdClose_);
 
+    // The settings scroll when the screen is too low for all of them; Close
+    // stays in sight below.
+    auto* form = new QWidget(this);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->addLayout(grid);
+    formLayout->addLayout(cdRow);
+    formLayout->addLayout(defRow);
+    formLayout->addWidget(fontLabel);
+    formLayout->addWidget(cmbFontList_);
+    formLayout->addLayout(keyRow);
+    formLayout->addWidget(lblKeyStore_);
+    form->setMinimumWidth(480);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("scrOptions");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(cdRow);
-    layout->addLayout(defRow);
-    layout->addWidget(fontLabel);
-    layout->addWidget(cmbFontList_);
-    layout->addLayout(keyRow);
-    layout->addWidget(lblKeyStore_);
+    layout->addWidget(scroll);
     layout->addLayout(closeRow);
-    setMinimumWidth(480);
 
     load();
+    fitToScreen(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     centreOnScreen(this);
 }
 
+void fitToScreen(QDialog* dialog) {
+    auto* scroll = dialog->findChild<QScrollArea*>("scrOptions");
+    if (!scroll || !scroll->widget()) return;
+    QWidget* form = scroll->widget();
+    const QSize content =
+        form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
+    int height = content.height();
+    QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room for the title bar, the margins and the Close row.
+        const QMargins m = dialog->layout()->contentsMargins();
+        const int around = 48 + m.top() + m.bottom() + dialog->layout()->spacing() +
+                           dialog->findChild<QPushButton*>("cmdClose")->sizeHint().height();
+        height = std::min(height, screen->availableGeometry().height() - around);
+    }
+    const int bar = height < content.height() ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+    scroll->setFixedSize(content.width() + bar, std::max(height, 120));
+}
+
 void OptionsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    fitToScreen(this);
     adjustSize();
     centreOnScreen(this);
 }
@@ -192,8 +252,8 @@ void OptionsWindow::load() {
 
 void OptionsWindow::chooseDir(QLineEdit* text, const QString& title) {
     // A folder chooser; the setting keeps the folder with its closing '/'.
-    const QString start =
-        text->text().isEmpty() ? QDir::currentPath() : splitPath(text->text()).dir;
+    // Without a folder yet: where the dialog service opens choosers.
+    const QString start = text->text().isEmpty() ? QString() : splitPath(text->text()).dir;
     auto chosen = ctx_.dialogs().chooseDirectory(title, start);
     if (!chosen || chosen->isEmpty()) return;
     QString dir = QDir::fromNativeSeparators(*chosen);
@@ -210,7 +270,6 @@ void OptionsWindow::chooseProgram(QLineEdit* text, const QString& title) {
     FileRequest r;
     r.title = title;
     if (text->text().isEmpty()) {
-        r.directory = QDir::currentPath();
         r.fileName = "*.exe";
     } else {
         PathParts p = splitPath(text->text());

@@ -44,7 +44,7 @@ void ExportTab::go() {
     auto enableClose = qScopeGuard([this] { cmdEClose_->setEnabled(true); });
     auto& d = ctx.dialogs();
     auto file = d.saveFile(
-        {kExportFileTitle, QDir::currentPath(), "Updates.txt", kUpdateFileFilter, 0, false});
+        {kExportFileTitle, QString(), "Updates.txt", kUpdateFileFilter, 0, false});
     if (!file || file->isEmpty()) return;
     if (QFileInfo::exists(*file) && d.ask(*file + kExportOverwriteSuffix, kExportOverwriteTitle,
                                           MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)

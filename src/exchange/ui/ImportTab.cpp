@@ -107,8 +107,8 @@ ImportTab::ImportTab(ImportWindow& window) : window_(window) {
     // the tab strip's frame and the frames beneath them.
     setAutoFillBackground(true);
     buildControls();
-    // The log goes beside the program's working folder unless chosen.
-    QString dir = QDir::currentPath();
+    // The log goes into the library folder unless chosen.
+    QString dir = window_.ctx().programDir();
     txtFileName_->setText(dir + (dir.endsWith('/') ? "log.txt" : "/log.txt"));
 }
 
@@ -265,7 +265,7 @@ void ImportTab::browseLog() {
     const QString current = txtFileName_->text();
     const QString name = current.isEmpty() ? QString("*.*") : QFileInfo(current).fileName();
     auto file = d.saveFile(
-        {"Set File Name", QDir::currentPath(), name, "Text (*.txt)|*.txt|All Files|*.*", 0, false});
+        {"Set File Name", QString(), name, "Text (*.txt)|*.txt|All Files|*.*", 0, false});
     if (!file) return;
     const QFileInfo info(*file);
     if (file->isEmpty() || info.fileName().isEmpty() || info.isDir() || !info.dir().exists()) {
@@ -282,7 +282,7 @@ void ImportTab::start() {
     auto& d = ctx.dialogs();
     if (!ctx.hasLibrary()) return d.beep();
     auto file = d.openFile(
-        {kImportFileTitle, QDir::currentPath(), "Updates.txt", kUpdateFileFilter, 0, true});
+        {kImportFileTitle, QString(), "Updates.txt", kUpdateFileFilter, 0, true});
     if (!file || file->isEmpty()) return;
     if (!QFileInfo(*file).isFile()) {
         d.fail(kImportNoFileMessage, kImportNoFileTitle);

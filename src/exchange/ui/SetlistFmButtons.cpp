@@ -56,7 +56,7 @@ void SetlistFmButtons::importPaths(const QString& label, const std::vector<std::
 void SetlistFmButtons::importFiles() {
     auto& d = ctx_.dialogs();
     if (!ctx_.hasLibrary() || tab_.importing()) return d.beep();
-    auto chosen = d.openFiles({"Select setlist.fm Files", QDir::currentPath(), "*.json",
+    auto chosen = d.openFiles({"Select setlist.fm Files", QString(), "*.json",
                                "setlist.fm (*.json)|*.json|All Files|*.*", 0, true});
     if (!chosen || chosen->isEmpty()) return;
     std::vector<std::string> files;

@@ -295,10 +295,7 @@ void ReportsWindow::choosePath() {
         request.directory = info.absolutePath();
         request.fileName = info.fileName();
     } else if (!text.isEmpty()) {
-        request.directory = QDir::currentPath();
         request.fileName = "*.*";
-    } else {
-        request.directory = QDir::currentPath();
     }
     auto chosen = ctx_.dialogs().saveFile(request);
     if (!chosen) return;

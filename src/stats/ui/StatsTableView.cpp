@@ -167,7 +167,7 @@ void StatsTableView::copyRows() const {
 
 void StatsTableView::exportCsv() {
     auto& d = ctx_.dialogs();
-    auto file = d.saveFile({"Export as CSV", QDir::currentPath(), what_ + ".csv",
+    auto file = d.saveFile({"Export as CSV", QString(), what_ + ".csv",
                             "CSV files (*.csv)|*.csv|All Files|*.*", 0, false});
     if (!file || file->isEmpty()) return;
     if (Status s = stats::WriteCsvFile(ss(*file), shownTable()); !s)

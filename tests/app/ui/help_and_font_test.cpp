@@ -7,6 +7,7 @@
 #include "support/ui/AppFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -47,20 +48,45 @@ private slots:
         registerHelpProbes();
     }
 
-    void pagesAreInstalledWithoutOverwriting() {
+    // The pages the program carries are exactly the files of help/, and
+    // every one is laid down.
+    void everyShippedPageIsInstalled() {
+        QStringList shipped =
+            QDir(GV_TEST_DATA_DIR "/../../help").entryList(QDir::Files, QDir::Name);
+        QVERIFY(shipped.contains("Find.htm"));
+        QVERIFY(shipped.contains("Statistics.htm"));
+        QStringList names = helpPageNames();
+        names.sort();
+        shipped.sort();
+        QCOMPARE(names, shipped);
         AppFixture f({}, false, false);
         const QString dir = QString::fromStdString(f.programDir());
         QVERIFY(installHelpPages(dir));
-        for (const QString& page :
-             QStringList{"index.htm", "Dates.htm", "Songs.htm", "Recordings.htm", "MP3.htm",
-                         "Information.htm", "Reports.htm"}) {
+        for (const QString& page : shipped) {
             QFile file(dir + "Help/" + page);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
-            QVERIFY(file.readAll().contains("<html"));
+            if (page.endsWith(".htm")) QVERIFY(file.readAll().contains("<html"));
         }
+    }
+
+    // A page older than the program is brought up to date; one written
+    // after it (the collector's own edit) stays.
+    void pagesFollowANewerProgram() {
+        AppFixture f({}, false, false);
+        const QString dir = QString::fromStdString(f.programDir());
+        const QDateTime program = QDateTime::currentDateTime().addDays(-1);
+        QVERIFY(installHelpPages(dir, program));
+        const std::string find = f.programDir() + "Help/Find.htm";
+        const std::string shipped = test::readFile(find);
         test::writeFile(f.programDir() + "Help/index.htm", "my own page");
-        QVERIFY(installHelpPages(dir));
+        test::writeFile(find, "an old page");
+        QFile old(QString::fromStdString(find));
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(program.addDays(-2), QFileDevice::FileModificationTime));
+        old.close();
+        QVERIFY(installHelpPages(dir, program));
         QCOMPARE(test::readFile(f.programDir() + "Help/index.htm"), std::string("my own page"));
+        QCOMPARE(test::readFile(find), shipped);
     }
 
     void openHelpPageAndItsMessages_data() {
@@ -79,9 +105,14 @@ private slots:
         QTest::newRow("blank name") << "  " << true << false << "Help/index.htm"
                                     << ""
                                     << "";
-        QTest::newRow("missing page") << "Songs.htm" << false << false << ""
-                                      << "Browser not found!"
-                                      << "A Web browser is required to view the help file!";
+        // A shipped page missing from the folder is laid down and opened.
+        QTest::newRow("page not laid down") << "Statistics.htm" << false << false
+                                            << "Help/Statistics.htm"
+                                            << ""
+                                            << "";
+        QTest::newRow("no such page") << "Nothing.htm" << true << false << ""
+                                      << "Help file not found!"
+                                      << "The help page {dir}Help/Nothing.htm is missing!";
         QTest::newRow("browser fails") << "index.htm" << true << true << "Help/index.htm"
                                        << "Help file not found!"
                                        << "Could not open Help file!  Code = 31";
@@ -108,7 +139,8 @@ private slots:
         } else {
             QCOMPARE(f.dialogs.messages.size(), 1);
             QCOMPARE(f.dialogs.lastMessage().title, title);
-            QCOMPARE(f.dialogs.lastMessage().text, message);
+            QCOMPARE(f.dialogs.lastMessage().text,
+                     QString(message).replace("{dir}", QString::fromStdString(f.programDir())));
             QVERIFY(f.dialogs.lastMessage().beep);
         }
     }

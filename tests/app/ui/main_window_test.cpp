@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -256,6 +257,64 @@ private slots:
         QCOMPARE(main.findChild<QComboBox*>("cmbLibrary")->currentText(), QString("Beta"));
         QCOMPARE(f.ctx->windows().openTags(),
                  QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+    }
+
+    // Esc in the Open Library window that "&Open Library" brought up: the
+    // current library stays and its windows come back.
+    void cancelledOpenLibraryBringsTheWindowsBack() {
+        AppFixture f({"Alpha", "Beta"}, false, false);
+        QVERIFY(WriteDefaultLibrary(f.programDir(), {true, "Alpha"}));
+        MainWindow main(*f.ctx);
+        activate(main);
+        QStringList openWhileChoosing{"?"};
+        f.dialogs.queueDialog([&](QDialog* d) {
+            openWhileChoosing = f.ctx->windows().openTags();
+            QTest::keyClick(d->findChild<QListWidget*>("lstLibBox"), Qt::Key_Escape);
+            return QDialog::Rejected;
+        });
+        action(&main, "mnuFileOpen")->trigger();
+        QVERIFY(openWhileChoosing.isEmpty());
+        QCOMPARE(f.dialogs.endProgramCalls, 0);
+        QCOMPARE(f.ctx->libraryName(), QString("Alpha"));
+        QCOMPARE(f.ctx->windows().openTags(),
+                 QStringList({"frmRecordings", "frmDates", "frmSongs"}));
+    }
+
+    // Every window the View menu opens has its toolbar button, and no two
+    // buttons share a picture.
+    void everyViewWindowIsOnTheToolbarWithItsOwnIcon() {
+        const QStringList others = {"frmFind", "frmRept", "frmInfo", "frmImport", "frmStats"};
+        for (const QString& tag : others)
+            registerChildWindow(tag, [tag](AppContext&) -> QWidget* { return new StandIn(tag); });
+        AppFixture f({"Alpha"}, true, false);
+        MainWindow main(*f.ctx);
+        auto shownBy = [&](QAction* a) {
+            f.ctx->windows().closeAll();
+            a->trigger();
+            return f.ctx->windows().openTags().value(0);
+        };
+        QStringList fromView;
+        for (QAction* a : main.findChild<QMenu*>("mnuView")->actions())
+            if (!a->isSeparator() && a->objectName() != "mnuViewOptions") fromView << shownBy(a);
+        QCOMPARE(fromView.size(), 6);
+        QVERIFY(!fromView.contains(QString()));
+        QStringList fromToolbar;
+        QList<QImage> icons;
+        for (QAction* a : main.findChild<QToolBar*>("tlbMain")->actions()) {
+            if (a->isSeparator() || a->objectName().isEmpty()) continue; // the selector
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+            const QImage icon = a->icon().pixmap(24).toImage();
+            for (const QImage& other : icons)
+                QVERIFY2(icon != other, qPrintable(a->objectName()));
+            icons << icon;
+            fromToolbar << shownBy(a);
+        }
+        for (const QString& tag : fromView)
+            QVERIFY2(fromToolbar.contains(tag), qPrintable(tag));
+        QCOMPARE(main.findChild<QAction*>("Stats")->toolTip(), QString("Statistics"));
+        f.ctx->windows().closeAll();
+        for (const QString& tag : others)
+            unregisterChildWindow(tag);
     }
 
     void openingUpgradesAnOlderLibraryFirst() {

@@ -190,16 +190,31 @@ private slots:
         }
     }
 
-    void exitEndsTheProgramAndEscapeDoesNotClose() {
+    // Esc and the title bar's close box close the window as a Cancel: no
+    // library opened, the program goes on. Exit ends the program.
+    void escapeAndCloseBoxCancelExitEndsTheProgram() {
         AppFixture f({"Alpha"}, false, false);
+        for (const bool byEscape : {true, false}) {
+            OpenLibraryWindow w(*f.ctx);
+            w.show();
+            QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+            QVERIFY(!w.cancelled());
+            if (byEscape)
+                QTest::keyClick(w.findChild<QListWidget*>("lstLibBox"), Qt::Key_Escape);
+            else
+                QVERIFY(w.close());
+            QVERIFY(!w.isVisible());
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+            QVERIFY(w.cancelled());
+            QVERIFY(!f.ctx->libraryOpen);
+            QCOMPARE(f.dialogs.endProgramCalls, 0);
+        }
         OpenLibraryWindow w(*f.ctx);
         w.show();
-        QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(w.isVisible());
-        QVERIFY(!w.close());
         w.findChild<QPushButton*>("cmdClose")->click();
         QCOMPARE(f.dialogs.endProgramCalls, 1);
         QVERIFY(!w.isVisible());
+        QVERIFY(!w.cancelled());
         QVERIFY(!f.ctx->libraryOpen);
     }
 };

@@ -121,6 +121,36 @@ private slots:
                  file);
     }
 
+    // The path boxes take no typing and look it: set only by their "..."
+    // choosers, no stop for the Tab key, the window's colour behind them.
+    void pathBoxesAreSetOnlyByTheirChoosers() {
+        AppFixture f({"Alpha"});
+        f.openLibrary()->exec("UPDATE Variables SET PicturePath = '/p/pics/'");
+        OptionsWindow w(*f.ctx);
+        w.show();
+        for (const char* name :
+             {"txtPicDlg", "txtSndDlg", "txtRADlg", "txtMP3Dlg", "txtMP3dir", "txtCDDlg"}) {
+            auto* box = w.findChild<QLineEdit*>(name);
+            const QString before = box->text();
+            box->setFocus();
+            QTest::keyClicks(box, "/typed/folder/");
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QCOMPARE(box->text(), before);
+            QVERIFY2(!(box->focusPolicy() & Qt::TabFocus), name);
+            QCOMPARE(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+            QVERIFY(box->toolTip().contains("..."));
+        }
+        QCOMPARE(text(&w, "txtPicDlg"), QString("/p/pics/"));
+        // Nothing of the form is cut off at the right.
+        auto* close = w.findChild<QPushButton*>("cmdClose");
+        for (const char* name : {"txtPicDlg", "txtCDDlg", "cmbFontList"}) {
+            auto* box = w.findChild<QWidget*>(name);
+            QVERIFY2(box->mapTo(&w, QPoint(box->width(), 0)).x() <=
+                         close->mapTo(&w, QPoint(close->width(), 0)).x(),
+                     name);
+        }
+    }
+
     void folderAndProgramChoosers() {
         AppFixture f({"Alpha"});
         OptionsWindow w(*f.ctx);
@@ -132,7 +162,8 @@ private slots:
         w.findChild<QPushButton*>("cmdSndDlg")->click();
         FileRequest r = f.dialogs.fileRequests.last();
         QCOMPARE(r.title, QString("Select Path Name for Sound files"));
-        QCOMPARE(r.directory, QString("/old/sounds/"));
+        // The box's folder is gone: the chooser opens in the library folder.
+        QCOMPARE(r.directory, QString::fromStdString(f.programDir()));
         QVERIFY(r.fileName.isEmpty());
         QVERIFY(r.filter.isEmpty());
         QCOMPARE(text(&w, "txtSndDlg"), sounds);
@@ -148,7 +179,8 @@ private slots:
         w.findChild<QLineEdit*>("txtPicDlg")->clear();
         f.dialogs.queueFile(std::nullopt); // Cancel changes nothing
         w.findChild<QPushButton*>("cmdPicDlg")->click();
-        QCOMPARE(f.dialogs.fileRequests.last().directory, QDir::currentPath());
+        // An empty box: the folder chosen last (not the refused one).
+        QCOMPARE(f.dialogs.fileRequests.last().directory, sounds.chopped(1));
         QCOMPARE(text(&w, "txtPicDlg"), QString());
 
         f.dialogs.queueFile("/usr/bin/mpg123");

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -60,7 +62,46 @@ private:
 
 QStringList g_closed;
 
+// A window with a tall form of its own layout, as a tab's form is.
+class FormProbe : public QWidget {
+public:
+    FormProbe() {
+        auto* layout = new QVBoxLayout(this);
+        for (int i = 0; i < 12; ++i)
+            layout->addWidget(new QLineEdit(this));
+        last = new QLineEdit(this);
+        layout->addWidget(last);
+        setWindowTitle("Form");
+    }
+    QLineEdit* last;
+};
+
+// A window with a fixed border and no maximise button, as the Import/Export
+// window has.
+class FixedProbe : public QWidget {
+public:
+    FixedProbe() { resize(240, 160); }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (placed_) return;
+        placed_ = true;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frameOf(this))) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowMinimizeButtonHint);
+            sub->setFixedSize(sub->sizeHint());
+            sub->show();
+        }
+    }
+
+private:
+    bool placed_ = false;
+};
+
 void registerProbes() {
+    registerChildWindow("frmProbeForm", [](AppContext&) { return new FormProbe; });
+    registerChildWindow("frmProbeFixed", [](AppContext&) { return new FixedProbe; });
     for (const char* tag : {"frmProbeA", "frmProbeB", "frmProbeC"}) {
         ChildWindowOptions opt;
         opt.geometryKey = QString(tag) == "frmProbeA" ? "Dates" : "";
@@ -115,7 +156,7 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->objectName(), QString("frmProbeA"));
         QVERIFY(f.ctx->IsWindowOpen("frmProbeA"));
-        QVERIFY(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+        QVERIFY(qobject_cast<QMdiSubWindow*>(frameOf(a)));
 
         QWidget* b = f.ctx->ShowChildWindow("frmProbeB");
         QCOMPARE(f.ctx->windows().active(), b);
@@ -154,6 +195,53 @@ private slots:
         QVERIFY(f.ctx->windows().closeAll());
         QCOMPARE(g_closed, QStringList({"frmProbeC", "frmProbeB", "frmProbeA"}));
         QVERIFY(f.ctx->windows().open().isEmpty());
+    }
+
+    // A frame smaller than its window's form scrolls the form instead of
+    // cutting it off; the frame shows the window's title; a window that
+    // closes itself takes its frame along.
+    void aSmallFrameScrollsItsWindow() {
+        AppFixture f;
+        auto* w = static_cast<FormProbe*>(f.ctx->ShowChildWindow("frmProbeForm"));
+        QWidget* frame = frameOf(w);
+        QCOMPARE(frame->windowTitle(), QString("Form"));
+        w->setWindowTitle("Form 2");
+        QCOMPARE(frame->windowTitle(), QString("Form 2"));
+        frame->resize(200, 120);
+        QCoreApplication::processEvents();
+        QVERIFY(w->height() >= w->minimumSizeHint().height());
+        auto* scroller = qobject_cast<QScrollArea*>(w->parentWidget()->parentWidget());
+        QVERIFY(scroller);
+        QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        scroller->ensureWidgetVisible(w->last);
+        const QRect seen(w->mapFrom(scroller->viewport(), QPoint(0, 0)),
+                         scroller->viewport()->size());
+        QVERIFY(seen.intersects(w->last->geometry()));
+
+        QPointer<QWidget> frameLeft = frame;
+        w->close();
+        QTRY_VERIFY(!frameLeft || !frameLeft->isVisible());
+        QTRY_VERIFY(!f.ctx->IsWindowOpen("frmProbeForm"));
+    }
+
+    // Over maximised frames another window opens maximised too, but one
+    // that cannot be maximised opens framed over them, which stay maximised.
+    void framesFollowAMaximisedFrameUnlessFixed() {
+        AppFixture f;
+        QWidget* a = f.ctx->ShowChildWindow("frmProbeA");
+        frameOf(a)->showMaximized();
+        QWidget* b = f.ctx->ShowChildWindow("frmProbeB");
+        QVERIFY(frameOf(b)->isMaximized());
+        QWidget* fixed = f.ctx->ShowChildWindow("frmProbeFixed");
+        QCoreApplication::processEvents();
+        QCOMPARE(f.ctx->windows().active(), fixed);
+        QVERIFY(!frameOf(fixed)->isMaximized());
+        QVERIFY(frameOf(fixed)->isVisible());
+        QVERIFY(frameOf(fixed)->height() > fixed->height()); // it has its title bar
+        QVERIFY(frameOf(b)->isMaximized());
+        f.ctx->ShowChildWindow("frmProbeB");
+        QVERIFY(frameOf(b)->isMaximized());
+        QVERIFY(!frameOf(fixed)->isMaximized());
     }
 
     void closeAllWindowsAsksFirst() {

@@ -109,7 +109,9 @@ void ImportWindowTest::frameAndInputBoxes() {
     for (const char* box : {"chkDates", "chkLive", "chkRecordings", "chkMP3"})
         QVERIFY(child<QCheckBox>(w, box)->isChecked());
     QCOMPARE(child<QCheckBox>(w, "chkLive")->text(), QString("&Live ................"));
-    QVERIFY(child<QLineEdit>(w, "txtFileName")->text().endsWith("/log.txt"));
+    // The log goes into the library folder unless chosen.
+    QCOMPARE(child<QLineEdit>(w, "txtFileName")->text(),
+             QString::fromStdString(f.programDir()) + "log.txt");
 
     struct Case {
         const char* box;

@@ -54,18 +54,18 @@ std::optional<QString> ScriptedDialogs::nextFile(const QString& what) {
     return files_.dequeue();
 }
 
-std::optional<QString> ScriptedDialogs::openFile(const FileRequest& r) {
+std::optional<QString> ScriptedDialogs::pickOpenFile(const FileRequest& r) {
     fileRequests << r;
     return nextFile("openFile: " + r.title);
 }
 
-std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& r) {
+std::optional<QString> ScriptedDialogs::pickSaveFile(const FileRequest& r) {
     fileRequests << r;
     return nextFile("saveFile: " + r.title);
 }
 
-std::optional<QString> ScriptedDialogs::chooseDirectory(const QString& title,
-                                                        const QString& startDir) {
+std::optional<QString> ScriptedDialogs::pickDirectory(const QString& title,
+                                                      const QString& startDir) {
     FileRequest r;
     r.title = title;
     r.directory = startDir;

@@ -58,7 +58,7 @@ public:
     // --- scripting -------------------------------------------------------
     void queueAnswer(MsgAnswer a) { answers_.enqueue(a); }
     void queueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
-    // Answers for openFile / saveFile / chooseDirectory, in call order.
+    // Answers for openFile(s) / saveFile / chooseDirectory, in call order.
     void queueFile(std::optional<QString> path) { files_.enqueue(std::move(path)); }
     // Runs against the next modal window while it is shown; returns the
     // window's result. When the script closes the window itself (by clicking
@@ -93,9 +93,6 @@ public:
     MsgAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
-    std::optional<QString> openFile(const FileRequest& request) override;
-    std::optional<QString> saveFile(const FileRequest& request) override;
-    std::optional<QString> chooseDirectory(const QString& title, const QString& startDir) override;
     int execDialog(QDialog* dialog) override;
     LaunchResult startProgram(const QString& program, const QStringList& arguments) override;
     bool canOpenDocument(const QString& path) override;
@@ -105,6 +102,12 @@ public:
     LaunchResult playSound(const QString& path) override;
     void stopSound() override {}
     void endProgram(int exitCode) override;
+
+protected:
+    // fileRequests record each request with the folder it opens in.
+    std::optional<QString> pickOpenFile(const FileRequest& request) override;
+    std::optional<QString> pickSaveFile(const FileRequest& request) override;
+    std::optional<QString> pickDirectory(const QString& title, const QString& startDir) override;
 
 private:
     std::optional<QString> nextFile(const QString& what);
