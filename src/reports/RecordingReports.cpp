@@ -3,6 +3,7 @@
 #include "reports/WriterFrame.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace gv::reports {
 
@@ -27,12 +28,6 @@ void bindValues(Statement& s, const std::vector<Value>& values) {
     int i = 1;
     for (const auto& v : values)
         s.bind(i++, v);
-}
-
-int64_t countRows(Database& db, const std::string& select, const std::vector<Value>& values) {
-    Statement s = db.prepare("SELECT COUNT(*) FROM (" + select + ")");
-    bindValues(s, values);
-    return s.step() ? s.getInt(0) : 0;
 }
 
 // The leading number of a text, as the basic Val() reads it.
@@ -69,14 +64,56 @@ std::string fullTrackLine(const Value& track, const Value& medley, const Value& 
            t + " (mm:ss)";
 }
 
+// Every track of a recording in track order, once for each concert it is
+// linked to (ID rds Null: linked to none), with its song's ID (bound: the
+// recording).
+constexpr const char* kRecordingTracks =
+    "SELECT rs.Track, rs.Medley, rs.[ID song], rs.TT, rds.[ID date], rds.[ID rds] "
+    "FROM [Rec-Song] rs "
+    "LEFT JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+    "WHERE rs.[ID rec] = ? ORDER BY rs.Track, rs.Medley, rs.[ID rs]";
+
 // A recording's tracks linked to one concert (bound: the date, the
 // recording), found through the recording's few tracks rather than the
-// concert's links across every recording.
+// concert's links across every recording; with the song's ID, looked up
+// in SongTitles.
 constexpr const char* kLinkedTracks =
-    "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
+    "SELECT rs.[ID song], rs.TT FROM [Rec-Song] rs "
     "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
-    "JOIN Songs s ON rs.[ID song] = s.[ID song] "
     "WHERE +rds.[ID date] = ?1 AND rs.[ID rec] = ?2 ORDER BY rs.Track, rs.Medley, rs.[ID rs]";
+
+// Every track of a recording (bound: the recording), like kLinkedTracks.
+constexpr const char* kAllTracks = "SELECT [ID song], TT FROM [Rec-Song] WHERE [ID rec] = ? "
+                                   "ORDER BY Track, Medley, [ID rs]";
+
+// The song titles by ID, read once: a track whose song is gone is left out
+// of the listings, as a join with Songs would.
+class SongTitles {
+public:
+    // Without titles, only which songs there are (their titles read empty).
+    explicit SongTitles(Database& db, bool withTitles = true) {
+        Statement s = db.prepare(withTitles ? "SELECT [ID song], [Song Title] FROM Songs"
+                                            : "SELECT [ID song] FROM Songs");
+        while (s.step())
+            titles_.emplace(s.getInt(0), withTitles ? s.value(1) : Value());
+    }
+    // The title of the song of a track's ID song value; nullptr when gone.
+    const Value* find(const Value& idSong) const {
+        if (!idSong.isInt()) return nullptr;
+        auto it = titles_.find(idSong.toInt());
+        return it == titles_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<int64_t, Value> titles_;
+};
+
+// The rows of the report's main query counted without its joins' order.
+int64_t countRecordings(Database& db, const std::string& from, const FilterClause& clause) {
+    Statement s = db.prepare("SELECT COUNT(*) FROM " + from + " " + clause.where);
+    bindValues(s, clause.values);
+    return s.step() ? s.getInt(0) : 0;
+}
 
 void writeFilterLines(ReportFile& file, const FilterClause& clause) {
     for (const auto& l : clause.lines)
@@ -145,19 +182,26 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
                 "SELECT Title, [CD no], Maker, Vol, [of vols], TDT, Type, MyType, Issue, Status, "
                 "Notes, [ID rec], Quality FROM Recordings " +
                 clause.where + " ORDER BY Title, Vol, [ID rec]";
-            int64_t rows = countRows(db, select, clause.values);
+            int64_t rows = countRecordings(db, "Recordings", clause);
             progress.setMaximum(rows > 0 ? rows : 1);
 
-            Statement unlinked = db.prepare(
-                "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
-                "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? AND NOT EXISTS "
-                "(SELECT 1 FROM [Rec-Date-Song] rds WHERE rds.[ID rds] = rs.[ID rs]) "
-                "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+            const SongTitles songs(db);
             Statement dates = db.prepare(
                 "SELECT d.Day, d.Month, d.Year, d.Details, d.[ID date] FROM [Rec-Dates] rd "
                 "JOIN Dates d ON rd.[ID date] = d.[ID date] WHERE rd.[ID rec] = ? "
                 "ORDER BY d.DateID, d.[ID date]");
-            Statement linked = db.prepare(kLinkedTracks);
+            Statement trackRows = db.prepare(kRecordingTracks);
+            struct Track {
+                Value track, medley;
+                const Value* title;
+                Value tt;
+                bool linked; // to a concert, whose ID date follows
+                Value idDate;
+            };
+            std::vector<Track> tracks;
+            auto writeTrack = [&](const Track& t) {
+                file.line(fullTrackLine(t.track, t.medley, *t.title, t.tt));
+            };
 
             Statement main = db.prepare(select);
             bindValues(main, clause.values);
@@ -182,14 +226,24 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
                 if (present(main.value(10))) file.line(main.getText(10));
                 file.blank();
 
-                unlinked.reset();
-                unlinked.bind(1, idRec);
+                // The recording's tracks are read once, then listed under
+                // "no date" and under each of its concerts.
+                tracks.clear();
+                trackRows.reset();
+                trackRows.bind(1, idRec);
+                while (trackRows.step()) {
+                    const Value* title = songs.find(trackRows.value(2));
+                    if (!title) continue;
+                    tracks.push_back({trackRows.value(0), trackRows.value(1), title,
+                                      trackRows.value(3), !trackRows.isNull(5),
+                                      trackRows.value(4)});
+                }
                 bool any = false;
-                while (unlinked.step()) {
+                for (const Track& t : tracks) {
+                    if (t.linked) continue;
                     if (!any) file.line("Track listing without associated date:");
                     any = true;
-                    file.line(fullTrackLine(unlinked.value(0), unlinked.value(1), unlinked.value(2),
-                                            unlinked.value(3)));
+                    writeTrack(t);
                 }
                 if (any) file.blank();
                 if (progress.stopRequested()) return false;
@@ -198,11 +252,9 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
                 dates.bind(1, idRec);
                 while (dates.step()) {
                     file.line(dateLine(dates, 0, 1, 2, 3));
-                    linked.reset();
-                    linked.bind(1, dates.getInt(4)).bind(2, idRec);
-                    while (linked.step())
-                        file.line(fullTrackLine(linked.value(0), linked.value(1), linked.value(2),
-                                                linked.value(3)));
+                    const Value idDate = dates.value(4);
+                    for (const Track& t : tracks)
+                        if (t.linked && t.idDate == idDate) writeTrack(t);
                     file.blank();
                     if (progress.stopRequested()) return false;
                 }
@@ -236,13 +288,15 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
                 clause.where +
                 " ORDER BY d.DateID, d.Details, Recordings.Title, Recordings.Vol, "
                 "Recordings.[ID rec], d.[ID date]";
-            int64_t rows = countRows(db, select, clause.values);
+            // Each recording once for each of its links (Dates is joined on
+            // its key: at most one row).
+            int64_t rows = countRecordings(
+                db, "Recordings LEFT JOIN [Rec-Dates] rd ON rd.[ID rec] = Recordings.[ID rec]",
+                clause);
             progress.setMaximum(rows > 0 ? rows : 1);
 
-            Statement allTracks =
-                db.prepare("SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
-                           "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? "
-                           "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+            const SongTitles songs(db, subType == 3);
+            Statement allTracks = db.prepare(kAllTracks);
             Statement dateTracks = db.prepare(kLinkedTracks);
 
             const std::string blankPrefix(33, ' ');
@@ -283,9 +337,10 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
                 std::string total = "00:00";
                 std::string titles;
                 while (tracks.step()) {
-                    if (!tracks.isNull(3)) total = AddTrackTime(total, tracks.getText(3));
-                    if (subType == 3)
-                        titles += (titles.empty() ? "   " : " / ") + tracks.getText(2);
+                    const Value* title = songs.find(tracks.value(0));
+                    if (!title) continue;
+                    if (!tracks.isNull(1)) total = AddTrackTime(total, tracks.getText(1));
+                    if (subType == 3) titles += (titles.empty() ? "   " : " / ") + title->toText();
                 }
 
                 std::string line = prefix;
@@ -335,7 +390,7 @@ WriterResult WriteBookletListing(const ReportJob& job, ReportProgress& progress)
             const std::string select = "SELECT Title, [CD no], Maker, Vol, [of vols], Type, "
                                        "Quality, [ID rec], MyType FROM Recordings " +
                                        clause.where + " ORDER BY Title, Vol, [ID rec]";
-            int64_t rows = countRows(db, select, clause.values);
+            int64_t rows = countRecordings(db, "Recordings", clause);
             progress.setMaximum(rows > 0 ? rows : 1);
 
             Statement dates = db.prepare("SELECT d.Day, d.Month, d.Year FROM [Rec-Dates] rd "

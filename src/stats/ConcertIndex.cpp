@@ -8,10 +8,10 @@ namespace gv::stats {
 
 const char* const kOwnedConcertsSql =
     "SELECT rd.[ID date] FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
-    " WHERE r.Status LIKE 'Own%'"
+    " WHERE r.MyType <> ''"
     " UNION SELECT rds.[ID date] FROM [Rec-Date-Song] rds"
     " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
-    " JOIN Recordings r ON rs.[ID rec] = r.[ID rec] WHERE r.Status LIKE 'Own%'";
+    " JOIN Recordings r ON rs.[ID rec] = r.[ID rec] WHERE r.MyType <> ''";
 
 namespace {
 

@@ -76,9 +76,9 @@ std::vector<SetListRow> ReadSetLists(Database& db);
 // DbError.
 ConcertIndex ReadConcertIndex(Database& db, const std::vector<SetListRow>* setLists = nullptr);
 
-// The concerts the collector owns: a recording whose Status begins with
-// "Own" contains the concert or has a track linked to it. The SQL selects
-// one column, ID date.
+// The concerts the collector owns: a recording of the collector's own (one
+// with a My Source; Null or empty is none) contains the concert or has a
+// track linked to it. The SQL selects one column, ID date.
 extern const char* const kOwnedConcertsSql;
 
 } // namespace gv::stats

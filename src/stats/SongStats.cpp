@@ -39,7 +39,7 @@ std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
     {
         auto q = db.query("SELECT [ID song], COUNT(DISTINCT [ID rec]) FROM [Rec-Song]"
                           " WHERE [ID rec] IN (SELECT [ID rec] FROM Recordings"
-                          " WHERE Status LIKE 'Own%') GROUP BY [ID song]");
+                          " WHERE MyType <> '') GROUP BY [ID song]");
         while (q.step()) {
             auto it = slot.find(q.getInt(0));
             if (it != slot.end()) songs[it->second].ownRecordings = int(q.getInt(1));
