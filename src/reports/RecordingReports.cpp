@@ -31,7 +31,7 @@ void bindValues(Statement& s, const std::vector<Value>& values) {
 }
 
 // The leading number of a text, as the basic Val() reads it.
-int64_t leadingNumber(const std::string& text) {
+int64_t leadingNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -85,6 +85,34 @@ constexpr const char* kLinkedTracks =
 // Every track of a recording (bound: the recording), like kLinkedTracks.
 constexpr const char* kAllTracks = "SELECT [ID song], TT FROM [Rec-Song] WHERE [ID rec] = ? "
                                    "ORDER BY Track, Medley, [ID rs]";
+
+// The two without their order, for a total that does not depend on it.
+constexpr const char* kLinkedTimes = "SELECT rs.[ID song], rs.TT FROM [Rec-Song] rs "
+                                     "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+                                     "WHERE +rds.[ID date] = ?1 AND rs.[ID rec] = ?2";
+constexpr const char* kAllTimes = "SELECT [ID song], TT FROM [Rec-Song] WHERE [ID rec] = ?";
+
+// A running total of track times, added as AddTrackTime adds them, kept as
+// numbers rather than re-read from text at every track.
+struct TrackTotal {
+    int64_t minutes = 0, seconds = 0;
+
+    // Adds "mm:ss" (a time without ':' adds nothing). False when its
+    // seconds are outside 0-59: then the order of adding matters.
+    bool add(std::string_view time) {
+        size_t colon = time.find(':');
+        if (colon == std::string_view::npos) return true;
+        int64_t s = leadingNumber(time.substr(colon + 1));
+        minutes += leadingNumber(time.substr(0, colon));
+        seconds += s;
+        if (seconds > 59) {
+            minutes += 1;
+            seconds -= 60;
+        }
+        return s >= 0 && s <= 59;
+    }
+    std::string text() const { return twoDigits(minutes) + ":" + twoDigits(seconds); }
+};
 
 // The song titles by ID, read once: a track whose song is gone is left out
 // of the listings, as a join with Songs would.
@@ -298,6 +326,22 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
             const SongTitles songs(db, subType == 3);
             Statement allTracks = db.prepare(kAllTracks);
             Statement dateTracks = db.prepare(kLinkedTracks);
+            Statement allTimes = db.prepare(kAllTimes);
+            Statement dateTimes = db.prepare(kLinkedTimes);
+            // The tracks of one row (bound: the date or nothing, the
+            // recording) in track order or, when only the total is wanted,
+            // in any order.
+            auto tracksOf = [&](const std::optional<int64_t>& date, int64_t idRec,
+                                bool ordered) -> Statement& {
+                Statement& q =
+                    date ? (ordered ? dateTracks : dateTimes) : (ordered ? allTracks : allTimes);
+                q.reset();
+                if (date)
+                    q.bind(1, *date).bind(2, idRec);
+                else
+                    q.bind(1, idRec);
+                return q;
+            };
 
             const std::string blankPrefix(33, ' ');
             std::optional<int64_t> previousDate;
@@ -328,20 +372,28 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
                 }
                 previousDate = date;
 
-                Statement& tracks = hasDate ? dateTracks : allTracks;
-                tracks.reset();
-                if (hasDate)
-                    tracks.bind(1, *date).bind(2, idRec);
-                else
-                    tracks.bind(1, idRec);
-                std::string total = "00:00";
+                // The total of times whose seconds are all 0-59 is the same
+                // in any order; otherwise they are added again in order.
+                TrackTotal sum;
                 std::string titles;
-                while (tracks.step()) {
-                    const Value* title = songs.find(tracks.value(0));
-                    if (!title) continue;
-                    if (!tracks.isNull(1)) total = AddTrackTime(total, tracks.getText(1));
-                    if (subType == 3) titles += (titles.empty() ? "   " : " / ") + title->toText();
+                bool ordered = subType == 3;
+                for (bool done = false; !done;) {
+                    Statement& tracks = tracksOf(date, idRec, ordered);
+                    sum = {};
+                    done = true;
+                    while (tracks.step()) {
+                        const Value* title = songs.find(tracks.value(0));
+                        if (!title) continue;
+                        if (!tracks.isNull(1) && !sum.add(tracks.getText(1)) && !ordered) {
+                            ordered = true;
+                            done = false;
+                            break;
+                        }
+                        if (subType == 3)
+                            titles += (titles.empty() ? "   " : " / ") + title->toText();
+                    }
                 }
+                const std::string total = sum.text();
 
                 std::string line = prefix;
                 if (total != "00:00")

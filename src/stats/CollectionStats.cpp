@@ -30,7 +30,8 @@ std::map<Key, GroupFigures> countGroups(const ConcertIndex& index,
 }
 
 // The columns a concert's group (year or tour) is read from.
-constexpr const char* kConcertGroupsSql = "SELECT [ID date], Day, Month, Year, [Tour id] FROM Dates";
+constexpr const char* kConcertGroupsSql =
+    "SELECT [ID date], Day, Month, Year, [Tour id] FROM Dates";
 
 // The figures of each group counted from one scan of the concerts and one
 // of the set lists, holding no more than a few numbers per concert and a
@@ -53,7 +54,7 @@ std::map<Key, GroupFigures> countGroupsScanning(Database& db, KeyOf keyOf) {
     std::map<Key, uint32_t> groupSlot;
     std::vector<GroupFigures> groups;
     std::unordered_map<int64_t, uint32_t> concertAt; // ID date -> place in groupOf
-    std::vector<uint32_t> groupOf;                     // each concert's group
+    std::vector<uint32_t> groupOf;                   // each concert's group
     std::vector<bool> hasSetList;
     {
         auto q = db.query(kConcertGroupsSql);
@@ -112,8 +113,7 @@ std::map<Key, GroupFigures> countGroupsScanning(Database& db, KeyOf keyOf) {
 // Undated concerts are keyed past every year so they come last.
 constexpr int kUndated = 1 << 30;
 
-template <typename Groups>
-std::vector<YearFigures> yearRows(const Groups& groups) {
+template <typename Groups> std::vector<YearFigures> yearRows(const Groups& groups) {
     std::vector<YearFigures> out;
     out.reserve(groups.size());
     for (auto& [year, f] : groups)
