@@ -1,7 +1,7 @@
 -- "Summary, one line": one row per recording and concert in date order,
 -- with the times of the recording's tracks on that concert (of all its
 -- tracks when it has none), songs that are gone left out.
-PRAGMA cache_size = -32768;
+PRAGMA cache_size = -16384; -- as the report sets it
 SELECT d.[ID date], d.Day, d.Month, d.Year, d.Details, r.Title, r.[CD no], r.Vol, r.[of vols],
        r.TDT, r.Type, r.MyType, r.Status, r.Quality, r.[ID rec],
        CASE WHEN d.[ID date] IS NULL THEN

@@ -299,6 +299,10 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
     return RunWriter(
         job, progress, PlainFailureTexts("Bad File Name - ", "Recordings Summary Report error"),
         [&](Database& db, ReportFile& file) -> WriterResult {
+            // The rows are sorted by date; SQLite's sort holds up to a page
+            // cache's worth of rows in memory besides the cache itself: half
+            // the usual cache keeps both small, at no cost in time.
+            db.execScript("PRAGMA cache_size = -16384");
             FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Summary);
             file.line("SUMMARY  LISTING:  " + job.libraryName + ".  Printed on " +
                       StampText(job.today));
