@@ -193,8 +193,14 @@ Result<std::vector<TourFigures>> TourStatistics(Database& db) {
 
 Result<std::vector<UndatedConcert>> UndatedConcerts(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<UndatedConcert>> {
-        const auto setLists = ReadSetLists(db);
-        return UndatedOf(ReadConcertIndex(db, &setLists));
+        // Which concerts have a set list, from a scan rather than the set
+        // lists held whole.
+        ConcertIndex index = ReadConcertIndex(db);
+        ScanSetLists(db, [&](const SetListRow& r) {
+            if (auto it = index.byId.find(r.idDate); it != index.byId.end())
+                index.concerts[it->second].hasSetList = true;
+        });
+        return UndatedOf(index);
     });
 }
 
