@@ -7,8 +7,18 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    QElapsedTimer started;
+    started.start();
+    // GV_START_BENCH=1 times the start for the benchmark: the splash does
+    // not wait out its minimum time, and once the main window has shown
+    // the program prints the milliseconds since it started and quits.
+    const bool startBench = qEnvironmentVariableIntValue("GV_START_BENCH") == 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Gigvault");
     QApplication::setOrganizationName("Gigvault");
@@ -35,7 +45,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     splash->startTimer();
     gv::RescanLibraries(ctx);
-    while (splash->waiting())
+    while (splash->waiting() && !startBench)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     gv::MainWindow main(ctx);
@@ -46,5 +56,12 @@ int main(int argc, char** argv) {
     delete splash;
 
     if (dialogs.exitRequested()) return dialogs.exitCode();
+    if (startBench)
+        QTimer::singleShot(0, &app, [&] {
+            std::printf("main window shown after %lld ms\n",
+                        static_cast<long long>(started.elapsed()));
+            std::fflush(stdout);
+            QApplication::quit();
+        });
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "reports/WriterFrame.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace gv::reports {
 
@@ -29,14 +30,8 @@ void bindValues(Statement& s, const std::vector<Value>& values) {
         s.bind(i++, v);
 }
 
-int64_t countRows(Database& db, const std::string& select, const std::vector<Value>& values) {
-    Statement s = db.prepare("SELECT COUNT(*) FROM (" + select + ")");
-    bindValues(s, values);
-    return s.step() ? s.getInt(0) : 0;
-}
-
 // The leading number of a text, as the basic Val() reads it.
-int64_t leadingNumber(const std::string& text) {
+int64_t leadingNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -69,14 +64,84 @@ std::string fullTrackLine(const Value& track, const Value& medley, const Value& 
            t + " (mm:ss)";
 }
 
+// Every track of a recording in track order, once for each concert it is
+// linked to (ID rds Null: linked to none), with its song's ID (bound: the
+// recording).
+constexpr const char* kRecordingTracks =
+    "SELECT rs.Track, rs.Medley, rs.[ID song], rs.TT, rds.[ID date], rds.[ID rds] "
+    "FROM [Rec-Song] rs "
+    "LEFT JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+    "WHERE rs.[ID rec] = ? ORDER BY rs.Track, rs.Medley, rs.[ID rs]";
+
 // A recording's tracks linked to one concert (bound: the date, the
 // recording), found through the recording's few tracks rather than the
-// concert's links across every recording.
+// concert's links across every recording; with the song's ID, looked up
+// in SongTitles.
 constexpr const char* kLinkedTracks =
-    "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
+    "SELECT rs.[ID song], rs.TT FROM [Rec-Song] rs "
     "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
-    "JOIN Songs s ON rs.[ID song] = s.[ID song] "
     "WHERE +rds.[ID date] = ?1 AND rs.[ID rec] = ?2 ORDER BY rs.Track, rs.Medley, rs.[ID rs]";
+
+// Every track of a recording (bound: the recording), like kLinkedTracks.
+constexpr const char* kAllTracks = "SELECT [ID song], TT FROM [Rec-Song] WHERE [ID rec] = ? "
+                                   "ORDER BY Track, Medley, [ID rs]";
+
+// The two without their order, for a total that does not depend on it.
+constexpr const char* kLinkedTimes = "SELECT rs.[ID song], rs.TT FROM [Rec-Song] rs "
+                                     "JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
+                                     "WHERE +rds.[ID date] = ?1 AND rs.[ID rec] = ?2";
+constexpr const char* kAllTimes = "SELECT [ID song], TT FROM [Rec-Song] WHERE [ID rec] = ?";
+
+// A running total of track times, added as AddTrackTime adds them, kept as
+// numbers rather than re-read from text at every track.
+struct TrackTotal {
+    int64_t minutes = 0, seconds = 0;
+
+    // Adds "mm:ss" (a time without ':' adds nothing). False when its
+    // seconds are outside 0-59: then the order of adding matters.
+    bool add(std::string_view time) {
+        size_t colon = time.find(':');
+        if (colon == std::string_view::npos) return true;
+        int64_t s = leadingNumber(time.substr(colon + 1));
+        minutes += leadingNumber(time.substr(0, colon));
+        seconds += s;
+        if (seconds > 59) {
+            minutes += 1;
+            seconds -= 60;
+        }
+        return s >= 0 && s <= 59;
+    }
+    std::string text() const { return twoDigits(minutes) + ":" + twoDigits(seconds); }
+};
+
+// The song titles by ID, read once: a track whose song is gone is left out
+// of the listings, as a join with Songs would.
+class SongTitles {
+public:
+    // Without titles, only which songs there are (their titles read empty).
+    explicit SongTitles(Database& db, bool withTitles = true) {
+        Statement s = db.prepare(withTitles ? "SELECT [ID song], [Song Title] FROM Songs"
+                                            : "SELECT [ID song] FROM Songs");
+        while (s.step())
+            titles_.emplace(s.getInt(0), withTitles ? s.value(1) : Value());
+    }
+    // The title of the song of a track's ID song value; nullptr when gone.
+    const Value* find(const Value& idSong) const {
+        if (!idSong.isInt()) return nullptr;
+        auto it = titles_.find(idSong.toInt());
+        return it == titles_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<int64_t, Value> titles_;
+};
+
+// The rows of the report's main query counted without its joins' order.
+int64_t countRecordings(Database& db, const std::string& from, const FilterClause& clause) {
+    Statement s = db.prepare("SELECT COUNT(*) FROM " + from + " " + clause.where);
+    bindValues(s, clause.values);
+    return s.step() ? s.getInt(0) : 0;
+}
 
 void writeFilterLines(ReportFile& file, const FilterClause& clause) {
     for (const auto& l : clause.lines)
@@ -145,19 +210,26 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
                 "SELECT Title, [CD no], Maker, Vol, [of vols], TDT, Type, MyType, Issue, Status, "
                 "Notes, [ID rec], Quality FROM Recordings " +
                 clause.where + " ORDER BY Title, Vol, [ID rec]";
-            int64_t rows = countRows(db, select, clause.values);
+            int64_t rows = countRecordings(db, "Recordings", clause);
             progress.setMaximum(rows > 0 ? rows : 1);
 
-            Statement unlinked = db.prepare(
-                "SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
-                "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? AND NOT EXISTS "
-                "(SELECT 1 FROM [Rec-Date-Song] rds WHERE rds.[ID rds] = rs.[ID rs]) "
-                "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+            const SongTitles songs(db);
             Statement dates = db.prepare(
                 "SELECT d.Day, d.Month, d.Year, d.Details, d.[ID date] FROM [Rec-Dates] rd "
                 "JOIN Dates d ON rd.[ID date] = d.[ID date] WHERE rd.[ID rec] = ? "
                 "ORDER BY d.DateID, d.[ID date]");
-            Statement linked = db.prepare(kLinkedTracks);
+            Statement trackRows = db.prepare(kRecordingTracks);
+            struct Track {
+                Value track, medley;
+                const Value* title;
+                Value tt;
+                bool linked; // to a concert, whose ID date follows
+                Value idDate;
+            };
+            std::vector<Track> tracks;
+            auto writeTrack = [&](const Track& t) {
+                file.line(fullTrackLine(t.track, t.medley, *t.title, t.tt));
+            };
 
             Statement main = db.prepare(select);
             bindValues(main, clause.values);
@@ -182,14 +254,24 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
                 if (present(main.value(10))) file.line(main.getText(10));
                 file.blank();
 
-                unlinked.reset();
-                unlinked.bind(1, idRec);
+                // The recording's tracks are read once, then listed under
+                // "no date" and under each of its concerts.
+                tracks.clear();
+                trackRows.reset();
+                trackRows.bind(1, idRec);
+                while (trackRows.step()) {
+                    const Value* title = songs.find(trackRows.value(2));
+                    if (!title) continue;
+                    tracks.push_back({trackRows.value(0), trackRows.value(1), title,
+                                      trackRows.value(3), !trackRows.isNull(5),
+                                      trackRows.value(4)});
+                }
                 bool any = false;
-                while (unlinked.step()) {
+                for (const Track& t : tracks) {
+                    if (t.linked) continue;
                     if (!any) file.line("Track listing without associated date:");
                     any = true;
-                    file.line(fullTrackLine(unlinked.value(0), unlinked.value(1), unlinked.value(2),
-                                            unlinked.value(3)));
+                    writeTrack(t);
                 }
                 if (any) file.blank();
                 if (progress.stopRequested()) return false;
@@ -198,11 +280,9 @@ WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {
                 dates.bind(1, idRec);
                 while (dates.step()) {
                     file.line(dateLine(dates, 0, 1, 2, 3));
-                    linked.reset();
-                    linked.bind(1, dates.getInt(4)).bind(2, idRec);
-                    while (linked.step())
-                        file.line(fullTrackLine(linked.value(0), linked.value(1), linked.value(2),
-                                                linked.value(3)));
+                    const Value idDate = dates.value(4);
+                    for (const Track& t : tracks)
+                        if (t.linked && t.idDate == idDate) writeTrack(t);
                     file.blank();
                     if (progress.stopRequested()) return false;
                 }
@@ -219,6 +299,10 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
     return RunWriter(
         job, progress, PlainFailureTexts("Bad File Name - ", "Recordings Summary Report error"),
         [&](Database& db, ReportFile& file) -> WriterResult {
+            // The rows are sorted by date; SQLite's sort holds up to a page
+            // cache's worth of rows in memory besides the cache itself: half
+            // the usual cache keeps both small, at no cost in time.
+            db.execScript("PRAGMA cache_size = -16384");
             FilterClause clause = BuildFilterClause(job.filters, FilterStyle::Summary);
             file.line("SUMMARY  LISTING:  " + job.libraryName + ".  Printed on " +
                       StampText(job.today));
@@ -236,14 +320,32 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
                 clause.where +
                 " ORDER BY d.DateID, d.Details, Recordings.Title, Recordings.Vol, "
                 "Recordings.[ID rec], d.[ID date]";
-            int64_t rows = countRows(db, select, clause.values);
+            // Each recording once for each of its links (Dates is joined on
+            // its key: at most one row).
+            int64_t rows = countRecordings(
+                db, "Recordings LEFT JOIN [Rec-Dates] rd ON rd.[ID rec] = Recordings.[ID rec]",
+                clause);
             progress.setMaximum(rows > 0 ? rows : 1);
 
-            Statement allTracks =
-                db.prepare("SELECT rs.Track, rs.Medley, s.[Song Title], rs.TT FROM [Rec-Song] rs "
-                           "JOIN Songs s ON rs.[ID song] = s.[ID song] WHERE rs.[ID rec] = ? "
-                           "ORDER BY rs.Track, rs.Medley, rs.[ID rs]");
+            const SongTitles songs(db, subType == 3);
+            Statement allTracks = db.prepare(kAllTracks);
             Statement dateTracks = db.prepare(kLinkedTracks);
+            Statement allTimes = db.prepare(kAllTimes);
+            Statement dateTimes = db.prepare(kLinkedTimes);
+            // The tracks of one row (bound: the date or nothing, the
+            // recording) in track order or, when only the total is wanted,
+            // in any order.
+            auto tracksOf = [&](const std::optional<int64_t>& date, int64_t idRec,
+                                bool ordered) -> Statement& {
+                Statement& q =
+                    date ? (ordered ? dateTracks : dateTimes) : (ordered ? allTracks : allTimes);
+                q.reset();
+                if (date)
+                    q.bind(1, *date).bind(2, idRec);
+                else
+                    q.bind(1, idRec);
+                return q;
+            };
 
             const std::string blankPrefix(33, ' ');
             std::optional<int64_t> previousDate;
@@ -274,19 +376,28 @@ WriterResult WriteSummaryListing(const ReportJob& job, ReportProgress& progress)
                 }
                 previousDate = date;
 
-                Statement& tracks = hasDate ? dateTracks : allTracks;
-                tracks.reset();
-                if (hasDate)
-                    tracks.bind(1, *date).bind(2, idRec);
-                else
-                    tracks.bind(1, idRec);
-                std::string total = "00:00";
+                // The total of times whose seconds are all 0-59 is the same
+                // in any order; otherwise they are added again in order.
+                TrackTotal sum;
                 std::string titles;
-                while (tracks.step()) {
-                    if (!tracks.isNull(3)) total = AddTrackTime(total, tracks.getText(3));
-                    if (subType == 3)
-                        titles += (titles.empty() ? "   " : " / ") + tracks.getText(2);
+                bool ordered = subType == 3;
+                for (bool done = false; !done;) {
+                    Statement& tracks = tracksOf(date, idRec, ordered);
+                    sum = {};
+                    done = true;
+                    while (tracks.step()) {
+                        const Value* title = songs.find(tracks.value(0));
+                        if (!title) continue;
+                        if (!tracks.isNull(1) && !sum.add(tracks.getText(1)) && !ordered) {
+                            ordered = true;
+                            done = false;
+                            break;
+                        }
+                        if (subType == 3)
+                            titles += (titles.empty() ? "   " : " / ") + title->toText();
+                    }
                 }
+                const std::string total = sum.text();
 
                 std::string line = prefix;
                 if (total != "00:00")
@@ -335,7 +446,7 @@ WriterResult WriteBookletListing(const ReportJob& job, ReportProgress& progress)
             const std::string select = "SELECT Title, [CD no], Maker, Vol, [of vols], Type, "
                                        "Quality, [ID rec], MyType FROM Recordings " +
                                        clause.where + " ORDER BY Title, Vol, [ID rec]";
-            int64_t rows = countRows(db, select, clause.values);
+            int64_t rows = countRecordings(db, "Recordings", clause);
             progress.setMaximum(rows > 0 ? rows : 1);
 
             Statement dates = db.prepare("SELECT d.Day, d.Month, d.Year FROM [Rec-Dates] rd "

@@ -7,6 +7,7 @@
 #include "store/OutputFile.h"
 #include "store/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -32,43 +33,51 @@ std::string monthYear(const Value& iso) {
     return d ? std::string(kMonths[d->month - 1]) + " " + zeroPadded(d->year, 4) : std::string();
 }
 
-// One tour's table: a column per concert, a row per song.
+// One tour's table: a column per concert, a row per song. Most cells are
+// empty: a row keeps only its filled cells, in column order.
 class Matrix {
 public:
     struct Column {
         int64_t idDate;
-        std::string note;
+        std::string heading;
+        std::vector<std::string> notes; // the note, split over one column or more
     };
 
-    int addColumn(int64_t idDate) {
-        columns_.push_back({idDate, {}});
-        for (auto& row : cells_)
-            row.emplace_back();
-        return static_cast<int>(columns_.size()) - 1;
+    void addColumn(int64_t idDate, std::string heading) {
+        columnOf_.emplace(idDate, int(columns_.size()));
+        columns_.push_back({idDate, std::move(heading), {}});
     }
-    void insertColumnAfter(int col, Column c) {
-        columns_.insert(columns_.begin() + col + 1, std::move(c));
-        for (auto& row : cells_)
-            row.emplace(row.begin() + col + 1);
+    // The column of a concert, -1 for none.
+    int columnOf(int64_t idDate) const {
+        auto it = columnOf_.find(idDate);
+        return it == columnOf_.end() ? -1 : it->second;
     }
     // The row of a song, made at the end when it has none.
     size_t row(int64_t idSong, const std::string& title) {
         auto [it, added] = rowOf_.try_emplace(idSong, titles_.size());
         if (added) {
             titles_.push_back(title);
-            cells_.emplace_back(columns_.size());
+            cells_.emplace_back();
         }
         return it->second;
     }
-    std::string& cell(size_t row, int col) { return cells_[row][col]; }
+    std::string& cell(size_t row, int col) {
+        auto& cells = cells_[row];
+        if (cells.empty() || cells.back().first < col) return cells.emplace_back(col, "").second;
+        auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                                   [](const auto& c, int col) { return c.first < col; });
+        if (it == cells.end() || it->first != col) it = cells.emplace(it, col, "");
+        return it->second;
+    }
     std::vector<Column>& columns() { return columns_; }
     const std::vector<std::string>& titles() const { return titles_; }
-    const std::vector<std::string>& cells(size_t row) const { return cells_[row]; }
+    const std::vector<std::pair<int, std::string>>& cells(size_t row) const { return cells_[row]; }
 
 private:
     std::vector<Column> columns_;
+    std::unordered_map<int64_t, int> columnOf_;
     std::vector<std::string> titles_;
-    std::vector<std::vector<std::string>> cells_;
+    std::vector<std::vector<std::pair<int, std::string>>> cells_;
     std::unordered_map<int64_t, size_t> rowOf_;
 };
 
@@ -77,52 +86,62 @@ void mark(std::string& cell, char m) {
     if (cell.empty() || cell.front() != m) cell.insert(cell.begin(), m);
 }
 
-// "Title" or "Title 2/3" for a recording of several volumes.
+// "Title" or "Title 2/3" for a recording of several volumes (columns 0-2:
+// Title, Vol, of vols).
 std::string noteItem(Statement& q) {
     std::string text = q.getText(0);
     if (q.getInt(2) > 1) text += " " + q.getText(1) + "/" + q.getText(2);
     return text;
 }
 
+// A tour is read with a few queries for the whole tour, each bound to the
+// tour's ID, rather than a few for every concert.
 class TourWriter {
 public:
     explicit TourWriter(Database& db)
-        : dates_(db.prepare("SELECT [ID date] FROM Dates WHERE [Tour id] = ? "
-                            "ORDER BY DateID, [ID date]")),
+        : dates_(db.prepare("SELECT [ID date], Day, Month, Year, Details FROM Dates "
+                            "WHERE [Tour id] = ? ORDER BY DateID, [ID date]")),
           songs_(db.prepare("SELECT DISTINCT s.[ID song], s.[Song Title] "
                             "FROM Dates d INNER JOIN Live l ON d.[ID date] = l.[ID date] "
                             "INNER JOIN Songs s ON l.[ID song] = s.[ID song] "
                             "WHERE d.[Tour id] = ? ORDER BY s.[Song Title], s.[ID song]")),
-          setList_(db.prepare("SELECT l.[ID song], s.[Song Title], l.[Concert no], l.[Medley no] "
-                              "FROM Live l INNER JOIN Songs s ON l.[ID song] = s.[ID song] "
-                              "WHERE l.[ID date] = ? "
-                              "ORDER BY l.[Concert no], l.[Medley no], l.[ID live]")),
+          setLists_(db.prepare(
+              "SELECT l.[ID date], l.[ID song], s.[Song Title], l.[Concert no], l.[Medley no] "
+              "FROM Dates d INNER JOIN Live l ON d.[ID date] = l.[ID date] "
+              "INNER JOIN Songs s ON l.[ID song] = s.[ID song] WHERE d.[Tour id] = ? "
+              "ORDER BY l.[ID date], l.[Concert no], l.[Medley no], l.[ID live]")),
+          // The songs recorded at each concert, the collector's own
+          // recordings first, then concert by concert in column order.
           recorded_(db.prepare(
-              "SELECT DISTINCT s.[ID song], s.[Song Title] "
-              "FROM [Rec-Date-Song] rds INNER JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
+              "SELECT DISTINCT rds.[ID date], s.[ID song], s.[Song Title], "
+              "(COALESCE(r.Status, '') LIKE 'Own%') AS own, d.DateID "
+              "FROM Dates d INNER JOIN [Rec-Date-Song] rds ON rds.[ID date] = d.[ID date] "
+              "INNER JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs] "
               "INNER JOIN Songs s ON rs.[ID song] = s.[ID song] "
-              "INNER JOIN Recordings r ON rs.[ID rec] = r.[ID rec] "
-              "WHERE rds.[ID date] = ? AND (COALESCE(r.Status, '') LIKE 'Own%') = ? "
-              "ORDER BY s.[Song Title], s.[ID song]")),
-          owned_(db.prepare("SELECT DISTINCT r.Title, r.Vol, r.[of vols], r.Status, r.[ID rec] "
-                            "FROM [Rec-Dates] rd INNER JOIN Recordings r "
-                            "ON rd.[ID rec] = r.[ID rec] "
-                            "WHERE rd.[ID date] = ? AND r.Status LIKE 'Own%' "
-                            "ORDER BY r.Status, r.Title, r.Vol, r.[ID rec]")),
-          others_(db.prepare("SELECT DISTINCT r.Title, r.Vol, r.[of vols], r.[ID rec] "
-                             "FROM [Rec-Dates] rd INNER JOIN Recordings r "
-                             "ON rd.[ID rec] = r.[ID rec] "
-                             "WHERE rd.[ID date] = ? "
+              "INNER JOIN Recordings r ON rs.[ID rec] = r.[ID rec] WHERE d.[Tour id] = ? "
+              "ORDER BY own DESC, d.DateID, rds.[ID date], s.[Song Title], s.[ID song]")),
+          owned_(db.prepare("SELECT DISTINCT r.Title, r.Vol, r.[of vols], r.Status, r.[ID rec], "
+                            "rd.[ID date], d.DateID FROM Dates d "
+                            "INNER JOIN [Rec-Dates] rd ON rd.[ID date] = d.[ID date] "
+                            "INNER JOIN Recordings r ON rd.[ID rec] = r.[ID rec] "
+                            "WHERE d.[Tour id] = ? AND r.Status LIKE 'Own%' "
+                            "ORDER BY d.DateID, rd.[ID date], r.Status, r.Title, r.Vol, "
+                            "r.[ID rec]")),
+          others_(db.prepare("SELECT DISTINCT r.Title, r.Vol, r.[of vols], r.[ID rec], "
+                             "rd.[ID date], d.DateID FROM Dates d "
+                             "INNER JOIN [Rec-Dates] rd ON rd.[ID date] = d.[ID date] "
+                             "INNER JOIN Recordings r ON rd.[ID rec] = r.[ID rec] "
+                             "WHERE d.[Tour id] = ? "
                              "AND (r.Status IS NULL OR r.Status NOT LIKE 'Own%') "
-                             "ORDER BY r.Title, r.Vol, r.[ID rec]")),
-          heading_(db.prepare("SELECT Day, Month, Year, Details FROM Dates WHERE [ID date] = ?")) {}
+                             "ORDER BY d.DateID, rd.[ID date], r.Title, r.Vol, r.[ID rec]")) {}
 
     // Builds the matrix of one tour; false when the user stopped it.
     bool build(int64_t idTour, Matrix& m, ReportProgress& progress) {
         dates_.reset();
         dates_.bind(1, idTour);
         while (dates_.step())
-            m.addColumn(dates_.getInt(0));
+            m.addColumn(dates_.getInt(0), dates_.getText(1) + "-" + dates_.getText(2) + "-" +
+                                              dates_.getText(3) + " " + dates_.getText(4));
         if (progress.stopRequested()) return false;
 
         songs_.reset();
@@ -131,40 +150,29 @@ public:
             m.row(songs_.getInt(0), songs_.getText(1));
         if (progress.stopRequested()) return false;
 
-        const int columns = static_cast<int>(m.columns().size());
-        for (int c = 0; c < columns; ++c) {
-            int64_t idDate = m.columns()[c].idDate;
-            setList_.reset();
-            setList_.bind(1, idDate);
-            while (setList_.step()) {
-                std::string& cell = m.cell(m.row(setList_.getInt(0), setList_.getText(1)), c);
-                if (!cell.empty()) cell += ";";
-                cell += setList_.getText(2) + setList_.getText(3);
-            }
+        setLists_.reset();
+        setLists_.bind(1, idTour);
+        while (setLists_.step()) {
+            const int c = m.columnOf(setLists_.getInt(0));
+            if (c < 0) continue;
+            std::string& cell = m.cell(m.row(setLists_.getInt(1), setLists_.getText(2)), c);
+            if (!cell.empty()) cell += ";";
+            cell += setLists_.getText(3) + setLists_.getText(4);
         }
         if (progress.stopRequested()) return false;
 
-        for (auto [owned, m1] : {std::pair{1, '*'}, std::pair{0, '!'}}) {
-            for (int c = 0; c < columns; ++c) {
-                recorded_.reset();
-                recorded_.bindAll(m.columns()[c].idDate, owned);
-                while (recorded_.step())
-                    mark(m.cell(m.row(recorded_.getInt(0), recorded_.getText(1)), c), m1);
-            }
-            if (progress.stopRequested()) return false;
+        recorded_.reset();
+        recorded_.bind(1, idTour);
+        while (recorded_.step()) {
+            const int c = m.columnOf(recorded_.getInt(0));
+            if (c < 0) continue;
+            mark(m.cell(m.row(recorded_.getInt(1), recorded_.getText(2)), c),
+                 recorded_.getInt(3) ? '*' : '!');
         }
-
-        for (auto& column : m.columns())
-            column.note = note(column.idDate);
         if (progress.stopRequested()) return false;
 
-        // Long notes go on in a further column for the same concert.
-        for (size_t c = 0; c < m.columns().size(); ++c) {
-            auto [keep, rest] = SplitMatrixNote(m.columns()[c].note);
-            if (rest.empty()) continue;
-            m.columns()[c].note = keep;
-            m.insertColumnAfter(static_cast<int>(c), {m.columns()[c].idDate, rest});
-        }
+        notes(idTour, m);
+        if (progress.stopRequested()) return false;
         return true;
     }
 
@@ -172,55 +180,72 @@ public:
         out.line(firstLine);
         std::string line;
         for (const auto& column : m.columns())
-            line += "\t" + concert(column.idDate);
+            for (size_t k = 0; k < column.notes.size(); ++k)
+                line += "\t" + column.heading;
         out.line(line);
         for (size_t r = 0; r < m.titles().size(); ++r) {
             line = m.titles()[r];
-            for (const auto& cell : m.cells(r))
-                line += "\t" + cell;
+            const auto& cells = m.cells(r);
+            auto next = cells.begin();
+            for (int c = 0; c < int(m.columns().size()); ++c) {
+                line += '\t';
+                if (next != cells.end() && next->first == c) line += (next++)->second;
+                // A long note's further columns stay empty.
+                line.append(m.columns()[size_t(c)].notes.size() - 1, '\t');
+            }
             out.line(line);
         }
         line.clear();
         for (const auto& column : m.columns())
-            line += "\t" + column.note;
+            for (const auto& note : column.notes)
+                line += "\t" + note;
         out.line(line);
     }
 
 private:
-    // The owned recordings, " <=> " and the other recordings of a concert.
-    std::string note(int64_t idDate) {
-        std::string text;
-        owned_.reset();
-        owned_.bind(1, idDate);
-        bool any = false;
-        while (owned_.step()) {
-            if (any) text += ", ";
-            text += noteItem(owned_);
-            any = true;
+    // Each concert's note: its owned recordings, " <=> " and its other
+    // recordings; a long note goes on in further columns for the concert.
+    void notes(int64_t idTour, Matrix& m) {
+        struct Note {
+            std::string owned, others;
+            bool anyOwned = false, anyOther = false;
+        };
+        std::vector<Note> parts(m.columns().size());
+        auto collect = [&](Statement& q, int dateColumn, bool owned) {
+            q.reset();
+            q.bind(1, idTour);
+            while (q.step()) {
+                const int c = m.columnOf(q.getInt(dateColumn));
+                if (c < 0) continue;
+                Note& n = parts[size_t(c)];
+                std::string& text = owned ? n.owned : n.others;
+                bool& any = owned ? n.anyOwned : n.anyOther;
+                if (any) text += ", ";
+                text += noteItem(q);
+                any = true;
+            }
+        };
+        collect(owned_, 5, true);
+        collect(others_, 4, false);
+        for (size_t c = 0; c < parts.size(); ++c) {
+            const Note& n = parts[c];
+            std::string note;
+            if (n.anyOwned) note = n.owned + " <=> ";
+            if (n.anyOther) note += (n.anyOwned ? "" : " <=> ") + n.others;
+            auto& pieces = m.columns()[c].notes;
+            for (;;) {
+                auto [keep, rest] = SplitMatrixNote(note);
+                if (rest.empty()) {
+                    pieces.push_back(std::move(note));
+                    break;
+                }
+                pieces.push_back(std::move(keep));
+                note = std::move(rest);
+            }
         }
-        if (any) text += " <=> ";
-        others_.reset();
-        others_.bind(1, idDate);
-        bool anyOther = false;
-        while (others_.step()) {
-            if (!anyOther && !any) text += " <=> ";
-            if (anyOther) text += ", ";
-            text += noteItem(others_);
-            anyOther = true;
-        }
-        return text;
     }
 
-    // "5-Mar-1972 City Hall", or "?" when the date is gone.
-    std::string concert(int64_t idDate) {
-        heading_.reset();
-        heading_.bind(1, idDate);
-        if (!heading_.step()) return "?";
-        return heading_.getText(0) + "-" + heading_.getText(1) + "-" + heading_.getText(2) + " " +
-               heading_.getText(3);
-    }
-
-    Statement dates_, songs_, setList_, recorded_, owned_, others_, heading_;
+    Statement dates_, songs_, setLists_, recorded_, owned_, others_;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // Collection figures per year and per tour: concerts, concerts with a known
 // set list, distinct songs played, and coverage, the share of concerts the
-// collector owns a recording of (a recording whose Status begins with "Own"
-// contains the concert or has a track linked to it).
+// collector owns a recording of (a recording with a My Source contains the
+// concert or has a track linked to it).
 #pragma once
 
 #include "stats/ConcertIndex.h"

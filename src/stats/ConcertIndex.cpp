@@ -8,10 +8,10 @@ namespace gv::stats {
 
 const char* const kOwnedConcertsSql =
     "SELECT rd.[ID date] FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
-    " WHERE r.Status LIKE 'Own%'"
+    " WHERE r.MyType <> ''"
     " UNION SELECT rds.[ID date] FROM [Rec-Date-Song] rds"
     " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
-    " JOIN Recordings r ON rs.[ID rec] = r.[ID rec] WHERE r.Status LIKE 'Own%'";
+    " JOIN Recordings r ON rs.[ID rec] = r.[ID rec] WHERE r.MyType <> ''";
 
 namespace {
 
@@ -77,33 +77,63 @@ int compareMedley(const std::optional<std::string>& a, const std::optional<std::
     return int(a->size() > b->size()) - int(a->size() < b->size());
 }
 
+// Playing order within a concert: number (Null first), medley letter,
+// order of entry.
+bool playedBefore(const SetListRow& a, const SetListRow& b) {
+    if (a.concertNo != b.concertNo) return a.concertNo < b.concertNo; // Null first
+    if (int m = compareMedley(a.medley, b.medley)) return m < 0;
+    return a.idLive < b.idLive;
+}
+
+std::unordered_set<int64_t> songIds(Database& db) {
+    std::unordered_set<int64_t> songs;
+    auto q = db.query("SELECT [ID song] FROM Songs");
+    while (q.step())
+        songs.insert(q.getInt(0));
+    return songs;
+}
+
+SetListRow setListRow(const Statement& q) {
+    SetListRow r;
+    r.idDate = q.getInt(0);
+    r.idSong = q.getInt(1);
+    r.idLive = q.getInt(2);
+    if (!q.isNull(3)) r.concertNo = q.getInt(3);
+    if (!q.isNull(4)) r.medley = q.getText(4);
+    return r;
+}
+
 } // namespace
 
-std::vector<SetListRow> ReadSetLists(Database& db) {
-    std::unordered_set<int64_t> songs;
-    {
-        auto q = db.query("SELECT [ID song] FROM Songs");
-        while (q.step())
-            songs.insert(q.getInt(0));
+void ScanSetLists(Database& db, const std::function<void(const SetListRow&)>& visit) {
+    const std::unordered_set<int64_t> songs = songIds(db);
+    std::vector<SetListRow> concert;
+    auto flush = [&] {
+        std::sort(concert.begin(), concert.end(), playedBefore);
+        for (const SetListRow& r : concert)
+            visit(r);
+        concert.clear();
+    };
+    auto q = db.query("SELECT [ID date], [ID song], [ID live], [Concert no], [Medley no] FROM Live"
+                      " WHERE [ID date] IS NOT NULL ORDER BY [ID date]");
+    while (q.step()) {
+        if (!songs.count(q.getInt(1))) continue;
+        if (!concert.empty() && concert.front().idDate != q.getInt(0)) flush();
+        concert.push_back(setListRow(q));
     }
+    flush();
+}
+
+std::vector<SetListRow> ReadSetLists(Database& db) {
+    const std::unordered_set<int64_t> songs = songIds(db);
     std::vector<SetListRow> rows;
     auto q =
         db.query("SELECT [ID date], [ID song], [ID live], [Concert no], [Medley no] FROM Live");
-    while (q.step()) {
-        if (q.isNull(0) || !songs.count(q.getInt(1))) continue;
-        SetListRow r;
-        r.idDate = q.getInt(0);
-        r.idSong = q.getInt(1);
-        r.idLive = q.getInt(2);
-        if (!q.isNull(3)) r.concertNo = q.getInt(3);
-        if (!q.isNull(4)) r.medley = q.getText(4);
-        rows.push_back(std::move(r));
-    }
+    while (q.step())
+        if (!q.isNull(0) && songs.count(q.getInt(1))) rows.push_back(setListRow(q));
     std::sort(rows.begin(), rows.end(), [](const SetListRow& a, const SetListRow& b) {
         if (a.idDate != b.idDate) return a.idDate < b.idDate;
-        if (a.concertNo != b.concertNo) return a.concertNo < b.concertNo; // Null first
-        if (int m = compareMedley(a.medley, b.medley)) return m < 0;
-        return a.idLive < b.idLive;
+        return playedBefore(a, b);
     });
     return rows;
 }
@@ -146,12 +176,16 @@ ConcertIndex ReadConcertIndex(Database& db, const std::vector<SetListRow>* setLi
                   return a.idDate < b.idDate;
               });
     index.byId.reserve(index.concerts.size());
-    for (size_t i = 0; i < index.concerts.size(); ++i) {
-        IndexedConcert& c = index.concerts[i];
-        index.byId[c.idDate] = i;
-        if (c.date.dated() && c.hasSetList) c.ordinal = index.withSetListDated++;
-    }
+    for (size_t i = 0; i < index.concerts.size(); ++i)
+        index.byId[index.concerts[i].idDate] = i;
+    NumberConcertsWithSetLists(index);
     return index;
+}
+
+void NumberConcertsWithSetLists(ConcertIndex& index) {
+    index.withSetListDated = 0;
+    for (IndexedConcert& c : index.concerts)
+        c.ordinal = c.date.dated() && c.hasSetList ? index.withSetListDated++ : -1;
 }
 
 } // namespace gv::stats

@@ -7,6 +7,7 @@
 #include "store/Database.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -71,14 +72,23 @@ struct SetListRow {
 // concerts by ID date. One plain scan, sorted here. Throws DbError.
 std::vector<SetListRow> ReadSetLists(Database& db);
 
+// The same rows one at a time, concert by concert (through the index on ID
+// date, each concert's few rows sorted here), holding no more than one
+// concert's set list. Throws DbError.
+void ScanSetLists(Database& db, const std::function<void(const SetListRow&)>& visit);
+
 // Three plain queries: the tours, the dates and the owned concerts. With
 // the set lists, which concerts have one and their ordinals too. Throws
 // DbError.
 ConcertIndex ReadConcertIndex(Database& db, const std::vector<SetListRow>* setLists = nullptr);
 
-// The concerts the collector owns: a recording whose Status begins with
-// "Own" contains the concert or has a track linked to it. The SQL selects
-// one column, ID date.
+// Numbers the dated concerts marked as having a set list (ordinal,
+// withSetListDated) in date order.
+void NumberConcertsWithSetLists(ConcertIndex& index);
+
+// The concerts the collector owns: a recording of the collector's own (one
+// with a My Source; Null or empty is none) contains the concert or has a
+// track linked to it. The SQL selects one column, ID date.
 extern const char* const kOwnedConcertsSql;
 
 } // namespace gv::stats

@@ -22,8 +22,15 @@ bool isMedleyMark(const std::string& medley) {
     return std::any_of(medley.begin(), medley.end(), [](char c) { return c != ' '; });
 }
 
-std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
-                                       const std::vector<SetListRow>& setLists) {
+namespace {
+
+// Every song's figures from the set lists, whose rows forEachRow(visit)
+// passes to visit concert by concert, each in playing order. With
+// `marking` (the index itself), the concerts met are marked as having a
+// set list and numbered once all rows are seen.
+template <typename ForEachRow>
+std::vector<SongFigures> songFigures(Database& db, const ConcertIndex& index, ConcertIndex* marking,
+                                     ForEachRow forEachRow) {
     std::vector<SongFigures> songs;
     std::unordered_map<int64_t, size_t> slot;
     {
@@ -39,35 +46,52 @@ std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
     {
         auto q = db.query("SELECT [ID song], COUNT(DISTINCT [ID rec]) FROM [Rec-Song]"
                           " WHERE [ID rec] IN (SELECT [ID rec] FROM Recordings"
-                          " WHERE Status LIKE 'Own%') GROUP BY [ID song]");
+                          " WHERE MyType <> '') GROUP BY [ID song]");
         while (q.step()) {
             auto it = slot.find(q.getInt(0));
             if (it != slot.end()) songs[it->second].ownRecordings = int(q.getInt(1));
         }
     }
-    // Each song's dated concerts, in the order met (sorted below).
-    std::vector<std::vector<const IndexedConcert*>> dated(songs.size());
-    for (size_t i = 0; i < setLists.size(); ++i) {
-        const SetListRow& row = setLists[i];
+    // Each song's dated concerts (places in index.concerts), in the order
+    // met (sorted below). A concert's first row opens it, its last closes.
+    std::vector<std::vector<uint32_t>> dated(songs.size());
+    bool any = false;
+    int64_t previousDate = 0;
+    size_t previousSong = 0;
+    forEachRow([&](const SetListRow& row) {
         const size_t si = slot.at(row.idSong);
         SongFigures& s = songs[si];
         ++s.played;
-        if (i == 0 || setLists[i - 1].idDate != row.idDate) ++s.opened;
-        if (i + 1 == setLists.size() || setLists[i + 1].idDate != row.idDate) ++s.closed;
+        if (!any || previousDate != row.idDate) {
+            ++s.opened;
+            if (any) ++songs[previousSong].closed;
+        }
         if (row.medley && isMedleyMark(*row.medley)) ++s.inMedley;
-        const IndexedConcert* c = index.find(row.idDate);
-        if (c && c->date.dated())
-            dated[si].push_back(c);
+        auto at = index.byId.find(row.idDate);
+        if (at != index.byId.end() && marking) marking->concerts[at->second].hasSetList = true;
+        if (at != index.byId.end() && index.concerts[at->second].date.dated())
+            dated[si].push_back(uint32_t(at->second));
         else
             ++s.undatedPlayed;
-    }
+        any = true;
+        previousDate = row.idDate;
+        previousSong = si;
+    });
+    if (any) ++songs[previousSong].closed;
+    if (marking) NumberConcertsWithSetLists(*marking);
 
     for (size_t i = 0; i < songs.size(); ++i) {
-        auto& list = dated[i];
-        if (list.empty()) continue;
-        std::sort(list.begin(), list.end(),
-                  [](auto* a, auto* b) { return a->ordinal < b->ordinal; });
-        list.erase(std::unique(list.begin(), list.end()), list.end());
+        auto& places = dated[i];
+        if (places.empty()) continue;
+        std::sort(places.begin(), places.end(), [&](uint32_t a, uint32_t b) {
+            return index.concerts[a].ordinal < index.concerts[b].ordinal;
+        });
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        std::vector<const IndexedConcert*> list;
+        list.reserve(places.size());
+        for (uint32_t p : places)
+            list.push_back(&index.concerts[p]);
+        places = {};
         SongFigures& s = songs[i];
         s.first = refOf(*list.front());
         s.last = refOf(*list.back());
@@ -90,10 +114,22 @@ std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
     return songs;
 }
 
+} // namespace
+
+std::vector<SongFigures> SongFiguresOf(Database& db, const ConcertIndex& index,
+                                       const std::vector<SetListRow>& setLists) {
+    return songFigures(db, index, nullptr, [&](const auto& visit) {
+        for (const SetListRow& row : setLists)
+            visit(row);
+    });
+}
+
 Result<std::vector<SongFigures>> SongStatistics(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<SongFigures>> {
-        const auto setLists = ReadSetLists(db);
-        return SongFiguresOf(db, ReadConcertIndex(db, &setLists), setLists);
+        // The set lists are scanned concert by concert rather than held
+        // whole: memory stays small however large the library.
+        ConcertIndex index = ReadConcertIndex(db);
+        return songFigures(db, index, &index, [&](const auto& visit) { ScanSetLists(db, visit); });
     });
 }
 

@@ -41,7 +41,7 @@ struct SongFigures {
     std::optional<int> sinceLast; // concerts with a set list after the last
     std::optional<SongGap> longestGap;
     int opened = 0, closed = 0, inMedley = 0;
-    int ownRecordings = 0; // recordings with Status "Own..." holding the song
+    int ownRecordings = 0; // the collector's own recordings (with a My Source) holding the song
 };
 
 // Every song of the library, by title: one scan of the set lists and a

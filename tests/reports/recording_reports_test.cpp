@@ -109,6 +109,78 @@ TEST_F(RecordingReportsTest, FullListing) {
     EXPECT_EQ(run(WriteFullListing, job(1)), expected);
 }
 
+// Each recording's tracks are read once: under "no date" the unlinked
+// ones, under each of its concerts the ones linked to it (a track linked
+// to two concerts under both), in track order; a track whose song is gone
+// nowhere.
+TEST_F(RecordingReportsTest, FullListingPutsEachTrackUnderItsConcerts) {
+    {
+        auto db = gv::Database::open(library);
+        db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (1, 2)");
+        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (2, 2)");
+        db->exec("INSERT INTO [Rec-Song] ([ID rs], [ID rec], [ID song], Track, TT) VALUES "
+                 "(13, 1, 99, 3, '1:00'), (14, 1, 1, 0, '2:00')");
+    }
+    const std::string text = run(WriteFullListing, job(1));
+    const std::string block =
+        crlf({"Great sound", "", "Track listing without associated date:",
+              "   0  Blue Road" + sp(40) + "   2:00 (mm:ss)", "", " 5 Jan 1972  Town Hall, Leeds",
+              kBlueRoad, kNightTrain, "", " 0     1975  Studio session", kNightTrain, "", "", ""});
+    EXPECT_NE(text.find(block), std::string::npos) << text;
+}
+
+class RowProgress : public ReportProgress {
+public:
+    int64_t maximum = 0;
+    int64_t advanced = 0;
+    void setMaximum(int64_t rows) override { maximum = rows; }
+    void advance() override { ++advanced; }
+};
+
+// The summary adds a row's track times in track order (a time past 59
+// seconds makes the order matter) and leaves out tracks of songs that are
+// gone; the progress maximum, counted apart from the report's query, is
+// the number of rows written.
+TEST_F(RecordingReportsTest, SummaryTotalsInTrackOrderAndProgressCountsEveryRow) {
+    {
+        auto db = gv::Database::open(library);
+        db->exec("INSERT INTO [Rec-Dates] ([ID rec], [ID date]) VALUES (1, 2), (5, 2)");
+        db->exec("INSERT INTO Recordings ([ID rec], Title, Vol, [of vols], Type, NoRept) "
+                 "VALUES (5, 'Order', 1, 1, 'CD', 0)");
+        db->exec("INSERT INTO [Rec-Song] ([ID rs], [ID rec], [ID song], Track, TT) VALUES "
+                 "(10, 5, 1, 2, '0:75'), (11, 5, 2, 1, '0:50'), (12, 5, 99, 3, '9:00')");
+        db->exec("INSERT INTO [Rec-Date-Song] ([ID rds], [ID date]) VALUES (10, 2), (11, 2), "
+                 "(12, 2)");
+    }
+    // 0:50 then 0:75 make 01:65; the other way round they would make 02:05.
+    const std::string order = "   01:65 " + sp(11) + " CD" + sp(8) + " V1/1   ORDER";
+    for (int subType : {2, 4}) {
+        std::remove(out.c_str());
+        const std::string text = run(WriteSummaryListing, job(subType));
+        EXPECT_NE(text.find(order), std::string::npos) << text;
+    }
+    struct Case {
+        ReportWriterFn writer;
+        int subType;
+        bool excludeMarked;
+        int64_t rows;
+    } cases[] = {
+        {WriteFullListing, 1, false, 5},    {WriteFullListing, 1, true, 4},
+        {WriteSummaryListing, 4, false, 6}, // recording 1 on two concerts
+        {WriteSummaryListing, 4, true, 5},  {WriteBookletListing, 5, false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.subType) + (c.excludeMarked ? " excluding" : ""));
+        std::remove(out.c_str());
+        ReportJob j = job(c.subType);
+        j.filters.excludeMarked = c.excludeMarked;
+        RowProgress progress;
+        ASSERT_TRUE(c.writer(j, progress).ok());
+        EXPECT_EQ(progress.maximum, c.rows);
+        EXPECT_EQ(progress.advanced, c.rows);
+    }
+}
+
 TEST_F(RecordingReportsTest, SummaryListings) {
     const std::string heading = "SUMMARY  LISTING:  Test Artist.  Printed on 13-Dec-2026";
     // time, quality, media, volumes: the middle of every summary line.

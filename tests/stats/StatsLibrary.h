@@ -1,7 +1,8 @@
 // A small hand-made library whose figures can be counted by hand: eight
 // dated concerts with set lists (two with partly known dates), one dated
 // concert without a set list in a tour and one outside any, an undated
-// concert, medleys, and owned and other recordings.
+// concert, medleys, and owned and other recordings. A recording is the
+// collector's own when it has a My Source, whatever its Status says.
 //
 //   c1 1990-03-05 Spring   1 Echo, 2 Hymn                  owned (contains)
 //   c2 1990-03-20 Spring   1 Hymn, 2a Echo, 2b Gull
@@ -10,7 +11,7 @@
 //   c5 1991-09-10 Autumn   1a Fox, 1b Gull                 Wanted recording only
 //   c6 1991-09-12 Autumn   1 Gull, 2 Hymn
 //   c7 1992                1 Hymn, 2 Echo                  owned (a linked track)
-//   c8 1993-03-03          1 Hymn, 2 Fox
+//   c8 1993-03-03          1 Hymn, 2 Fox                   "Owned" but no My Source
 //   n1 1991-09-15 Autumn   no set list
 //   n2 4 Jul, no year      1 Echo
 //   n3 1989-01-01          no set list, tour 99 (no such tour)
@@ -73,10 +74,10 @@ struct StatsLibrary {
         live(c8, fox, 2);
         live(n2, echo, 1);
 
-        const int64_t tapes = recording("Spring Tapes", "Owned");
-        const int64_t boot = recording("Autumn Boot", "Wanted");
-        const int64_t copy = recording("Copy 92", "Own - CDR");
-        const int64_t other = recording("Unsorted", nullptr);
+        const int64_t tapes = recording("Spring Tapes", "Owned", "CD");
+        const int64_t boot = recording("Autumn Boot", "Wanted", nullptr);
+        const int64_t copy = recording("Copy 92", nullptr, "CDR");
+        const int64_t other = recording("Unsorted", "Owned", "");
         link(tapes, c1);
         track(tapes, echo, c1);
         track(tapes, hymn, c1);
@@ -105,9 +106,9 @@ struct StatsLibrary {
                  "VALUES (?, ?, ?, ?)",
                  idDate, idSong, no, medley ? Value(medley) : Value());
     }
-    int64_t recording(const char* title, const char* status) {
-        db->exec("INSERT INTO Recordings (Title, Status) VALUES (?, ?)", title,
-                 status ? Value(status) : Value());
+    int64_t recording(const char* title, const char* status, const char* mySource) {
+        db->exec("INSERT INTO Recordings (Title, Status, MyType) VALUES (?, ?, ?)", title,
+                 status ? Value(status) : Value(), mySource ? Value(mySource) : Value());
         return db->lastInsertId();
     }
     void link(int64_t idRec, int64_t idDate) {

@@ -1,4 +1,5 @@
 #include "stats/CollectionStats.h"
+#include "stats/Overview.h"
 #include "stats/StatsLibrary.h"
 #include "stats/StatsTables.h"
 
@@ -36,6 +37,22 @@ TEST(TourStatistics, CountsEachTourByStartThenConcertsOfNoTour) {
     };
     EXPECT_EQ(t.rows, rows);
     EXPECT_EQ(t.keys, (std::vector<int64_t>{lib.spring, lib.autumn, lib.empty, 0}));
+}
+
+// The command line counts years and tours in one scan of each table, the
+// window from the set lists it reads for the songs: the two agree.
+TEST(YearStatistics, AgreeWithTheWindowsOverview) {
+    StatsLibrary lib;
+    // A set list row of a song the library no longer has, and one of no
+    // concert, count nowhere.
+    lib.live(lib.c3, 999, 2);
+    lib.live(12345, lib.fox, 1);
+    auto overview = ReadOverview(*lib.db);
+    ASSERT_TRUE(overview.ok()) << overview.status().message;
+    EXPECT_EQ(YearTable(*YearStatistics(*lib.db)).rows, YearTable(overview->years).rows);
+    EXPECT_EQ(TourTable(*TourStatistics(*lib.db)).rows, TourTable(overview->tours).rows);
+    EXPECT_EQ(YearTable(*YearStatistics(*lib.db)).rows[1],
+              (std::vector<std::string>{"1990", "3", "3", "3", "1", "33.3%"}));
 }
 
 TEST(TourSongs, ListsATourSongsMostPlayedFirst) {

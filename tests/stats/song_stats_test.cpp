@@ -1,3 +1,4 @@
+#include "stats/Overview.h"
 #include "stats/SongStats.h"
 #include "stats/StatsLibrary.h"
 #include "stats/StatsTables.h"
@@ -115,6 +116,23 @@ TEST(SongStatistics, OfGapsOfEqualConcertsTheLongerInDaysCounts) {
     EXPECT_EQ(songs.at("Later").longestGap->days, 538);
     EXPECT_EQ(songs.at("Earlier").longestGap->from.idDate, lib.c2);
     EXPECT_EQ(songs.at("Earlier").longestGap->days, 318);
+}
+
+// The command line scans the set lists concert by concert; the window
+// counts from the set lists it holds whole: the two agree, also with rows
+// of a song that is gone, of no concert and entered out of playing order.
+TEST(SongStatistics, ScanningConcertByConcertAgreesWithTheWindowsOverview) {
+    StatsLibrary lib;
+    lib.live(lib.c3, 999, 2);
+    lib.live(12345, lib.fox, 1);
+    lib.live(lib.c8, lib.gull, 0);
+    auto overview = ReadOverview(*lib.db);
+    ASSERT_TRUE(overview.ok()) << overview.status().message;
+    auto songs = SongStatistics(*lib.db);
+    ASSERT_TRUE(songs.ok()) << songs.status().message;
+    EXPECT_EQ(SongTable(*songs).rows, SongTable(overview->songs).rows);
+    // Gull, number 0 at c8, opens it.
+    EXPECT_EQ(figuresByTitle(*lib.db).at("Gull").opened, 2);
 }
 
 TEST(SongHistory, ListsEveryPerformanceByDateUndatedLast) {
