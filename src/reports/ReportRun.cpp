@@ -18,13 +18,18 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+enum class FileCheck { Passed, Declined, Bad };
+
 // The report file: asks before overwriting, creates a missing one.
-bool checkReportFile(const std::string& path, RunHost& host) {
-    if (path.empty()) return false;
+FileCheck checkReportFile(const std::string& path, RunHost& host) {
+    if (path.empty()) return FileCheck::Bad;
     std::error_code ec;
-    if (fs::exists(path, ec)) return !isFolder(path) && host.confirmOverwrite(path);
+    if (fs::exists(path, ec)) {
+        if (isFolder(path)) return FileCheck::Bad;
+        return host.confirmOverwrite(path) ? FileCheck::Passed : FileCheck::Declined;
+    }
     std::ofstream created(path, std::ios::binary | std::ios::app);
-    return static_cast<bool>(created);
+    return created ? FileCheck::Passed : FileCheck::Bad;
 }
 
 bool hasRecordingFilters(const ReportType& t) {
@@ -109,7 +114,12 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
             result.failure = Status::failure("Bad file/directory name", "Select directory");
             return result;
         }
-    } else if (!checkReportFile(request.outPath, host)) {
+    } else if (FileCheck check = checkReportFile(request.outPath, host);
+               check == FileCheck::Declined) {
+        // No to overwriting is the user's own choice, not a bad name.
+        result.declined = true;
+        return result;
+    } else if (check == FileCheck::Bad) {
         bool xref = type.kind == ReportKind::CrossReference;
         result.failure = Status::failure(xref ? "Bad file/directory name" : "Bad file name!",
                                          xref ? "Select directory" : "Set valid filename!");

@@ -62,6 +62,7 @@ struct RunResult {
     RunOutcome outcome = RunOutcome::NotStarted;
     std::string outPath;           // the checked name (a folder gets its '/')
     std::optional<Status> failure; // a check's or a writer's message, shown first
+    bool declined = false;         // No to overwriting the file: nothing to say
     std::string message;           // the closing message ("Report completed successfully!")
     std::string title;
     bool beep = false; // the closing message beeps
