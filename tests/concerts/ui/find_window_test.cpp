@@ -7,6 +7,7 @@
 #include "app/StatusPanel.h"
 #include "concerts/ui/DatesWindow.h"
 #include "concerts/ui/FindWindow.h"
+#include "recordings/ui/RecordingTracksTab.h"
 #include "recordings/ui/RecordingsWindow.h"
 #include "songs/ui/SongsWindow.h"
 #include "support/ui/AppFixture.h"
@@ -272,6 +273,9 @@ private slots:
         QCOMPARE(w->findChild<QTabWidget*>("sstRecordings")->currentIndex(),
                  int(RecordingsTab::Tracks));
         QCOMPARE(currentKey(w->findChild<QTableView*>("flxRecordings"), 14).toLongLong(), rec);
+        auto* tracks = w->findChild<RecordingTracksTab*>();
+        QVERIFY(tracks);
+        QCOMPARE(tracks->tracks().size(), size_t(3));
         QCOMPARE(currentKey(w->findChild<QTableView*>("flxTracks"), 4).toLongLong(), hit);
     }
 

@@ -3,6 +3,7 @@
 // tab), and Escape cancels the entry being typed as its Cancel button does.
 #include "concerts/ui/DatesWindow.h"
 #include "concerts/ui/InfoWindow.h"
+#include "recordings/ui/RecordingTracksTab.h"
 #include "recordings/ui/RecordingsWindow.h"
 #include "songs/ui/SongsWindow.h"
 
@@ -94,11 +95,17 @@ class EntryKeysTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        // The windows' files are linked, so their registrations are too.
-        (void)&DatesWindow::staticMetaObject;
-        (void)&SongsWindow::staticMetaObject;
-        (void)&InfoWindow::staticMetaObject;
-        (void)&RecordingsWindow::staticMetaObject;
+        // Naming the windows and the Tracks tab links their files, and with
+        // them their registrations.
+        if (qEnvironmentVariableIsSet("GV_NEVER_SET")) {
+            AppFixture f;
+            delete new DatesWindow(*f.ctx);
+            delete new SongsWindow(*f.ctx);
+            delete new InfoWindow(*f.ctx);
+            auto* w = new RecordingsWindow(*f.ctx);
+            (void)w->findChild<RecordingTracksTab*>()->tracks();
+            delete w;
+        }
     }
 
     void tabFollowsTheFieldsAndEscapeCancels_data() {
