@@ -188,9 +188,8 @@ QWidget* RecordingDetailsTab::buildPanel(int set) {
     // Tab follows the fields line by line, and leaves the notes.
     txtNotes_[set]->setTabChangesFocus(true);
     tabInOrder({txtVol_[set], txtofVols_[set], txtTitle_[set], txtCDno_[set], txtMaker_[set],
-                txtTDT_[set], txtQuality_[set], txtGenNo_[set], dbcMySource_[set],
-                dbcSource_[set], dbcIssue_[set], dbcStatus_[set], chkNoRept_[set],
-                txtNotes_[set]});
+                txtTDT_[set], txtQuality_[set], txtGenNo_[set], dbcMySource_[set], dbcSource_[set],
+                dbcIssue_[set], dbcStatus_[set], chkNoRept_[set], txtNotes_[set]});
     return p;
 }
 

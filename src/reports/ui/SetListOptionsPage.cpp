@@ -56,8 +56,7 @@ public:
         connect(chkAllDates_, &QCheckBox::toggled, this, &SetListOptionsPage::choiceChanged);
         connect(flxRepTr_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &SetListOptionsPage::choiceChanged);
-        connect(&model_, &QAbstractItemModel::modelReset, this,
-                &SetListOptionsPage::choiceChanged);
+        connect(&model_, &QAbstractItemModel::modelReset, this, &SetListOptionsPage::choiceChanged);
     }
 
     bool fill(AppContext& ctx, const reports::ReportType&, const LibraryEntry& library,

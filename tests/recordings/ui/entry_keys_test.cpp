@@ -48,14 +48,13 @@ QList<QWidget*> tabChain(QWidget* panel) {
     QWidget* top = panel->window();
     QWidget* w = panel->nextInFocusChain();
     for (int guard = 0; w != panel && guard < 5000; ++guard, w = w->nextInFocusChain()) {
-        if (!panel->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) ||
-            !w->isVisibleTo(top) || !w->isEnabled())
+        if (!panel->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(top) ||
+            !w->isEnabled())
             continue;
         QWidget* field = w;
         if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget())) field = combo;
         const bool input = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
-                           qobject_cast<QPlainTextEdit*>(field) ||
-                           qobject_cast<QCheckBox*>(field);
+                           qobject_cast<QPlainTextEdit*>(field) || qobject_cast<QCheckBox*>(field);
         if (input && (out.isEmpty() || out.last() != field)) out << field;
     }
     return out;
