@@ -47,9 +47,9 @@ bool Navigator::showSong(qint64 idSong, int tab, qint64 idDate) {
     return v != nullptr;
 }
 
-bool Navigator::showRecording(qint64 idRec, int tab, qint64 idSong) {
+bool Navigator::showRecording(qint64 idRec, int tab, qint64 idSong, qint64 idTrack) {
     auto* v = open<RecordingView>(kRecordingsWindow);
-    if (v) v->showRecording(idRec, tab, idSong);
+    if (v) v->showRecording(idRec, tab, idSong, idTrack);
     return v != nullptr;
 }
 

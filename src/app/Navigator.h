@@ -63,9 +63,10 @@ public:
 class RecordingView {
 public:
     virtual ~RecordingView() = default;
-    // Makes the recording current and shows `tab`; with `idSong` (> 0) the
-    // first track of that song is made current.
-    virtual void showRecording(qint64 idRec, int tab, qint64 idSong) = 0;
+    // Makes the recording current and shows `tab`; with `idTrack` (> 0, an
+    // ID rs) that track is made current, else with `idSong` (> 0) the first
+    // track of that song.
+    virtual void showRecording(qint64 idRec, int tab, qint64 idSong, qint64 idTrack) = 0;
     // The pop-up listing the recording's songs from one concert.
     virtual void showRecordingSongs(qint64 idRec, qint64 idDate) = 0;
 };
@@ -89,7 +90,8 @@ public:
     bool showConcert(qint64 idDate, int tab = DatesTab::Keep, qint64 idSong = 0);
     bool showTour(qint64 idTour);
     bool showSong(qint64 idSong, int tab = SongsTab::Keep, qint64 idDate = 0);
-    bool showRecording(qint64 idRec, int tab = RecordingsTab::Keep, qint64 idSong = 0);
+    bool showRecording(qint64 idRec, int tab = RecordingsTab::Keep, qint64 idSong = 0,
+                       qint64 idTrack = 0);
     bool showRecordingSongs(qint64 idRec, qint64 idDate);
     bool showInfo(int tab = InfoTab::Keep, qint64 id = 0);
 

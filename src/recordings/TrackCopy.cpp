@@ -1,5 +1,6 @@
 #include "recordings/TrackCopy.h"
 
+#include "concerts/ConcertDate.h"
 #include "recordings/RecordingAdd.h"
 #include "store/Unguarded.h"
 
@@ -13,10 +14,20 @@ Status tooHigh() {
     return Status::failure("Track must be a number, up to 255!", kTrackCheckTitle);
 }
 
+// "Append the 3 songs of 14 Mar 1986 (City Hall) as tracks 13-15?" (the
+// track texts with their medley letters: "as tracks 1-2b").
+std::string setListQuestion(size_t songs, const std::string& concert, const std::string& first,
+                            const std::string& last) {
+    std::string q = songs == 1 ? "Append the one song of " + concert
+                               : "Append the " + std::to_string(songs) + " songs of " + concert;
+    if (first == last) return q + " as track " + first + "?";
+    return q + " as tracks " + first + "-" + last + "?";
+}
+
 } // namespace
 
 InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<int64_t> idDate,
-                                   size_t shownTracks) {
+                                   size_t shownTracks, const ConfirmFn& confirm) {
     InsertedTracks r;
     if (!idDate) {
         r.status = Status::failure(
@@ -48,6 +59,24 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
                 r.status = tooHigh();
                 return r;
             }
+        if (confirm) {
+            std::string concert;
+            auto d = db.query("SELECT Day, Month, Year, Details FROM Dates WHERE [ID date] = ?",
+                              *idDate);
+            if (d.step()) {
+                concert = ShortText(dateParts(d.value(0), d.value(1), d.value(2)));
+                if (!d.getText(3).empty()) concert += " (" + d.getText(3) + ")";
+            }
+            // The set list comes in track order.
+            auto trackText = [base](const Song& s) {
+                return std::to_string(base + s.number) + s.medley;
+            };
+            if (!confirm(setListQuestion(setList.size(), concert, trackText(setList.front()),
+                                         trackText(setList.back())))) {
+                r.declined = true;
+                return r;
+            }
+        }
         Transaction tx(db);
         RecordingRows writer(db);
         for (const Song& s : setList) {

@@ -5,6 +5,7 @@
 #include "recordings/Tracks.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,17 @@ inline constexpr const char* kPasteTracksQuestionTitle = "Paste Tracks?";
 // shownTracks tracks the grid shows, each track linked to the concert; one
 // transaction. Refused when the recording has no concert, when the set list
 // is empty, or when a number would pass 255 (nothing is written then).
+// With `confirm`, the set list is described first ("Append the 3 songs of
+// 14 Mar 1986 as tracks 13-15?") and nothing is written unless it says yes.
 struct InsertedTracks {
     Status status;
     int added = 0;
+    bool declined = false; // `confirm` said no
 };
+inline constexpr const char* kInsertSetListQuestionTitle = "Live Import?";
+using ConfirmFn = std::function<bool(const std::string& question)>;
 InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<int64_t> idDate,
-                                   size_t shownTracks);
+                                   size_t shownTracks, const ConfirmFn& confirm = {});
 
 // One copied track: number, medley letter, time and song.
 struct CopiedTrack {

@@ -35,7 +35,7 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 // existing one is replaced, and given its work file (which also proves the
 // folder can be written).
 Status checkReportFile(const std::string& path, const std::string& programDir, RunHost& host,
-                       WorkFile& work, bool xref) {
+                       WorkFile& work, bool xref, bool& declined) {
     const Status bad = xref ? Status::failure("Bad file/directory name", "Select directory")
                             : Status::failure("Bad file name!", "Set valid filename!");
     if (path.empty()) return bad;
@@ -47,7 +47,11 @@ Status checkReportFile(const std::string& path, const std::string& programDir, R
         if (::access(path.c_str(), W_OK) != 0)
             return Status::failure("Cannot write " + path + ": " + std::strerror(errno), bad.title,
                                    errno);
-        if (!host.confirmOverwrite(path)) return bad;
+        if (!host.confirmOverwrite(path)) {
+            // No to overwriting is the user's own choice, not a bad name.
+            declined = true;
+            return bad;
+        }
     }
     if (Status s = work.create(path); !s) {
         // A missing folder is a bad name; anything else is said as it is
@@ -153,6 +157,7 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
     RunResult result;
     result.outPath = request.outPath;
     WorkFile work; // the report file's text until the run completed
+    bool declined = false;
     if (type.output == Output::Folder) {
         result.outPath = CheckReportFolder(request.outPath);
         if (result.outPath.empty()) {
@@ -161,8 +166,12 @@ RunResult RunReport(const RunRequest& request, const LibraryTable& table, RunHos
             return result;
         }
     } else if (Status s = checkReportFile(request.outPath, table.programDir, host, work,
-                                          type.kind == ReportKind::CrossReference);
+                                          type.kind == ReportKind::CrossReference, declined);
                !s) {
+        if (declined) {
+            result.declined = true;
+            return result;
+        }
         result.failure = s;
         return result;
     }

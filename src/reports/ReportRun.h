@@ -78,6 +78,7 @@ struct RunResult {
     RunOutcome outcome = RunOutcome::NotStarted;
     std::string outPath;           // the checked name (a folder gets its '/')
     std::optional<Status> failure; // a check's or a writer's message, shown first
+    bool declined = false;         // No to overwriting the file: nothing to say
     // The closing message ("Report completed successfully!"), empty when
     // the run did not start.
     std::string message;

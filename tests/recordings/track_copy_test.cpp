@@ -65,14 +65,18 @@ TEST_F(TrackCopyTest, SetListRefusalsWriteNothing) {
     };
     addLive(1);
     addLive(6);
+    int asked = 0; // a refusal comes before the question
+    auto confirm = [&asked](const std::string&) { return ++asked > 0; };
     for (const auto& c : cases) {
-        InsertedTracks r = InsertSetListTracks(*db, rec, c.date, static_cast<size_t>(c.shown));
+        InsertedTracks r =
+            InsertSetListTracks(*db, rec, c.date, static_cast<size_t>(c.shown), confirm);
         EXPECT_FALSE(r.status);
         EXPECT_EQ(r.status.message, c.message);
         EXPECT_EQ(r.status.title, c.title);
         EXPECT_EQ(r.added, 0);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Song]"), 0);
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(TrackCopyTest, CopyTakesAtMostFiftyRowsAndPasteNumbersAfterTheLastTrack) {

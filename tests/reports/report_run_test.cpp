@@ -141,9 +141,9 @@ TEST_F(ReportRunTest, NoToOverwriteLeavesTheFileAndStartsNothing) {
     RunResult r =
         RunReport(request("recordings", "Summary, one line", {"Alpha Band"}), table, host);
     EXPECT_EQ(r.outcome, RunOutcome::NotStarted);
-    ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->message, "Bad file name!");
-    EXPECT_EQ(r.failure->title, "Set valid filename!");
+    // The user's No is not a bad name: no message, the window goes back to the name.
+    EXPECT_TRUE(r.declined);
+    EXPECT_FALSE(r.failure);
     EXPECT_EQ(gv::test::readFile(out), "keep me");
     EXPECT_TRUE(host.remembered.empty());
 }

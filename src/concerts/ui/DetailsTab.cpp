@@ -4,6 +4,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/EntryKeys.h"
 #include "app/NoteFont.h"
 #include "app/Session.h"
 #include "app/StatusPanel.h"
@@ -77,6 +78,7 @@ DetailsTab::DetailsTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
     connect(cmdAdd_, &QPushButton::clicked, this, &DetailsTab::addDate);
     connect(cmdClear_, &QPushButton::clicked, this, &DetailsTab::ClearNewDate);
     connect(cmdCancel_, &QPushButton::clicked, this, &DetailsTab::EndNewDate);
+    cancelOnEscape(tab, cmdCancel_);
     connect(cmdApply_, &QPushButton::clicked, this, &DetailsTab::applyDate);
     connect(stop, &QPushButton::clicked, this, &DetailsTab::buildStopRequested);
 

@@ -230,7 +230,7 @@ void FindWindow::showHit(const FindHit& h) {
         break;
     case FindTrackDetails:
         owner = kRecordingsWindow;
-        shown = nav.showRecording(h.idRec, RecordingsTab::Tracks, h.idSong);
+        shown = nav.showRecording(h.idRec, RecordingsTab::Tracks, h.idSong, h.key);
         break;
     case FindLyrics:
         owner = kSongsWindow;

@@ -1,6 +1,7 @@
 #include "concerts/ui/InfoAboutTab.h"
 
 #include "app/AppContext.h"
+#include "app/EntryKeys.h"
 #include "app/NoteFont.h"
 #include "app/Widgets.h"
 #include "concerts/Information.h"
@@ -63,6 +64,7 @@ InfoAboutTab::InfoAboutTab(InfoWindow& window)
     connect(txtPassword_, &QLineEdit::returnPressed, this, &InfoAboutTab::checkPassword);
     connect(cmdOk_, &QPushButton::clicked, this, &InfoAboutTab::checkPassword);
     connect(cmdCancel_, &QPushButton::clicked, this, &InfoAboutTab::cancelMaintainer);
+    cancelOnEscape(this, cmdCancel_);
     connect(cmdUpdate_, &QPushButton::clicked, this, &InfoAboutTab::updateLibraries);
     hideMaintainerPanel();
 }

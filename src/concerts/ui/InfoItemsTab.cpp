@@ -1,6 +1,7 @@
 #include "concerts/ui/InfoItemsTab.h"
 
 #include "app/AppContext.h"
+#include "app/EntryKeys.h"
 #include "app/NoteFont.h"
 #include "app/PictureBox.h"
 #include "app/Widgets.h"
@@ -55,6 +56,7 @@ InfoItemsTab::InfoItemsTab(InfoWindow& window)
     txtNewTitle_->setObjectName("txtNewTitle");
     txtNewNotes_ = new QPlainTextEdit(this);
     txtNewNotes_->setObjectName("txtNewNotes");
+    txtNewNotes_->setTabChangesFocus(true); // Tab goes on to the buttons
     cmdNew_ = namedButton(this, "cmdNew", "&New", "Create new Info item");
     cmdAdd_ = namedButton(this, "cmdAdd", "&Add", "Add new Info item");
     cmdCancel_ = namedButton(this, "cmdCancel", "&Cancel", "Cancel new entry");
@@ -107,6 +109,7 @@ InfoItemsTab::InfoItemsTab(InfoWindow& window)
     connect(cmdNew_, &QPushButton::clicked, this, &InfoItemsTab::newInfo);
     connect(cmdAdd_, &QPushButton::clicked, this, &InfoItemsTab::AddInfo);
     connect(cmdCancel_, &QPushButton::clicked, this, &InfoItemsTab::EndNewInfo);
+    cancelOnEscape(this, cmdCancel_);
     connect(cmdDelete_, &QPushButton::clicked, this, &InfoItemsTab::DeleteInfo);
     connect(pictures_, &PictureBox::busyChanged, this, &InfoItemsTab::setPictureBusy);
     setEntering(false);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/EntryKeys.h"
 #include "app/Grid.h"
 #include "app/NoteFont.h"
 #include "app/Widgets.h"
@@ -65,6 +66,7 @@ InfoTalkTab::InfoTalkTab(InfoWindow& window)
     dbcDateTalk_->setToolTip("Select Stagetalk date");
     txtNewTalk_ = new QPlainTextEdit(newPanel_);
     txtNewTalk_->setObjectName("txtNewTalk");
+    txtNewTalk_->setTabChangesFocus(true); // Tab goes on to the buttons
     auto* np = new QVBoxLayout(newPanel_);
     np->setContentsMargins(0, 0, 0, 0);
     np->addWidget(dbcDateTalk_);
@@ -110,6 +112,7 @@ InfoTalkTab::InfoTalkTab(InfoWindow& window)
     connect(cmdNew_, &QPushButton::clicked, this, &InfoTalkTab::newStagetalk);
     connect(cmdAdd_, &QPushButton::clicked, this, &InfoTalkTab::AddStagetalk);
     connect(cmdCancel_, &QPushButton::clicked, this, &InfoTalkTab::EndNewStagetalk);
+    cancelOnEscape(this, cmdCancel_);
     connect(cmdDelete_, &QPushButton::clicked, this, &InfoTalkTab::DeleteStagetalk);
     connect(flxStagetalk_, &QWidget::customContextMenuRequested, this, &InfoTalkTab::showMenu);
     EndNewStagetalk();

@@ -1,4 +1,5 @@
 #include "concerts/ui/PerformancesTab.h"
+#include "app/EntryKeys.h"
 #include "app/Widgets.h"
 
 #include "app/AppContext.h"
@@ -128,6 +129,7 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     connect(cmdAdd_, &QPushButton::clicked, this, &PerformancesTab::AddLive);
     connect(cmdClear_, &QPushButton::clicked, this, &PerformancesTab::ClearNewLive);
     connect(cmdClose_, &QPushButton::clicked, this, &PerformancesTab::closeNewLive);
+    cancelOnEscape(this, cmdClose_);
     connect(cmdRenumber_, &QPushButton::clicked, this, &PerformancesTab::LiveRenumber);
     connect(cmdCopy_, &QPushButton::clicked, this, &PerformancesTab::copyPerformances);
     connect(cmdApply_, &QPushButton::clicked, this, [this] {
@@ -198,6 +200,7 @@ void PerformancesTab::buildPanel(Panel& p, int index) {
     p.song->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     p.notes = new QPlainTextEdit(p.frame);
     p.notes->setObjectName("txtLiveNotes" + n);
+    p.notes->setTabChangesFocus(true); // Tab goes on to the buttons
     installNoteFontToggle(p.notes, ctx_);
     p.song->installEventFilter(this);
 

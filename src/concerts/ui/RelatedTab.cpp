@@ -122,6 +122,12 @@ RelatedTab::RelatedTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
                 if (!sortBusy_) RelDatesSort(column);
             });
     connect(flxRelated_, &QTableView::customContextMenuRequested, this, &RelatedTab::showMenu);
+    // A double click opens the row's recording, as "&GoTo CD" does.
+    connect(flxRelated_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        flxRelated_->selectRow(index.row());
+        goToRecording(RecordingsTab::Details);
+    });
 
     mnuRelatedCD_ = new QMenu("mnuRelatedCD", this);
     mnuRelatedCD_->setObjectName("mnuRelatedCD");
@@ -166,6 +172,7 @@ void RelatedTab::load(bool accurate) {
             rows = std::move(*read);
         }
     }
+    loaded_ = rows;
     related_->setRows(std::move(rows));
     flxRelated_->setColumnHidden(kRecordingKeyColumn, true);
     flxRelated_->setColumnHidden(11, true);
@@ -227,8 +234,9 @@ void RelatedTab::showSongs() {
 }
 
 void RelatedTab::copyList() {
-    dates_.putListCopy(RelatedListCopy(
-        dates_.currentDateParts(), dates_.currentDateDetails().toStdString(), related_->rows()));
+    // In the list's own title-and-volume order, whatever the grid's sort.
+    dates_.putListCopy(RelatedListCopy(dates_.currentDateParts(),
+                                       dates_.currentDateDetails().toStdString(), loaded_));
 }
 
 } // namespace gv

@@ -65,6 +65,8 @@ private:
     RelatedModel* related_ = nullptr;
     QMenu* mnuRelatedCD_ = nullptr;
     QAction* mnuRelatedMp3_ = nullptr;
+    // The rows as loaded, by title and volume: the order of the list copy.
+    std::vector<RelatedRecording> loaded_;
     int sortColumn_ = 3;
     bool sortBusy_ = false;
 };

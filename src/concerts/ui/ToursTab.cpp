@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/EntryKeys.h"
 #include "app/Grid.h"
 #include "app/NoteFont.h"
 #include "app/Session.h"
@@ -133,6 +134,7 @@ ToursTab::ToursTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
     connect(cmdTourAdd_, &QPushButton::clicked, this, &ToursTab::addTour);
     connect(cmdTourApply_, &QPushButton::clicked, this, &ToursTab::applyTour);
     connect(cmdTourCancel_, &QPushButton::clicked, this, &ToursTab::EndNewTour);
+    cancelOnEscape(this, cmdTourCancel_);
 }
 
 ToursTab::~ToursTab() = default;

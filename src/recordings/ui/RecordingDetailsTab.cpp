@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/EntryKeys.h"
 #include "app/Grid.h"
 #include "app/NoteFont.h"
 #include "app/Session.h"
@@ -77,6 +78,7 @@ RecordingDetailsTab::RecordingDetailsTab(RecordingsWindow& window)
     connect(cmdAdd_, &QPushButton::clicked, this, &RecordingDetailsTab::addRecording);
     connect(cmdClear_, &QPushButton::clicked, this, &RecordingDetailsTab::ClearNewRecording);
     connect(cmdCancel_, &QPushButton::clicked, this, &RecordingDetailsTab::EndNewRecording);
+    cancelOnEscape(this, cmdCancel_);
     connect(cmdDApply_, &QPushButton::clicked, this, &RecordingDetailsTab::applyRecording);
 
     BoundPanel& panel = window.panel();
@@ -183,6 +185,11 @@ QWidget* RecordingDetailsTab::buildPanel(int set) {
     grid->addWidget(chkNoRept_[set], 4, 6, 1, 2);
     label("&Notes:", txtNotes_[set], 5, 0);
     grid->addWidget(txtNotes_[set], 5, 1, 1, 7);
+    // Tab follows the fields line by line, and leaves the notes.
+    txtNotes_[set]->setTabChangesFocus(true);
+    tabInOrder({txtVol_[set], txtofVols_[set], txtTitle_[set], txtCDno_[set], txtMaker_[set],
+                txtTDT_[set], txtQuality_[set], txtGenNo_[set], dbcMySource_[set], dbcSource_[set],
+                dbcIssue_[set], dbcStatus_[set], chkNoRept_[set], txtNotes_[set]});
     return p;
 }
 

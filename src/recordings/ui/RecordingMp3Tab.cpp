@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/DirectoryWindow.h"
+#include "app/EntryKeys.h"
 #include "app/Grid.h"
 #include "app/Session.h"
 #include "app/StatusPanel.h"
@@ -175,6 +176,7 @@ void RecordingMp3Tab::buildButtons() {
     connect(cmdMPNew_, &QPushButton::clicked, this, &RecordingMp3Tab::newSource);
     connect(cmdMPApply_, &QPushButton::clicked, this, &RecordingMp3Tab::applyNew);
     connect(cmdMPCancel_, &QPushButton::clicked, this, &RecordingMp3Tab::cancelNew);
+    cancelOnEscape(this, cmdMPCancel_);
     connect(cmdMPDelete_, &QPushButton::clicked, this, &RecordingMp3Tab::deleteSource);
     connect(cmdMPPlay_, &QPushButton::clicked, this, &RecordingMp3Tab::playTracks);
     connect(cmdMP3Refresh_, &QPushButton::clicked, this, [this] {

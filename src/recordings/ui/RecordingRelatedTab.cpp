@@ -52,7 +52,8 @@ RecordingTabHooks RecordingRelatedTab::hooks() {
     };
     h.copyList = [this] {
         const auto title = window_.recordingList().value(currentRow(window_.listGrid()), 2);
-        putOnClipboard(CopyRelatedList(ss(title.toString()), model_->rows()));
+        // In the list's own title-and-volume order, whatever the grid's sort.
+        putOnClipboard(CopyRelatedList(ss(title.toString()), loaded_));
     };
     return h;
 }
@@ -65,6 +66,7 @@ void RecordingRelatedTab::FillRelatedRecordings(std::optional<int64_t> idRec) {
             if (ctx_.session().report(read)) rows = std::move(*read);
         }
     }
+    loaded_ = rows;
     model_->setRows(std::move(rows));
     flxRecRelated_->setToolTip(qs(RecordsTip(size_t(model_->rowCount()))));
     SortRelatedGrid(sortColumn_);

@@ -3,7 +3,10 @@
 // by a header, with "&GoTo CD" on its pop-up menu.
 #pragma once
 
+#include "recordings/Related.h"
 #include "recordings/ui/RecordingsTabPage.h"
+
+#include <vector>
 
 class QMenu;
 class QTableView;
@@ -11,7 +14,6 @@ class QTableView;
 namespace gv {
 
 template <typename Row> class BoldHeaderModel;
-struct RelatedRow;
 
 class RecordingRelatedTab : public RecordingsTabPage {
     Q_OBJECT
@@ -29,6 +31,8 @@ private:
     QTableView* flxRecRelated_ = nullptr;
     BoldHeaderModel<RelatedRow>* model_ = nullptr;
     QMenu* mnuRelatedCD_ = nullptr;
+    // The rows as loaded, by title and volume: the order of the list copy.
+    std::vector<RelatedRow> loaded_;
     int sortColumn_ = 3;
 };
 

@@ -160,9 +160,15 @@ void RecordingTracksTab::insertSetList() {
     Database* d = db();
     if (!d || !idRec_ || entering_) return;
     if (!trackPanel_->apply()) return;
+    // Says what will be appended before anything is written.
+    auto confirm = [this](const std::string& question) {
+        return ctx_.dialogs().ask(qs(question), kInsertSetListQuestionTitle, MsgButtons::YesNo,
+                                  MsgAnswer::No) == MsgAnswer::Yes;
+    };
     InsertedTracks r =
         InsertSetListTracks(*d, *idRec_, dbcDateRec_->count() ? currentConcert_ : std::nullopt,
-                            size_t(model_->rowCount()));
+                            size_t(model_->rowCount()), confirm);
+    if (r.declined) return;
     if (!r.status) {
         fail(r.status,
              r.status.title == "Live Import cancelled!" ? MsgIcon::Information : MsgIcon::Warning);
@@ -238,7 +244,19 @@ void RecordingTracksTab::goToLyrics() {
 }
 
 void RecordingTracksTab::showSongTrack(int64_t idSong) {
-    const int r = model_->findRow([idSong](const TrackRow& t) { return t.idSong == idSong; });
+    selectTrackRow(model_->findRow([idSong](const TrackRow& t) { return t.idSong == idSong; }));
+}
+
+void RecordingTracksTab::showTrackOf(int64_t idRs) {
+    int r = FindTrackRow(model_->rows(), idRs) - 1;
+    if (r < 0 && dateFilter_ && !entering_) {
+        filterByConcert(false);
+        r = FindTrackRow(model_->rows(), idRs) - 1;
+    }
+    selectTrackRow(r);
+}
+
+void RecordingTracksTab::selectTrackRow(int r) {
     if (r < 0) return;
     flxTracks_->setCurrentIndex(model_->index(r, 0));
     flxTracks_->selectRow(r);

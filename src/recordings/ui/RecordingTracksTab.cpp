@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/EntryKeys.h"
 #include "app/Grid.h"
 #include "app/NoteFont.h"
 #include "app/RowModel.h"
@@ -169,6 +170,7 @@ RecordingTabHooks RecordingTracksTab::hooks() {
     RecordingTabHooks h;
     h.reload = [this](std::optional<int64_t> idRec) { reload(idRec); };
     h.showSong = [this](int64_t idSong) { showSongTrack(idSong); };
+    h.showTrack = [this](int64_t idRs) { showTrackOf(idRs); };
     return h;
 }
 
@@ -217,22 +219,29 @@ QWidget* RecordingTracksTab::buildPanel(int set) {
     txtTrackNotes_[set]->setObjectName("txtTrackNotes" + n);
     installNoteFontToggle(txtTrackNotes_[set], ctx_);
 
+    // The fields in typing order: number, medley and time on the first
+    // line, the song below, then the notes. After an Add the time is typed
+    // first, then the song.
     auto* numbers = new QHBoxLayout;
     auto* hash = new QLabel("#", p);
     hash->setBuddy(txtTrack_[set]);
     numbers->addWidget(hash);
     numbers->addWidget(txtTrack_[set]);
     numbers->addWidget(txtMedley_[set]);
-    numbers->addWidget(song, 1);
-    grid->addLayout(numbers, 0, 0, 1, 4);
     auto* tt = new QLabel("TT", p);
     tt->setBuddy(txtTT_[set]);
-    grid->addWidget(tt, 1, 0);
-    grid->addWidget(txtTT_[set], 1, 1);
-    grid->addWidget(new QLabel("mm:ss", p), 1, 2);
-    grid->addWidget(new QLabel("Notes:", p), 2, 0, 1, 4);
-    grid->addWidget(txtTrackNotes_[set], 3, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
+    numbers->addSpacing(8);
+    numbers->addWidget(tt);
+    numbers->addWidget(txtTT_[set]);
+    numbers->addWidget(new QLabel("mm:ss", p));
+    numbers->addStretch(1);
+    grid->addLayout(numbers, 0, 0);
+    grid->addWidget(song, 1, 0);
+    grid->addWidget(new QLabel("Notes:", p), 2, 0);
+    grid->addWidget(txtTrackNotes_[set], 3, 0);
+    // Tab leaves the notes for the next control rather than typing a tab.
+    txtTrackNotes_[set]->setTabChangesFocus(true);
+    tabInOrder({txtTrack_[set], txtMedley_[set], txtTT_[set], song, txtTrackNotes_[set]});
     if (set == 1)
         for (QWidget* w : std::initializer_list<QWidget*>{
                  txtTrack_[1], txtMedley_[1], txtTT_[1], song, song->lineEdit(), txtTrackNotes_[1]})
@@ -268,6 +277,7 @@ QWidget* RecordingTracksTab::buildButtons() {
     connect(cmdTNew_, &QPushButton::clicked, this, &RecordingTracksTab::newTrack);
     connect(cmdAddTrack_, &QPushButton::clicked, this, &RecordingTracksTab::addTrack);
     connect(cmdTCancel_, &QPushButton::clicked, this, &RecordingTracksTab::EndNewTrack);
+    cancelOnEscape(this, cmdTCancel_);
     connect(cmdTApply_, &QPushButton::clicked, this, &RecordingTracksTab::applyTrack);
     connect(cmdTDel_, &QPushButton::clicked, this, &RecordingTracksTab::DeleteTracks);
     connect(cmdTRenum_, &QPushButton::clicked, this, &RecordingTracksTab::RenumberTracks);

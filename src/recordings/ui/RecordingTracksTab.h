@@ -82,6 +82,10 @@ private:
     void sumTrackTimes();
     void goToLyrics();
     void showSongTrack(int64_t idSong);
+    // Makes that track (its ID rs) current; a date filter that hides it is
+    // switched off first.
+    void showTrackOf(int64_t idRs);
+    void selectTrackRow(int row);
     void gridContextMenu(const QPoint& pos);
     // Tracks or their links changed: the marks of these dates follow and
     // the other windows hear of it.

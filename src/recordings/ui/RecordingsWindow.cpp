@@ -356,15 +356,18 @@ bool RecordingsWindow::goToRecording(int64_t idRec) {
     return true;
 }
 
-void RecordingsWindow::showRecording(qint64 idRec, int tab, qint64 idSong) {
+void RecordingsWindow::showRecording(qint64 idRec, int tab, qint64 idSong, qint64 idTrack) {
     ctx_.ShowChildWindow(kRecordingsWindow);
     if (!goToRecording(idRec)) return;
     if (tab != RecordingsTab::Keep && tab >= 0 && tab < kTabs && sstRecordings_->isTabEnabled(tab))
         sstRecordings_->setCurrentIndex(tab);
     else if (tab != RecordingsTab::Keep)
         sstRecordings_->setCurrentIndex(TabDetails);
-    const auto& show = hooks_[size_t(sstRecordings_->currentIndex())].showSong;
-    if (idSong > 0 && show) show(idSong);
+    const RecordingTabHooks& hooks = hooks_[size_t(sstRecordings_->currentIndex())];
+    if (idTrack > 0 && hooks.showTrack)
+        hooks.showTrack(idTrack);
+    else if (idSong > 0 && hooks.showSong)
+        hooks.showSong(idSong);
 }
 
 void RecordingsWindow::recordingShown() {

@@ -47,6 +47,8 @@ struct RecordingTabHooks {
     std::function<bool()> refusesLeave;
     // A jump asked for this song's first track on the tab.
     std::function<void(int64_t idSong)> showSong;
+    // A jump asked for this track (its ID rs) on the tab.
+    std::function<void(int64_t idRs)> showTrack;
     // The Edit menu's two copies while the tab is in front.
     std::function<void()> copyDetails;
     std::function<void()> copyList;
@@ -68,7 +70,7 @@ public:
     explicit RecordingsWindow(AppContext& ctx, QWidget* parent = nullptr);
     ~RecordingsWindow() override;
 
-    void showRecording(qint64 idRec, int tab, qint64 idSong) override;
+    void showRecording(qint64 idRec, int tab, qint64 idSong, qint64 idTrack) override;
     void showRecordingSongs(qint64 idRec, qint64 idDate) override;
 
     // Puts `page` into the Tracks, Covers or MP3 tab (the window takes it,

@@ -28,6 +28,12 @@ public:
                       const reports::ReportJob& job) = 0;
     // The page's choices into the job ("Con&tinue").
     virtual void take(reports::ReportJob& job) const = 0;
+    // Whether the choices give something to report: "Con&tinue" waits
+    // until they do. A page whose answer can change emits readyChanged().
+    virtual bool ready() const { return true; }
+
+signals:
+    void readyChanged();
 };
 
 // The rows of a grid's selected range, from its first row to its last;

@@ -347,6 +347,12 @@ void ReportsWindow::start() {
 
 void ReportsWindow::finishRun(const RunResult& result) {
     auto& d = ctx_.dialogs();
+    if (result.declined) {
+        // No to overwriting: back to the file name, to change it.
+        txtPathname_->setFocus();
+        txtPathname_->selectAll();
+        return;
+    }
     if (result.failure) d.fail(qs(result.failure->message), qs(result.failure->title));
     if (result.outcome != RunOutcome::NotStarted) {
         d.inform(qs(result.message), qs(result.title), MsgIcon::Information, result.beep);
@@ -399,6 +405,9 @@ OptionsAnswer ReportsWindow::waitForOptions(OptionsPage page, const LibraryEntry
     sstReports_->setCurrentIndex(kOptionsTab);
 
     answer_ = shown->fill(ctx_, *type, library, job) ? 0 : 2;
+    auto follow = [this, shown] { cmdCont_->setEnabled(shown->ready()); };
+    follow();
+    connect(shown, &ReportOptionsPage::readyChanged, this, follow);
     if (answer_ == 0) {
         // Waits in a loop of its own; Con&tinue, &Cancel, Stop and closing
         // the window end it (the long operation turns a close into a stop).
@@ -416,6 +425,7 @@ OptionsAnswer ReportsWindow::waitForOptions(OptionsPage page, const LibraryEntry
         wait_ = nullptr;
     }
     if (answer_ == 1) shown->take(job);
+    cmdCont_->setEnabled(true);
 
     sstReports_->setTabEnabled(kTypeTab, true);
     sstReports_->setCurrentIndex(kTypeTab);

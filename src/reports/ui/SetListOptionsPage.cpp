@@ -9,6 +9,8 @@
 #include "reports/ui/ReportOptionsPage.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,7 +48,15 @@ public:
         chkAllDates_ = new QCheckBox("&All dates", this);
         chkAllDates_->setObjectName("chkAllDates");
         layout->addWidget(chkAllDates_);
+        lblChoose_ = new QLabel("Select the tours to report on, or tick \"All dates\".", this);
+        lblChoose_->setObjectName("lblRepTrChoose");
+        layout->addWidget(lblChoose_);
         connect(chkAllDates_, &QCheckBox::toggled, flxRepTr_, &QWidget::setDisabled);
+        // Without tours chosen or "All dates" there is nothing to report.
+        connect(chkAllDates_, &QCheckBox::toggled, this, &SetListOptionsPage::choiceChanged);
+        connect(flxRepTr_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &SetListOptionsPage::choiceChanged);
+        connect(&model_, &QAbstractItemModel::modelReset, this, &SetListOptionsPage::choiceChanged);
     }
 
     bool fill(AppContext& ctx, const reports::ReportType&, const LibraryEntry& library,
@@ -59,6 +69,12 @@ public:
         return true;
     }
 
+    bool ready() const override {
+        // A library without tours is reported over all its dates.
+        return chkAllDates_->isChecked() || model_.rowCount() == 0 ||
+               !selectedRange(flxRepTr_).empty();
+    }
+
     void take(reports::ReportJob& job) const override {
         job.setLists.allDates = chkAllDates_->isChecked();
         job.setLists.tours.clear();
@@ -69,9 +85,15 @@ public:
     }
 
 private:
+    void choiceChanged() {
+        lblChoose_->setVisible(!ready());
+        emit readyChanged();
+    }
+
     RowModel<reports::SetListTour> model_;
     QTableView* flxRepTr_;
     QCheckBox* chkAllDates_;
+    QLabel* lblChoose_;
 };
 
 } // namespace

@@ -35,6 +35,12 @@ SongsDatesTab::SongsDatesTab(SongsWindow& window) : SongsTabPage(window, "tabDat
         flxLiveLink_->selectRow(idx.row());
         mnuLiveLink_->popup(flxLiveLink_->viewport()->mapToGlobal(pos));
     });
+    // A double click opens the row's concert, as "&GoTo Live" does.
+    connect(flxLiveLink_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        flxLiveLink_->selectRow(index.row());
+        goToLive();
+    });
 }
 
 void SongsDatesTab::load() {

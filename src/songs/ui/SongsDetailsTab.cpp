@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/EntryKeys.h"
 #include "app/NoteFont.h"
 #include "app/Widgets.h"
 #include "songs/ui/SongModels.h"
@@ -63,6 +64,7 @@ SongsDetailsTab::SongsDetailsTab(SongsWindow& window) : SongsTabPage(window, "ta
     connect(cmdDAdd_, &QPushButton::clicked, this, &SongsDetailsTab::addSong);
     connect(cmdClear_, &QPushButton::clicked, this, &SongsDetailsTab::clearNewSong);
     connect(cmdDCancel_, &QPushButton::clicked, this, &SongsDetailsTab::normalView);
+    cancelOnEscape(this, cmdDCancel_);
     connect(cmdApply_, &QPushButton::clicked, this, &SongsDetailsTab::applySong);
     connect(cmdDDate_, &QPushButton::clicked, this, &SongsDetailsTab::openDatePanel);
     connect(cmbConcertList_, &QComboBox::activated, this, &SongsDetailsTab::lyricEntryChosen);
@@ -124,6 +126,7 @@ QWidget* SongsDetailsTab::buildFieldsPanel(int set) {
     user2->setBuddy(txtUser2_[set]);
     txtNotes_[set] = new QPlainTextEdit(p);
     txtNotes_[set]->setObjectName("txtNotes" + n);
+    txtNotes_[set]->setTabChangesFocus(true); // Tab goes on to the next field
     installNoteFontToggle(txtNotes_[set], ctx_);
     // The lyrics beside the list get the window's height; the notes box
     // keeps a few lines and grows only when the split is moved.
@@ -155,6 +158,7 @@ QWidget* SongsDetailsTab::buildFieldsPanel(int set) {
         grid->addWidget(lblConcertList_, r, 0);
         grid->addWidget(cmbConcertList_, r, 1, 1, 5);
         ++r;
+        tabInOrder({txtUser2_[set], cmbConcertList_, txtNotes_[set]});
     }
     grid->addWidget(notes, r, 0, Qt::AlignTop);
     grid->addWidget(txtNotes_[set], r, 1, 1, 5);

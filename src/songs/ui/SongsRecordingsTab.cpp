@@ -64,6 +64,12 @@ SongsRecordingsTab::SongsRecordingsTab(SongsWindow& window)
 
     connect(flxSongCD_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &SongsRecordingsTab::SortSongRecordings);
+    // A double click opens the row's recording, as "&GoTo CD" does.
+    connect(flxSongCD_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        flxSongCD_->selectRow(index.row());
+        goToRecording(RecordingsTab::Tracks);
+    });
     connect(flxSongCD_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QModelIndex idx = flxSongCD_->indexAt(pos);
         if (!idx.isValid()) return;

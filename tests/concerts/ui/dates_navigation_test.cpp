@@ -42,7 +42,7 @@ Library seed(AppFixture& f) {
 class RecordingsStandIn : public QWidget, public RecordingView {
 public:
     static inline QList<QList<qlonglong>> calls;
-    void showRecording(qint64 idRec, int tab, qint64 idSong) override {
+    void showRecording(qint64 idRec, int tab, qint64 idSong, qint64) override {
         calls.append({idRec, tab, idSong});
     }
     void showRecordingSongs(qint64 idRec, qint64 idDate) override {

@@ -7,6 +7,7 @@
 #include "app/StatusPanel.h"
 #include "concerts/ui/DatesWindow.h"
 #include "concerts/ui/FindWindow.h"
+#include "recordings/ui/RecordingTracksTab.h"
 #include "recordings/ui/RecordingsWindow.h"
 #include "songs/ui/SongsWindow.h"
 #include "support/ui/AppFixture.h"
@@ -240,6 +241,42 @@ private slots:
         s.button("cmdOK")->click();
         QCOMPARE(s.tab(kInfoWindow, "sstInfo"), int(InfoTab::Announcements));
         QCOMPARE(s.key(kInfoWindow, "flxStagetalk", 5), s.rows.talk);
+    }
+
+    // A hit in a track's notes lands on that track, not on the first track
+    // of its song.
+    void trackHitLandsOnItsTrack() {
+        AppFixture f;
+        int64_t rec = 0, hit = 0;
+        {
+            auto db = f.openLibrary();
+            db->exec("INSERT INTO Songs ([Song Title]) VALUES ('Echoes')");
+            const int64_t song = db->lastInsertId();
+            db->exec("INSERT INTO Recordings (Title, Vol, [of vols]) VALUES ('Live', 1, 1)");
+            rec = db->lastInsertId();
+            for (auto [track, notes] : {std::pair{1, "opening"}, {2, "x"}, {3, "the encore"}}) {
+                db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track, Notes) VALUES (?, ?, "
+                         "?, ?)",
+                         rec, song, track, notes);
+                hit = db->lastInsertId();
+            }
+        }
+        f.ctx->ShowChildWindow(kFindWindow);
+        auto* find = qobject_cast<FindWindow*>(f.ctx->windows().find(kFindWindow));
+        child<QLineEdit>(find, "txtSearch")->setText("encore");
+        for (int i = 0; i < kFindTableCount; ++i)
+            child<QCheckBox>(find, qPrintable(QString("chk01_%1").arg(i)))
+                ->setChecked(i == FindTrackDetails);
+        child<QPushButton>(find, "cmdOK")->click();
+        QWidget* w = f.ctx->windows().find(kRecordingsWindow);
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QTabWidget*>("sstRecordings")->currentIndex(),
+                 int(RecordingsTab::Tracks));
+        QCOMPARE(currentKey(w->findChild<QTableView*>("flxRecordings"), 14).toLongLong(), rec);
+        auto* tracks = w->findChild<RecordingTracksTab*>();
+        QVERIFY(tracks);
+        QCOMPARE(tracks->tracks().size(), size_t(3));
+        QCOMPARE(currentKey(w->findChild<QTableView*>("flxTracks"), 4).toLongLong(), hit);
     }
 
     void findAllListsEveryHitByTable() {

@@ -100,7 +100,7 @@ class RecordingsStandIn : public QWidget, public RecordingView {
     Q_OBJECT
 public:
     static inline QList<QList<qlonglong>> calls;
-    void showRecording(qint64 idRec, int tab, qint64 idSong) override {
+    void showRecording(qint64 idRec, int tab, qint64 idSong, qint64) override {
         calls.append({idRec, tab, idSong});
     }
     void showRecordingSongs(qint64, qint64) override {}

@@ -186,6 +186,14 @@ void RecordingsTracksTest::typingTracksFromTheSetListAndLinkingThem() {
     // The concert joins the recording and is current: its set list fills it.
     addConcert(t, s.hall);
     QCOMPARE(t.dates->count(), 1);
+    // Import says what it will append first; No adds nothing.
+    f.dialogs.queueAnswer(MsgAnswer::No);
+    child<QPushButton>(t.w, "cmdTImp")->click();
+    QCOMPARE(f.dialogs.lastMessage().text,
+             QString("Append the 3 songs of 5 Mar 1972 (Hall) as tracks 1-2b?"));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Live Import?"));
+    QCOMPARE(layout(t), QString());
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
     child<QPushButton>(t.w, "cmdTImp")->click();
     QCOMPARE(layout(t), QString("1 2a 2b"));
     QVERIFY(picTrack1->isVisibleTo(t.w));

@@ -133,15 +133,18 @@ private slots:
                  QString("You must select at least one library to report on!"));
         QCOMPARE(f->dialogs.lastMessage().title, QString("No Library selected!"));
 
-        // An existing file: No (the default) leaves it and starts nothing.
+        // An existing file: No (the default) leaves it, starts nothing and
+        // goes back to the file name without calling it bad.
         gv::test::writeFile(out.toStdString(), "keep");
         selectTexts(child<QListWidget>(w, "lstLibrary"), {"Alpha Band"});
-        child<QLineEdit>(w, "txtPathname")->setText(out);
+        auto* path = child<QLineEdit>(w, "txtPathname");
+        path->setText(out);
         go->click();
-        QCOMPARE(f->dialogs.messages.at(f->dialogs.messages.size() - 2).text,
+        QCOMPARE(f->dialogs.lastMessage().text,
                  QString("Do you want to overwrite the existing file?"));
-        QCOMPARE(f->dialogs.lastMessage().text, QString("Bad file name!"));
+        QCOMPARE(path->selectedText(), out);
         QCOMPARE(QString::fromStdString(gv::test::readFile(out.toStdString())), QString("keep"));
+        QVERIFY(go->isEnabled());
     }
 
     void aLibraryIsNeverTheReportFile() {
@@ -235,8 +238,12 @@ private slots:
         child<QLineEdit>(w, "txtPathname")->setText(out);
         QStringList shown;
         bool gridOffWithAllDates = false;
+        // Con&tinue waits for tours or "All dates": nothing chosen, nothing to report.
+        QList<bool> continueOn;
         auto pickRow = [&](int row, bool allDates) {
             return [&, row, allDates](QWidget* page) {
+                auto* cont = child<QPushButton>(page->window(), "cmdCont");
+                continueOn << cont->isEnabled();
                 auto* grid = child<QTableView>(page, "flxRepTr");
                 shown.clear();
                 for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -246,9 +253,12 @@ private slots:
                 auto* all = child<QCheckBox>(page, "chkAllDates");
                 all->setChecked(true);
                 gridOffWithAllDates = !grid->isEnabled();
+                continueOn << cont->isEnabled();
                 all->setChecked(allDates);
+                continueOn << cont->isEnabled();
                 grid->selectRow(row);
-                child<QPushButton>(page->window(), "cmdCont")->click();
+                continueOn << cont->isEnabled();
+                cont->click();
             };
         };
         f->dialogs.queueAnswer(MsgAnswer::No); // no look at the report
@@ -256,6 +266,7 @@ private slots:
         child<QPushButton>(w, "cmdGo")->click();
         QCOMPARE(shown, (QStringList{"Early Tour 01-Jan-72 29-Feb-72", "Later Tour 01-Jan-75 "}));
         QVERIFY(gridOffWithAllDates);
+        QCOMPARE(continueOn, (QList<bool>{false, true, false, true}));
         std::string text = gv::test::readFile(out.toStdString());
         QVERIFY2(text.find("\r\nFor Tour:  Later Tour ") != std::string::npos, text.c_str());
         QCOMPARE(countOf(text, "For Tour:"), size_t(1));
