@@ -168,6 +168,7 @@ RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
 RecordingTabHooks RecordingTracksTab::hooks() {
     RecordingTabHooks h;
     h.reload = [this](std::optional<int64_t> idRec) { reload(idRec); };
+    h.editing = [this] { return trackPanel_->dirty(); };
     h.showSong = [this](int64_t idSong) { showSongTrack(idSong); };
     return h;
 }
