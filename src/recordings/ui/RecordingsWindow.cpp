@@ -221,7 +221,10 @@ bool RecordingsWindow::busy() const {
 void RecordingsWindow::followChanges(int kinds) {
     if (kinds & ChangeFollower::Recordings) {
         FillLookupLists();
+        // A list the user sorted stays sorted that way.
+        const int sorted = list_->boldColumn();
         if (!RefreshRecordingList(-1)) return;
+        if (sorted >= 0) SortRecordingGrid(sorted);
     }
     // The current recording is shown anew, and with it the tab in front
     // (tracks with their song titles and concerts, related recordings).

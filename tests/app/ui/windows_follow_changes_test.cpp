@@ -102,6 +102,7 @@ private slots:
         QVERIFY(recs->goToRecording(s.rec));
         auto* mySource = child<QComboBox>(recs, "dbcMySource_0");
         mySource->setCurrentIndex(mySource->findText("CD"));
+        emit mySource->activated(mySource->currentIndex()); // as picked from the list
         child<QPushButton>(recs, "cmdDApply")->click();
         // The Own mark shows in the Dates window, which stays on its date.
         QTRY_COMPARE(dateRow(dates, s.hall).own, std::string("*"));
