@@ -270,6 +270,7 @@ private slots:
             choose(w, 0, "Web listing");
             child<QLineEdit>(w, "txtPathname")->setText(page);
             QFile::remove(page);                    // no overwrite question
+            f->dialogs.queueAnswer(MsgAnswer::Ok);  // "Report completed successfully!"
             f->dialogs.queueAnswer(MsgAnswer::Yes); // look at it now
             child<QPushButton>(w, "cmdGo")->click();
             QCOMPARE(f->dialogs.lastMessage().text,
