@@ -24,19 +24,7 @@ done
 cli="$BUILD_DIR/src/cli/gigvault-cli"
 if ! ls "$dir" 2>/dev/null | grep -iv '^gvmodel\.mdb$' | grep -qi '\.mdb$'; then
     echo "First start: making the demo library in $dir" >&2
-    "$cli" --dir "$dir" create "Marigold Vance" >/dev/null
-    "$cli" --dir "$dir" import "Marigold Vance" samples/demo-updates.txt --add-all \
-        --log "$dir/demo-import-log.txt" >/dev/null || echo "The demo import reported a problem; see $dir/demo-import-log.txt" >&2
-    # A tour's set lists as saved from setlist.fm, merged the same way.
-    "$cli" --dir "$dir" import-setlistfm "Marigold Vance" samples/demo-setlistfm.json --add-all \
-        --log "$dir/demo-setlistfm-log.txt" >/dev/null || echo "The demo's setlist.fm import reported a problem; see $dir/demo-setlistfm-log.txt" >&2
-    # The demo's MP3 sources show the tiny files of samples/mp3.
-    scripts/demo-mp3-base.sh "$dir" || echo "Could not set the demo's MP3 folder" >&2
-    # Some recordings are the collector's own, for the Statistics window.
-    scripts/demo-own.sh "$dir" || echo "Could not mark the demo's own recordings" >&2
-    # The demo's pictures go into the new library's picture folder.
-    mkdir -p "$dir/Pictures"
-    cp -n samples/pictures/* "$dir/Pictures/"
+    scripts/demo-library.sh "$dir" "$cli" || echo "The demo library may be incomplete (see above)" >&2
 fi
 
 exec "$BUILD_DIR/src/gigvault" "$@"

@@ -112,6 +112,13 @@ public:
     void notifySongsChanged(QObject* source = nullptr) { emit songsChanged(source); }
     void notifyRecordingsChanged(QObject* source = nullptr) { emit recordingsChanged(source); }
     void notifyInfoChanged(QObject* source = nullptr) { emit infoChanged(source); }
+    // Every kind changed (an import, an undone import).
+    void notifyAllChanged(QObject* source = nullptr) {
+        emit datesChanged(source);
+        emit songsChanged(source);
+        emit recordingsChanged(source);
+        emit infoChanged(source);
+    }
 
 signals:
     void datesChanged(QObject* source);

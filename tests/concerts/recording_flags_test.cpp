@@ -131,3 +131,30 @@ TEST(RelatedRecordings, MarksAnyOrAccurateMp3AndListsEachRecordingOnce) {
     lib.db->exec("DROP TABLE [Rec-Dates]");
     EXPECT_FALSE(LoadRelatedRecordings(*lib.db, d, false));
 }
+
+TEST(RecordingFlags, OwnNeedsANonEmptyMySourceInTheRebuildAndTheUpdate) {
+    // A recording is the collector's own when its My Source holds a text;
+    // Null and an empty text are none. The full rebuild and the update of
+    // a few dates follow the same rule.
+    struct Case {
+        const char* myType;
+        const char* expected;
+    };
+    const Case cases[] = {{nullptr, "*  "}, {"", "*  "}, {"CD-R", "** "}};
+    for (bool rebuild : {true, false}) {
+        test::DatesLibrary lib;
+        std::vector<int64_t> dates;
+        for (const Case& c : cases) {
+            dates.push_back(lib.date(1, "Mar", 1972, "Hall", 720301));
+            lib.link(lib.recording("R", c.myType), dates.back());
+        }
+        if (rebuild)
+            ASSERT_TRUE(BuildRecordingFlags(*lib.db).status.ok);
+        else
+            ASSERT_TRUE(UpdateRecordingFlags(*lib.db, dates).ok());
+        for (size_t i = 0; i < dates.size(); ++i)
+            EXPECT_EQ(lib.flags(dates[i]), cases[i].expected)
+                << (rebuild ? "rebuild, " : "update, ") << "My Source "
+                << (cases[i].myType ? cases[i].myType : "Null");
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/ChangeFollower.h"
 #include "app/Grid.h"
 #include "app/Help.h"
 #include "app/LibrarySwitch.h"
@@ -139,6 +140,7 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
             &DatesWindow::showDateListMenu);
     connect(sstDates_, &QTabWidget::currentChanged, this, &DatesWindow::onTabChanged);
     connect(tours_, &ToursTab::toursChanged, details_, &DetailsTab::afterTourChange);
+    connect(tours_, &ToursTab::toursChanged, this, &DatesWindow::datesChanged);
     connect(details_, &DetailsTab::buildStopRequested, this, [this] { stopRequested_ = true; });
 
     // Opening.
@@ -152,6 +154,18 @@ DatesWindow::DatesWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
 
     for (const auto& install : installers())
         install(*this);
+
+    // Dates, tours, set lists and recordings changed in other windows (or
+    // by an import) show here without a refresh by hand.
+    follower_ = new ChangeFollower(
+        ctx_, this, ChangeFollower::Dates | ChangeFollower::Songs | ChangeFollower::Recordings,
+        [this](int kinds) { followChanges(kinds); });
+    follower_->setBusy([this] { return busy(); });
+    connect(datePanel_, &BoundPanel::dirtyChanged, follower_, [this](bool dirty) {
+        if (!dirty) follower_->retry();
+    });
+    // A date's edits written on leaving its row show in the other windows.
+    connect(datePanel_, &BoundPanel::rowWritten, this, &DatesWindow::datesChanged);
 }
 
 DatesWindow::~DatesWindow() = default;
@@ -256,6 +270,21 @@ bool DatesWindow::RefreshDateList(int64_t id) {
     selectDateRow(row);
     datePanel_->showCurrent();
     return true;
+}
+
+bool DatesWindow::busy() const {
+    return building_ || copying_ || datePanel_->dirty() || lock_->locked() || tours_->editing() ||
+           performances_->editing();
+}
+
+void DatesWindow::followChanges(int kinds) {
+    if (kinds & ChangeFollower::Dates) {
+        details_->FillTourLists();
+        tours_->reloadIfLoaded();
+    }
+    // Reading the list again shows the current date anew, and with it the
+    // tab in front (set list, related recordings).
+    RefreshDateList(-1);
 }
 
 void DatesWindow::datesChanged() {

@@ -32,6 +32,7 @@ namespace gv {
 
 class AppContext;
 class BoundPanel;
+class ChangeFollower;
 class DateListModel;
 class DetailsTab;
 class EditLock;
@@ -138,6 +139,10 @@ private:
     void onTabChanged(int index);
     void showDateListMenu(const QPoint& pos);
     void showBuildPanel(bool building);
+    // Records changed in another window: the list, the tours and the tab in
+    // front are read again, the current date and tour kept.
+    void followChanges(int kinds);
+    bool busy() const;
     // The Details tab's list copy: every date, Esc stops it.
     void copyWholeList();
 
@@ -166,6 +171,7 @@ private:
     bool placed_ = false;
     bool picturesInstalled_ = false;
     QLabel* lblPicturesEmpty_ = nullptr;
+    ChangeFollower* follower_ = nullptr;
 };
 
 } // namespace gv

@@ -1,6 +1,7 @@
 #include "concerts/ui/FindWindow.h"
 
 #include "app/AppContext.h"
+#include "app/ChangeFollower.h"
 #include "app/DialogService.h"
 #include "app/LongWork.h"
 #include "app/Navigator.h"
@@ -21,6 +22,8 @@
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace gv {
 
@@ -124,6 +127,11 @@ FindWindow::FindWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
         b->installEventFilter(this);
 
     resize(std::max(kWidth, sizeHint().width()), std::max(kHeight, sizeHint().height()));
+
+    // A list of hits made before a change elsewhere is read again when the
+    // user comes back to this window, not while they work in another.
+    follower_ = new ChangeFollower(ctx_, this, ChangeFollower::All, [this](int) { relist(); });
+    follower_->setBusy([this] { return listing_ || !isActiveWindow(); });
 }
 
 FindWindow::~FindWindow() = default;
@@ -260,6 +268,33 @@ void FindWindow::findAll() {
         listing_->requestStop();
         return;
     }
+    listHits(ss(txtSearch_->text()), checkedTables(), false);
+}
+
+void FindWindow::relist() {
+    if (tvwHits_->isHidden() || listedText_.empty()) return;
+    const QTreeWidgetItem* chosen = tvwHits_->currentItem();
+    std::optional<FindHit> keep;
+    if (chosen && chosen->parent()) {
+        const size_t i = chosen->data(0, Qt::UserRole).toULongLong();
+        if (i < listed_.size()) keep = listed_[i];
+    }
+    listHits(listedText_, listedTables_, true);
+    if (!keep) return;
+    for (size_t i = 0; i < listed_.size(); ++i) {
+        const FindHit& h = listed_[i];
+        if (h.table != keep->table || h.key != keep->key || h.idDate != keep->idDate ||
+            h.idSong != keep->idSong || h.idRec != keep->idRec)
+            continue;
+        QTreeWidgetItem* group = groups_[size_t(h.table)];
+        for (int c = 0; group && c < group->childCount(); ++c)
+            if (group->child(c)->data(0, Qt::UserRole).toULongLong() == i)
+                tvwHits_->setCurrentItem(group->child(c));
+        return;
+    }
+}
+
+void FindWindow::listHits(const std::string& text, const FindTableSet& tables, bool quiet) {
     Database* db = ctx_.session().db();
     if (!db) return;
     listed_.clear();
@@ -276,8 +311,10 @@ void FindWindow::findAll() {
     textEdited();
     QElapsedTimer sinceStep;
     sinceStep.start();
+    listedText_ = text;
+    listedTables_ = tables;
     auto found = FindAll(
-        *db, ss(txtSearch_->text()), checkedTables(),
+        *db, text, tables,
         [&](const FindHit& h) {
             listed_.push_back(h);
             // The list and the screen catch up a few times a second.
@@ -301,7 +338,7 @@ void FindWindow::findAll() {
     stsFind_->setStatus(QString());
     if (!found)
         tell(found.status());
-    else if (*found == 0 && !op.stopRequested())
+    else if (*found == 0 && !op.stopRequested() && !quiet)
         tell(findNotFound());
 }
 

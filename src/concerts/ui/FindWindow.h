@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 namespace gv {
 
 class AppContext;
+class ChangeFollower;
 class LongOperation;
 class PanelStatusBar;
 
@@ -46,6 +47,12 @@ private:
     // Find (from the first table) or Find Next, and the hit shown.
     void search(bool next);
     void findAll();
+    // Lists every hit of `text` in `tables`; quiet: no message when there is
+    // none (a list read again after a change elsewhere).
+    void listHits(const std::string& text, const FindTableSet& tables, bool quiet);
+    // Records changed elsewhere: a list shown is read again, the chosen hit
+    // kept, once the user is back in this window.
+    void relist();
     void textEdited();
     FindTableSet checkedTables() const;
     // Tells the user how a search ended; database errors as every window does.
@@ -71,6 +78,9 @@ private:
     size_t shownListed_ = 0; // of listed_, how many the list shows
     std::array<QTreeWidgetItem*, kFindTableCount> groups_{};
     LongOperation* listing_ = nullptr; // the running "Find &all"
+    std::string listedText_;           // what the list shows the hits of
+    FindTableSet listedTables_{};
+    ChangeFollower* follower_ = nullptr;
 };
 
 } // namespace gv

@@ -37,6 +37,8 @@ public:
 
     int64_t currentId() const;
     bool entering() const { return entering_; }
+    // True while a new item is typed or the shown one has unsaved edits.
+    bool editing() const { return entering_ || dirty_; }
     PictureBox& pictures() { return *pictures_; }
 
     void newInfo();

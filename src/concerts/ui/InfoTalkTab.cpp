@@ -148,6 +148,10 @@ bool InfoTalkTab::apply() {
     return panel_->apply();
 }
 
+bool InfoTalkTab::editing() const {
+    return panel_->dirty();
+}
+
 void InfoTalkTab::RefreshStagetalkList(int64_t id) {
     if (!panel_->apply()) return;
     if (id == -1) {

@@ -35,6 +35,8 @@ public:
     bool showTalk(int64_t idTlk);
     // Writes the shown announcement's edits; false when refused.
     bool apply();
+    // True while the shown announcement has unsaved edits.
+    bool editing() const;
 
     void newStagetalk();
     void AddStagetalk();

@@ -1,6 +1,7 @@
 #include "concerts/ui/InfoWindow.h"
 
 #include "app/AppContext.h"
+#include "app/ChangeFollower.h"
 #include "app/ChildWindows.h"
 #include "app/ShellCommands.h"
 #include "app/Widgets.h"
@@ -77,11 +78,16 @@ InfoWindow::InfoWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_
         if (sstInfo_->currentIndex() == InfoTab::Library) about_->showMaintainerPanel();
     });
     connect(sstInfo_, &QTabWidget::currentChanged, this, &InfoWindow::tabChanged);
-    connect(&ctx_.navigator(), &Navigator::datesChanged, this, [this](QObject* from) {
-        if (from == this) return;
+    // Concerts, announcements and items changed elsewhere (or by an import)
+    // show here without a refresh by hand.
+    auto follow = [this](int kinds) {
+        if (kinds & ChangeFollower::Info) items_->RefreshInfoList(-1);
         talks_->FillDateList();
         if (sstInfo_->currentIndex() == InfoTab::Announcements) talks_->RefreshStagetalkList(-1);
-    });
+    };
+    auto* follower =
+        new ChangeFollower(ctx_, this, ChangeFollower::Dates | ChangeFollower::Info, follow);
+    follower->setBusy([this] { return lock_->locked() || items_->editing() || talks_->editing(); });
 
     items_->RefreshInfoList(-2);
     FillLibraryFields();

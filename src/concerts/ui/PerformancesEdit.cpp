@@ -75,6 +75,7 @@ void PerformancesTab::AddLive() {
     panels_[1].number->setText(qs(next.number));
     panels_[1].medley->setText(qs(next.medley));
     RefreshLiveList(r.idLive);
+    dates_.datesChanged();
     panels_[1].notes->clear();
     panels_[1].song->setCurrentIndex(-1);
     panels_[1].song->setEditText(QString());
@@ -127,6 +128,7 @@ void PerformancesTab::LiveRenumber() {
     Status s = gv::LiveRenumber(*d, *idDate_);
     if (!s) fail(s);
     RefreshLiveList(id);
+    dates_.datesChanged();
 }
 
 void PerformancesTab::LiveDelete() {
@@ -153,6 +155,7 @@ void PerformancesTab::LiveDelete() {
     QApplication::restoreOverrideCursor();
     if (!s) fail(s);
     RefreshLiveList(noted);
+    dates_.datesChanged();
     cmdNew_->show();
     cmdCopy_->show();
     cmdApply_->show();
@@ -163,6 +166,7 @@ void PerformancesTab::copyPerformances() {
     CopyPerformancesDialog dialog(ctx_, *idDate_, this);
     ctx_.dialogs().execDialog(&dialog);
     RefreshLiveList(-2);
+    if (!liveModel_->rows().empty()) dates_.datesChanged();
 }
 
 // --------------------------------------------------------------- keys and menu

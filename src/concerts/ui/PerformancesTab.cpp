@@ -153,6 +153,8 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
     });
     connect(flxLive_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PerformancesTab::selectionChanged);
+    // Other windows list the concerts a song was played at.
+    connect(panel_, &BoundPanel::rowWritten, &dates_, &DatesWindow::datesChanged);
 
     // PageUp/PageDown anywhere in the Dates window, Delete in the grid and
     // Ctrl+Z while typing a new performance.
@@ -167,6 +169,10 @@ PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
 }
 
 PerformancesTab::~PerformancesTab() = default;
+
+bool PerformancesTab::editing() const {
+    return panel_->dirty();
+}
 
 DateTabHooks PerformancesTab::hooks() {
     DateTabHooks h;

@@ -46,6 +46,8 @@ public:
     static constexpr int kLiveKeyColumn = 5;
 
     bool newPerformanceMode() const { return newMode_; }
+    // True while the current performance has unsaved edits.
+    bool editing() const;
     // Makes the first performance of the song current (when it is listed).
     void showSong(int64_t idSong);
 

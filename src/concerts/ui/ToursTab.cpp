@@ -231,6 +231,14 @@ void ToursTab::buildPanel(Panel& p, int index) {
 
 // --- The grid -----------------------------------------------------------------------
 
+bool ToursTab::editing() const {
+    return newTourShowing() || panel_->dirty();
+}
+
+void ToursTab::reloadIfLoaded() {
+    if (loaded_) RefreshTourList(-1);
+}
+
 void ToursTab::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;

@@ -42,6 +42,11 @@ public:
     // Before the window closes: apply(), or the user's choice to close
     // without the refused edits.
     bool mayClose(DialogService& dialogs);
+    // True while a tour is being entered or the current one has unsaved edits.
+    bool editing() const;
+    // Tours changed elsewhere: a list already read is read again, keeping
+    // the current tour.
+    void reloadIfLoaded();
 
     // Reloads the list and selects the tour `id` (-1: the current tour, -2:
     // the first one).

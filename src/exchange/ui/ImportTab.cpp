@@ -2,11 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/LogView.h"
+#include "app/Navigator.h"
 #include "app/Widgets.h"
 #include "exchange/Export.h"
 #include "exchange/ui/ImportWindow.h"
-#include "exchange/ui/UndoImportCommand.h"
 #include "exchange/ui/SetlistFmButtons.h"
+#include "exchange/ui/UndoImportCommand.h"
 #include "store/LibraryFiles.h"
 
 #include <QCheckBox>
@@ -351,6 +352,9 @@ void ImportTab::finish(const ImportResult& r, const std::string& logPath) {
     cmdIClose_->setText("&Close");
     window_.setWorking(ImportWindow::Import, false);
     importing_ = paused_ = false;
+    // Whatever the import added (even when it stopped early) shows in the
+    // open windows, which read themselves again.
+    window_.ctx().navigator().notifyAllChanged(&window_);
     auto& d = window_.ctx().dialogs();
     if (!r.status) {
         d.fail(qs(r.status.message), qs(r.status.title));

@@ -1,6 +1,7 @@
 #include "exchange/ui/UndoImportCommand.h"
 
 #include "app/AppContext.h"
+#include "app/Navigator.h"
 #include "app/Widgets.h"
 #include "exchange/ImportSnapshot.h"
 
@@ -31,6 +32,8 @@ void UndoLastImport(AppContext& ctx) {
         ctx.loadLibrarySettings();
         for (const QString& tag : tags)
             ctx.ShowChildWindow(tag);
+        // Every kind of record changed, as after an import.
+        ctx.navigator().notifyAllChanged();
         if (!ctx.session().report(s)) return;
         ctx.dialogs().inform(qs(UndoneMessage(plan)), kUndoneTitle);
     });

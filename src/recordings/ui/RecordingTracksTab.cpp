@@ -169,6 +169,7 @@ RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
 RecordingTabHooks RecordingTracksTab::hooks() {
     RecordingTabHooks h;
     h.reload = [this](std::optional<int64_t> idRec) { reload(idRec); };
+    h.editing = [this] { return trackPanel_->dirty(); };
     h.showSong = [this](int64_t idSong) { showSongTrack(idSong); };
     h.showTrack = [this](int64_t idRs) { showTrackOf(idRs); };
     return h;

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/ChangeFollower.h"
 #include "app/Grid.h"
 #include "app/Help.h"
 #include "app/LibrarySwitch.h"
@@ -140,8 +141,14 @@ RecordingsWindow::RecordingsWindow(AppContext& ctx, QWidget* parent) : QWidget(p
     connect(panel_, &BoundPanel::rowShown, this, &RecordingsWindow::recordingShown);
     connect(sstRecordings_, &QTabWidget::currentChanged, this, &RecordingsWindow::tabChanged);
     connect(this, &RecordingsWindow::lookupsChanged, details_, &RecordingDetailsTab::fillCombos);
-    connect(&ctx_.navigator(), &Navigator::recordingsChanged, this, [this](QObject* from) {
-        if (from != this) RefreshRecordingList(-1);
+    // Recordings, songs and concerts changed in other windows (or by an
+    // import) show here without a refresh by hand.
+    follower_ = new ChangeFollower(
+        ctx_, this, ChangeFollower::Recordings | ChangeFollower::Songs | ChangeFollower::Dates,
+        [this](int kinds) { followChanges(kinds); });
+    follower_->setBusy([this] { return busy(); });
+    connect(panel_, &BoundPanel::dirtyChanged, follower_, [this](bool dirty) {
+        if (!dirty) follower_->retry();
     });
 
     fillList();
@@ -202,6 +209,26 @@ void RecordingsWindow::setTabsForList() {
     const bool any = list_->rowCount() > 0;
     for (int t : {TabTracks, TabRelated, TabCovers})
         sstRecordings_->setTabEnabled(t, any && !entryMode_);
+}
+
+bool RecordingsWindow::busy() const {
+    if (entryMode_ || copying_ || deleting_ || panel_->dirty() || lock_->locked()) return true;
+    for (const RecordingTabHooks& h : hooks_)
+        if (h.editing && h.editing()) return true;
+    return false;
+}
+
+void RecordingsWindow::followChanges(int kinds) {
+    if (kinds & ChangeFollower::Recordings) {
+        FillLookupLists();
+        // A list the user sorted stays sorted that way.
+        const int sorted = list_->boldColumn();
+        if (!RefreshRecordingList(-1)) return;
+        if (sorted >= 0) SortRecordingGrid(sorted);
+    }
+    // The current recording is shown anew, and with it the tab in front
+    // (tracks with their song titles and concerts, related recordings).
+    panel_->showCurrent();
 }
 
 void RecordingsWindow::recordingsChanged(const std::vector<int64_t>& idDates) {
@@ -272,9 +299,6 @@ void RecordingsWindow::buildList() {
             &RecordingsWindow::listContextMenu);
     connect(flxRecordings_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &RecordingsWindow::SortRecordingGrid);
-    connect(flxRecordings_, &QTableView::clicked, this, [this](const QModelIndex& idx) {
-        if (idx.isValid()) remembered_ = list_->row(idx.row()).idRec;
-    });
 }
 
 void RecordingsWindow::fillList() {
@@ -371,6 +395,10 @@ void RecordingsWindow::showRecording(qint64 idRec, int tab, qint64 idSong, qint6
 }
 
 void RecordingsWindow::recordingShown() {
+    // The recording shown is the one a re-sort (Apply, F5, a header click)
+    // keeps current, however the user came to it: the keys, a click on the
+    // first row, a jump from another window.
+    if (auto id = currentRecordingId()) remembered_ = *id;
     const int tab = sstRecordings_->currentIndex();
     if (tab != TabDetails && hooks_[size_t(tab)].reload)
         hooks_[size_t(tab)].reload(currentRecordingId());

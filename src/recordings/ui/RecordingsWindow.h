@@ -30,6 +30,7 @@ namespace gv {
 
 class AppContext;
 class BoundPanel;
+class ChangeFollower;
 class Database;
 class RecordingCategoriesTab;
 class RecordingDetailsTab;
@@ -45,6 +46,8 @@ struct RecordingTabHooks {
     // The list is about to leave the current recording while the tab is in
     // front: true keeps the list on it (the hook has shown why).
     std::function<bool()> refusesLeave;
+    // True while the tab holds unsaved edits of its own (a changed track).
+    std::function<bool()> editing;
     // A jump asked for this song's first track on the tab.
     std::function<void(int64_t idSong)> showSong;
     // A jump asked for this track (its ID rs) on the tab.
@@ -138,6 +141,10 @@ private:
     void selectRow(int row);
     void selectFirstOrNone();
     void setTabsForList();
+    // Records changed in another window: the list, the lookup lists and the
+    // tab in front are read again, the current recording kept.
+    void followChanges(int kinds);
+    bool busy() const;
 
     AppContext& ctx_;
     QTableView* flxRecordings_ = nullptr;
@@ -163,6 +170,7 @@ private:
     bool deleting_ = false;
     bool copying_ = false;
     bool cancelRequested_ = false;
+    ChangeFollower* follower_ = nullptr;
 };
 
 } // namespace gv

@@ -367,9 +367,17 @@ void ReportsWindow::offerToShow(const std::string& path) {
               MsgAnswer::No) != MsgAnswer::Yes)
         return;
     QString file = qs(path);
+    if (!QFileInfo(file).isFile()) {
+        d.fail("The report file " + file + " cannot be found, so it cannot be shown.",
+               "Cannot show report");
+        return;
+    }
     QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix == "htm" || suffix == "html") {
-        d.openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString());
+        // A web page goes to the browser; without one it is shown in the
+        // program's own viewer, never dropped without a word.
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        if (!d.openUrl(QUrl::fromLocalFile(absolute).toString()).ok) d.showHelp(absolute);
         return;
     }
     auto* viewer = new ReportViewer(ctx_, file, ctx_.mainWindow());

@@ -38,6 +38,8 @@ public:
     void chooseLyricSet(int64_t idDate);
     // The shown song was deleted: its unsaved lyrics go with it.
     void forgetEdits();
+    // True while the shown lyric set has unsaved edits.
+    bool editingLyrics() const { return lyricDirty_; }
     // The library's concerts changed.
     void refreshDateList();
 

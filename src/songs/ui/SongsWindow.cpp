@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
+#include "app/ChangeFollower.h"
 #include "app/Grid.h"
 #include "app/Help.h"
 #include "app/LibrarySwitch.h"
@@ -104,9 +105,30 @@ SongsWindow::SongsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ct
     connect(&ctx_.navigator(), &Navigator::datesChanged, details_,
             &SongsDetailsTab::refreshDateList);
 
+    // Songs, set lists and tracks changed in other windows (or by an import)
+    // show here without a refresh by hand.
+    follower_ = new ChangeFollower(
+        ctx_, this, ChangeFollower::Songs | ChangeFollower::Dates | ChangeFollower::Recordings,
+        [this](int kinds) { followChanges(kinds); });
+    follower_->setBusy([this] {
+        return deleting_ || panel_->dirty() || lock_->locked() || details_->editingLyrics();
+    });
+    connect(panel_, &BoundPanel::dirtyChanged, follower_, [this](bool dirty) {
+        if (!dirty) follower_->retry();
+    });
+    // A song's edits written on leaving its row show in the other windows.
+    connect(panel_, &BoundPanel::rowWritten, this, &SongsWindow::songsChanged);
+
     FillSongs();
     selectFirstOrNone();
     tabChanged(0);
+}
+
+void SongsWindow::followChanges(int kinds) {
+    if ((kinds & ChangeFollower::Songs) && !RefreshSongs(-1)) return;
+    // The tab in front lists the song's concerts or recordings.
+    const int tab = sstSongs_->currentIndex();
+    if (tab != SongsTab::Details) tabAt(tab)->load();
 }
 
 SongsWindow::~SongsWindow() = default;

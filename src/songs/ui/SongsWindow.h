@@ -25,6 +25,7 @@ namespace gv {
 
 class AppContext;
 class BoundPanel;
+class ChangeFollower;
 class Database;
 class SongListModel;
 class SongsDetailsTab;
@@ -91,6 +92,9 @@ private:
     // marked.
     void selectFirstOrNone();
     SongsTabPage* tabAt(int index) const;
+    // Records changed in another window: the list and the tab in front are
+    // read again, the current song kept.
+    void followChanges(int kinds);
 
     AppContext& ctx_;
     SongCaptions captions_;
@@ -108,6 +112,7 @@ private:
     QAction* mnuEditCopyList_ = nullptr;
 
     bool deleting_ = false;
+    ChangeFollower* follower_ = nullptr;
 };
 
 } // namespace gv

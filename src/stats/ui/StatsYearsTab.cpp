@@ -44,8 +44,13 @@ StatsYearsTab::StatsYearsTab(StatsWindow& window) : window_(window) {
 
 void StatsYearsTab::showFigures(const stats::Overview& figures) {
     showYearChart(chtYears_, figures.years);
+    // A reload after a change elsewhere stays on the rows the user was on.
+    const qint64 year = flxYears_->currentKey();
+    const qint64 undated = flxUndated_->currentKey();
     flxYears_->setTable(stats::YearTable(figures.years));
     flxUndated_->setTable(stats::UndatedTable(figures.undated));
+    if (year >= 0) flxYears_->selectKey(year);
+    if (undated >= 0) flxUndated_->selectKey(undated);
 }
 
 } // namespace gv

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +282,30 @@ private slots:
         QCOMPARE(countOf(text, "For Tour:"), size_t(0));
         QVERIFY(text.find("Town Hall, Leeds") != std::string::npos);
         QVERIFY(text.find("Studio session") != std::string::npos);
+    }
+
+    void lookingAtAWebPageShowsItInTheBrowserOrTheProgram() {
+        // Yes to "look at it now?" hands the page to the browser; when no
+        // browser starts, the program's own viewer shows it.
+        const QString page = QString::fromStdString(f->dir.file("listing.htm"));
+        for (bool browser : {true, false}) {
+            f->dialogs.setOpenDocumentResult(browser ? LaunchResult{}
+                                                     : LaunchResult{false, 31, "No browser"});
+            f->dialogs.documentsOpened.clear();
+            f->dialogs.helpShown.clear();
+            QWidget* w = open();
+            choose(w, 0, "Web listing");
+            child<QLineEdit>(w, "txtPathname")->setText(page);
+            QFile::remove(page);                    // no overwrite question
+            f->dialogs.queueAnswer(MsgAnswer::Ok);  // "Report completed successfully!"
+            f->dialogs.queueAnswer(MsgAnswer::Yes); // look at it now
+            child<QPushButton>(w, "cmdGo")->click();
+            QCOMPARE(f->dialogs.lastMessage().text,
+                     QString("Do you want to look at the report now?"));
+            const QString url = QUrl::fromLocalFile(page).toString();
+            QCOMPARE(f->dialogs.documentsOpened, QStringList{url});
+            QCOMPARE(f->dialogs.helpShown, browser ? QStringList{} : QStringList{page});
+        }
     }
 
     void viewerShowsPrintsAndSavesPdf() {
