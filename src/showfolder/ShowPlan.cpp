@@ -256,6 +256,9 @@ std::string SongMatchKey(std::string_view title) {
             space = false;
         } else if (std::isspace(c) || c == '-' || c == '/' || c == '_') {
             space = true;
+        } else if (c == '&') {
+            out += out.empty() ? "and" : " and";
+            space = true;
         }
         // other punctuation is dropped without a gap: "Don't" = "dont"
     }
