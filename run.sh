@@ -32,6 +32,10 @@ if ! ls "$dir" 2>/dev/null | grep -iv '^gvmodel\.mdb$' | grep -qi '\.mdb$'; then
         --log "$dir/demo-setlistfm-log.txt" >/dev/null || echo "The demo's setlist.fm import reported a problem; see $dir/demo-setlistfm-log.txt" >&2
     # The demo's MP3 sources show the tiny files of samples/mp3.
     scripts/demo-mp3-base.sh "$dir" || echo "Could not set the demo's MP3 folder" >&2
+    # A recording added straight from a show folder of FLAC files (below
+    # the MP3 base), its tracks linked to the concert and its files checked.
+    "$cli" --dir "$dir" add-recording "Marigold Vance" samples/mp3/mv1988-02-12.paradiso.fm \
+        --yes --new-songs >/dev/null || echo "Could not add the demo's show folder" >&2
     # Some recordings are the collector's own, for the Statistics window.
     scripts/demo-own.sh "$dir" || echo "Could not mark the demo's own recordings" >&2
     # The demo's pictures go into the new library's picture folder.
