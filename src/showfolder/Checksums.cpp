@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -82,13 +83,14 @@ std::optional<FlacInfo> flacInfoFromFd(int fd, std::string* why) {
 
 std::optional<std::string> md5FromFd(int fd) {
     Md5 md5;
-    std::vector<char> buf(1 << 20);
+    constexpr size_t kChunk = 256 * 1024;
+    std::unique_ptr<char[]> buf(new char[kChunk]);
     for (;;) {
-        ssize_t r = ::read(fd, buf.data(), buf.size());
+        ssize_t r = ::read(fd, buf.get(), kChunk);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return std::nullopt;
         if (r == 0) break;
-        md5.add(buf.data(), size_t(r));
+        md5.add(buf.get(), size_t(r));
     }
     return md5.hex();
 }
