@@ -196,8 +196,12 @@ std::string ChecksumReport::summary(const std::string& isoDay) const {
         files.insert(c.file);
         ++counts[c.outcome];
     }
-    s += std::to_string(files.size()) + " files";
-    if (flacFiles > 0) s += " (" + std::to_string(flacFiles) + " FLAC)";
+    if (flacFiles > 0 && size_t(flacFiles) == files.size())
+        s += std::to_string(flacFiles) + " FLAC";
+    else if (flacFiles > 0)
+        s += std::to_string(files.size()) + " files (" + std::to_string(flacFiles) + " FLAC)";
+    else
+        s += std::to_string(files.size()) + " files";
     if (decoded) s += ", decoded";
     if (allOk()) return s + ", all match";
     std::string parts;

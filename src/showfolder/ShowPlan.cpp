@@ -451,8 +451,9 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
                 v = ++n;
                 gaps = gaps || d != n;
             }
-            if (gaps && std::all_of(renumber.begin(), renumber.end(),
-                                    [](auto& p) { return p.first > 100 || p.first == 1; }))
+            // Sub-folders without a number in their name count after the
+            // numbered ones, in name order.
+            if (gaps && renumber.rbegin()->first > 100)
                 for (PlanTrack& t : plan.tracks) t.disc = renumber[t.disc];
         }
         if (plan.tracks.empty() && audio.empty())

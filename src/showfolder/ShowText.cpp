@@ -133,7 +133,7 @@ std::string ShowDate::text() const {
     return std::to_string(day) + " " + names[month - 1] + " " + std::to_string(year);
 }
 
-std::optional<ShowDate> FindShowDate(std::string_view textView) {
+std::optional<ShowDate> FindShowDate(std::string_view textView, size_t* end) {
     const std::string text(textView);
     // Year first (4 or 2 digits), numbers not part of longer numbers.
     static const std::regex ymd(R"((?:^|[^0-9])((?:19|20)\d\d|\d\d)[-./_](\d\d?)[-./_](\d\d?)(?![0-9]))");
@@ -143,22 +143,22 @@ std::optional<ShowDate> FindShowDate(std::string_view textView) {
     static const std::regex monDY(
         R"((?:^|[^A-Za-z])([A-Za-z]{3,9})\.? (\d\d?)(?:st|nd|rd|th)?,? ((?:19|20)\d\d)(?![0-9]))");
     struct Hit {
-        size_t pos;
+        size_t pos, end;
         ShowDate d;
     };
     std::optional<Hit> best;
-    auto consider = [&](size_t pos, ShowDate d) {
+    auto consider = [&](const std::smatch& x, ShowDate d) {
         if (!validDate(d)) return;
-        if (!best || pos < best->pos) best = Hit{pos, d};
+        size_t pos = size_t(x.position(1));
+        if (!best || pos < best->pos) best = Hit{pos, size_t(x.position(0) + x.length(0)), d};
     };
-    std::smatch m;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), ymd); it != std::sregex_iterator();
          ++it) {
         const auto& x = *it;
         ShowDate d{fullYear(std::stoi(x[1]), size_t(x[1].length())), std::stoi(x[2]),
                    std::stoi(x[3])};
         if (validDate(d)) {
-            consider(size_t(x.position(1)), d);
+            consider(x, d);
             break;
         }
     }
@@ -168,7 +168,7 @@ std::optional<ShowDate> FindShowDate(std::string_view textView) {
         ShowDate d{fullYear(std::stoi(x[3]), size_t(x[3].length())), std::stoi(x[1]),
                    std::stoi(x[2])};
         if (validDate(d)) {
-            consider(size_t(x.position(1)), d);
+            consider(x, d);
             break;
         }
     }
@@ -177,7 +177,7 @@ std::optional<ShowDate> FindShowDate(std::string_view textView) {
         const auto& x = *it;
         ShowDate d{std::stoi(x[3]), monthOf(x[2].str()), std::stoi(x[1])};
         if (d.month && validDate(d)) {
-            consider(size_t(x.position(1)), d);
+            consider(x, d);
             break;
         }
     }
@@ -186,11 +186,12 @@ std::optional<ShowDate> FindShowDate(std::string_view textView) {
         const auto& x = *it;
         ShowDate d{std::stoi(x[3]), monthOf(x[1].str()), std::stoi(x[2])};
         if (d.month && validDate(d)) {
-            consider(size_t(x.position(1)), d);
+            consider(x, d);
             break;
         }
     }
     if (!best) return std::nullopt;
+    if (end) *end = best->end;
     return best->d;
 }
 
@@ -313,13 +314,12 @@ ShowText ParseShowText(std::string_view text) {
     } else if (dateLine >= 0) {
         // The venue is what follows the date on its line, else the next one
         // or two lines (venue, then town) before anything else.
-        static const std::regex dateFirst(
-            R"(^\S*\d[^\s]*(?:\s+[A-Za-z]{3,9}\.?,?\s+\d{4})?\s*[-,:]?\s*(.*)$)");
-        std::string after;
-        std::smatch m;
         const std::string& dl = lines[size_t(dateLine)];
-        if (std::regex_match(dl, m, dateFirst)) after = trim(m[1].str());
-        if (!after.empty() && FindShowDate(after)) after.clear();
+        size_t end = 0;
+        FindShowDate(dl, &end);
+        std::string after = trim(dl.substr(std::min(end, dl.size())));
+        while (!after.empty() && std::string("-,:;|/").find(after[0]) != std::string::npos)
+            after = trim(after.substr(1));
         if (!after.empty()) {
             st.venue = after;
         } else {

@@ -31,7 +31,8 @@ struct ShowDate {
 // 05/08/77, 05/08/1977 (month first), 8 May 1977, May 8, 1977, 77-05-08,
 // gd1977-05-08..., mv88-02-20. Two-digit years from 30 are 19xx, below 30
 // 20xx. Impossible dates are not taken.
-std::optional<ShowDate> FindShowDate(std::string_view text);
+// When end is given it receives the offset just past the date.
+std::optional<ShowDate> FindShowDate(std::string_view text, size_t* end = nullptr);
 
 // One line of a track list.
 struct TextTrack {

@@ -146,7 +146,7 @@ TEST_F(ShowPlanTest, WritesOneRecordingOrOnePerDiscLinkedToTheConcert) {
     EXPECT_EQ(r.getInt(1), 1);
     EXPECT_EQ(r.getText(2), "0:07"); // 1 + 2 + 1 + 2 + 1 s
     EXPECT_EQ(r.getText(3), "SBD");
-    EXPECT_EQ(r.getText(4).substr(0, 45), "Files checked 2026-12-13: 5 files (5 FLAC), a");
+    EXPECT_EQ(r.getText(4).substr(0, 43), "Files checked 2026-12-13: 5 FLAC, all match");
     EXPECT_NE(r.getText(4).find("Source: SBD > DAT > CD"), std::string::npos);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID rec] = " + std::to_string(rec)), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Date-Song] d JOIN [Rec-Song] s ON s.[ID rs] = d.[ID rds] "

@@ -107,6 +107,8 @@ TEST(ShowText, HeaderVenueSourceAndDiscs) {
 
     auto one = ParseShowText("1986-03-14 The Crown, Leeds\nVenue: The Crown Hotel\n");
     EXPECT_EQ(one.venue, "The Crown Hotel");
-    auto rest = ParseShowText("1986-03-14 The Crown, Leeds\n");
+    auto rest = ParseShowText("Marigold Vance 1986-03-14 - The Crown, Leeds\n");
     EXPECT_EQ(rest.venue, "The Crown, Leeds");
+    auto weekday = ParseShowText("Sunday, 20 February 1988: Paradiso, Amsterdam\n");
+    EXPECT_EQ(weekday.venue, "Paradiso, Amsterdam");
 }
