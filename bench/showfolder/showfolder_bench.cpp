@@ -47,7 +47,8 @@ int run(const std::vector<std::string>& args) {
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -60,10 +61,26 @@ int run(const std::vector<std::string>& args) {
 std::string wav(double freq) {
     const uint32_t rate = 44100, n = rate; // one second, stereo 16-bit
     std::string d;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d += char(v >> (8 * i)); };
-    auto u16 = [&](uint16_t v) { d += char(v); d += char(v >> 8); };
-    d += "RIFF"; u32(36 + n * 4); d += "WAVEfmt "; u32(16); u16(1); u16(2); u32(rate);
-    u32(rate * 4); u16(4); u16(16); d += "data"; u32(n * 4);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            d += char(v >> (8 * i));
+    };
+    auto u16 = [&](uint16_t v) {
+        d += char(v);
+        d += char(v >> 8);
+    };
+    d += "RIFF";
+    u32(36 + n * 4);
+    d += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    d += "data";
+    u32(n * 4);
     for (uint32_t i = 0; i < n; ++i) {
         auto s = uint16_t(int16_t(9000 * std::sin(2 * M_PI * freq * i / rate)));
         u16(s);
@@ -75,7 +92,8 @@ std::string wav(double freq) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string work = argc > 1 ? argv[1] : (fs::temp_directory_path() / "gv-bench-showfolder").string();
+    std::string work =
+        argc > 1 ? argv[1] : (fs::temp_directory_path() / "gv-bench-showfolder").string();
     fs::remove_all(work);
     fs::create_directories(work + "/lib");
     std::string show = work + "/music/gd1977-05-08.sbd.flac16";
@@ -93,8 +111,8 @@ int main(int argc, char** argv) {
             writeFile(w, wav(220.0 + disc * 30 + t * 7));
             std::string song = "Song " + std::to_string(disc * 100 + t);
             if (run({"flac", "-s", "-f", "-o", show + "/" + name, w}) != 0 ||
-                run({"metaflac", "--set-tag=TITLE=" + song, "--set-tag=TRACKNUMBER=" + std::to_string(t),
-                     show + "/" + name}) != 0) {
+                run({"metaflac", "--set-tag=TITLE=" + song,
+                     "--set-tag=TRACKNUMBER=" + std::to_string(t), show + "/" + name}) != 0) {
                 std::cerr << "the flac tools are needed\n";
                 return 1;
             }
@@ -117,7 +135,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2000; ++i)
             db->exec("INSERT INTO Songs ([Song Title]) VALUES (?)", "Song " + std::to_string(i));
         for (int i = 0; i < 3000; ++i)
-            db->exec("INSERT INTO Dates (DateID, Day, Month, Year, Details) VALUES (?, 1, 'Jan', 1977, 'x')",
+            db->exec("INSERT INTO Dates (DateID, Day, Month, Year, Details) VALUES (?, 1, 'Jan', "
+                     "1977, 'x')",
                      770101 + i % 28);
         tx.commit();
     }
@@ -128,34 +147,40 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     auto plan = PlanShowFolder(*db, show);
     auto t1 = Clock::now();
-    std::printf("plan of a 3-disc show, 30 FLAC files (tags, times, text, songs, .md5 and .ffp): %.1f ms "
-                "(%zu tracks, checks %s)\n",
-                ms(t0, t1), plan->tracks.size(), plan->checks.allOk() ? "all match" : "FAILED");
+    std::printf(
+        "plan of a 3-disc show, 30 FLAC files (tags, times, text, songs, .md5 and .ffp): %.1f ms "
+        "(%zu tracks, checks %s)\n",
+        ms(t0, t1), plan->tracks.size(), plan->checks.allOk() ? "all match" : "FAILED");
 
     std::vector<std::string> audio;
-    for (const PlanTrack& t : plan->tracks) audio.push_back(t.file);
+    for (const PlanTrack& t : plan->tracks)
+        audio.push_back(t.file);
     t0 = Clock::now();
     auto ffpOnly = CheckShowFolder(show, {"gd77-05-08.ffp"}, audio, false);
     t1 = Clock::now();
     std::printf(".ffp check of 30 FLAC files (headers only): %.2f ms (%s)\n", ms(t0, t1),
                 ffpOnly.allOk() ? "all match" : "FAILED");
     uintmax_t bytes = 0;
-    for (const auto& a : audio) bytes += fs::file_size(show + "/" + a);
+    for (const auto& a : audio)
+        bytes += fs::file_size(show + "/" + a);
     t0 = Clock::now();
     auto md5Only = CheckShowFolder(show, {"gd77-05-08.md5"}, audio, false);
     t1 = Clock::now();
-    std::printf(".md5 check of 30 files, %.1f MB: %.1f ms, %.0f MB/s (%s)\n", bytes / 1e6, ms(t0, t1),
-                bytes / 1e6 / (ms(t0, t1) / 1000), md5Only.allOk() ? "all match" : "FAILED");
+    std::printf(".md5 check of 30 files, %.1f MB: %.1f ms, %.0f MB/s (%s)\n", bytes / 1e6,
+                ms(t0, t1), bytes / 1e6 / (ms(t0, t1) / 1000),
+                md5Only.allOk() ? "all match" : "FAILED");
     {
         // MD5 speed on a large file (page cache warm): the .md5 check's ceiling.
         std::string big(64 << 20, '\0');
-        for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 2654435761u >> 13);
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = char(i * 2654435761u >> 13);
         writeFile(work + "/big.bin", big);
         FileMd5(work + "/big.bin");
         t0 = Clock::now();
         FileMd5(work + "/big.bin");
         t1 = Clock::now();
-        std::printf("MD5 of a 64 MB file: %.0f ms, %.0f MB/s\n", ms(t0, t1), 64 * 1.048576 / (ms(t0, t1) / 1000));
+        std::printf("MD5 of a 64 MB file: %.0f ms, %.0f MB/s\n", ms(t0, t1),
+                    64 * 1.048576 / (ms(t0, t1) / 1000));
         fs::remove(work + "/big.bin");
     }
     t0 = Clock::now();
@@ -189,9 +214,10 @@ int main(int argc, char** argv) {
         tracks += p->tracks.size();
     }
     t1 = Clock::now();
-    std::printf("tree of %zu show folders (%zu tracks) found and planned: %.0f ms; peak memory %ld KB "
-                "before, %ld KB after\n",
-                shows.size(), tracks, ms(t0, t1), before, peakKb());
+    std::printf(
+        "tree of %zu show folders (%zu tracks) found and planned: %.0f ms; peak memory %ld KB "
+        "before, %ld KB after\n",
+        shows.size(), tracks, ms(t0, t1), before, peakKb());
     fs::remove_all(work);
     return 0;
 }

@@ -52,12 +52,12 @@ bool checksFail(const ChecksumReport& r) {
 void printPlan(Context& ctx, const ShowPlan& plan, const std::string& day) {
     ctx.out << "# folder\t" << listingText(plan.folder) << "\n";
     if (!plan.textFile.empty()) ctx.out << "# text\t" << listingText(plan.textFile) << "\n";
-    if (plan.date)
-        ctx.out << "# date\t" << plan.date->text() << " (" << plan.dateFrom << ")\n";
+    if (plan.date) ctx.out << "# date\t" << plan.date->text() << " (" << plan.dateFrom << ")\n";
     ctx.out << "# concert\t" << listingText(concertText(plan)) << "\n";
     if (plan.concert == ConcertFound::Several)
         for (const ConcertChoice& c : plan.candidates)
-            ctx.out << "# choice\t--concert " << plan.dateId << ":" << listingText(c.details) << "\n";
+            ctx.out << "# choice\t--concert " << plan.dateId << ":" << listingText(c.details)
+                    << "\n";
     ctx.out << "# recording\t" << listingText(plan.title);
     if (plan.recordings > 1) ctx.out << " (" << plan.recordings << " volumes)";
     ctx.out << "\n";
@@ -101,7 +101,8 @@ int addRecordingCmd(Context& ctx) {
     if (haveConcert) {
         auto colon = concert.find(':');
         std::string id = concert.substr(0, colon);
-        if (id.empty() || id.size() > 7 || id.find_first_not_of("0123456789") != std::string::npos) {
+        if (id.empty() || id.size() > 7 ||
+            id.find_first_not_of("0123456789") != std::string::npos) {
             ctx.err << "--concert takes a DateID such as 770508 or 1020315, optionally followed by "
                        ":DETAILS\n";
             return kExitUsage;
@@ -146,7 +147,8 @@ int addRecordingCmd(Context& ctx) {
             continue;
         }
         ctx.out << "# added\t" << listingText(plan->folder) << "\trecording";
-        for (int64_t id : written->idRecs) ctx.out << " " << id;
+        for (int64_t id : written->idRecs)
+            ctx.out << " " << id;
         ctx.out << "\tconcert " << written->idDate << (written->newConcert ? " (new)" : "")
                 << "\tnew songs " << written->newSongs << "\n";
     }

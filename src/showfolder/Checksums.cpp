@@ -154,7 +154,8 @@ std::string decodeFd(int fd) {
 }
 
 std::string lowerText(std::string s) {
-    for (char& c : s) c = char(std::tolower(uint8_t(c)));
+    for (char& c : s)
+        c = char(std::tolower(uint8_t(c)));
     return s;
 }
 
@@ -172,12 +173,18 @@ bool endsWithNoCase(const std::string& s, const char* ext) {
 
 const char* CheckOutcomeText(CheckOutcome o) {
     switch (o) {
-    case CheckOutcome::Ok: return "ok";
-    case CheckOutcome::Mismatch: return "mismatch";
-    case CheckOutcome::Missing: return "missing";
-    case CheckOutcome::NotListed: return "not listed";
-    case CheckOutcome::Refused: return "refused";
-    case CheckOutcome::Unreadable: return "unreadable";
+    case CheckOutcome::Ok:
+        return "ok";
+    case CheckOutcome::Mismatch:
+        return "mismatch";
+    case CheckOutcome::Missing:
+        return "missing";
+    case CheckOutcome::NotListed:
+        return "not listed";
+    case CheckOutcome::Refused:
+        return "refused";
+    case CheckOutcome::Unreadable:
+        return "unreadable";
     }
     return "";
 }
@@ -266,15 +273,17 @@ int OpenInsideFolder(const std::string& root, const std::string& relative, std::
     size_t start = 0;
     for (;;) {
         size_t slash = relative.find('/', start);
-        std::string part = relative.substr(start, slash == std::string::npos ? relative.npos
-                                                                              : slash - start);
+        std::string part =
+            relative.substr(start, slash == std::string::npos ? relative.npos : slash - start);
         bool last = slash == std::string::npos;
         int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
         int next = ::openat(dir, part.c_str(), flags);
         int err = errno;
         ::close(dir);
         if (next < 0) {
-            if (why) *why = err == ELOOP || err == ENOTDIR ? "a link (not followed)" : std::strerror(err);
+            if (why)
+                *why =
+                    err == ELOOP || err == ENOTDIR ? "a link (not followed)" : std::strerror(err);
             return -1;
         }
         if (last) {
@@ -326,8 +335,7 @@ ChecksumReport CheckShowFolder(const std::string& folder,
         size_t start = 0;
         while (start < text.size()) {
             size_t nl = text.find('\n', start);
-            std::string line =
-                text.substr(start, nl == std::string::npos ? text.npos : nl - start);
+            std::string line = text.substr(start, nl == std::string::npos ? text.npos : nl - start);
             start = nl == std::string::npos ? text.size() : nl + 1;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty() || line[0] == ';' || line[0] == '#') continue;
@@ -348,8 +356,8 @@ ChecksumReport CheckShowFolder(const std::string& folder,
             sum = lowerText(sum);
             auto safe = SafeRelativePath(name);
             if (!safe) {
-                report.checks.push_back({kind, name, CheckOutcome::Refused,
-                                         "path outside the folder (not opened)"});
+                report.checks.push_back(
+                    {kind, name, CheckOutcome::Refused, "path outside the folder (not opened)"});
                 continue;
             }
             std::string rel = *SafeRelativePath(base + *safe);
@@ -367,10 +375,10 @@ ChecksumReport CheckShowFolder(const std::string& folder,
                 if (!info) {
                     report.checks.push_back({kind, rel, CheckOutcome::Unreadable, why});
                 } else if (info->md5 != sum) {
-                    report.checks.push_back(
-                        {kind, rel, CheckOutcome::Mismatch,
-                         info->md5.empty() ? "no fingerprint stored in the file"
-                                           : "stored fingerprint " + info->md5 + ", listed " + sum});
+                    report.checks.push_back({kind, rel, CheckOutcome::Mismatch,
+                                             info->md5.empty() ? "no fingerprint stored in the file"
+                                                               : "stored fingerprint " + info->md5 +
+                                                                     ", listed " + sum});
                 } else {
                     report.checks.push_back({kind, rel, CheckOutcome::Ok, {}});
                 }

@@ -15,8 +15,8 @@ enum class CheckOutcome { Ok, Mismatch, Missing, NotListed, Refused, Unreadable 
 const char* CheckOutcomeText(CheckOutcome o); // "ok", "mismatch", ...
 
 struct FileCheck {
-    std::string kind;  // "md5", "ffp" or "decode"
-    std::string file;  // relative to the show folder ('/' separated)
+    std::string kind; // "md5", "ffp" or "decode"
+    std::string file; // relative to the show folder ('/' separated)
     CheckOutcome outcome = CheckOutcome::Ok;
     std::string detail; // why, for anything but ok
 };
@@ -63,7 +63,8 @@ int OpenInsideFolder(const std::string& root, const std::string& relative, std::
 // Checks every .md5 and .ffp file of the folder and of its sub-folders
 // (one level). flacFiles and audioFiles are the show's files relative to the
 // folder; with decode, every FLAC file is decoded as well.
-ChecksumReport CheckShowFolder(const std::string& folder, const std::vector<std::string>& checksumFiles,
+ChecksumReport CheckShowFolder(const std::string& folder,
+                               const std::vector<std::string>& checksumFiles,
                                const std::vector<std::string>& audioFiles, bool decode);
 
 } // namespace gv

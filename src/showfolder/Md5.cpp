@@ -72,7 +72,8 @@ void Md5::add(const void* data, size_t size) {
         block(buf_);
         used_ = 0;
     }
-    for (; size >= 64; size -= 64, p += 64) block(p);
+    for (; size >= 64; size -= 64, p += 64)
+        block(p);
     std::memcpy(buf_, p, size);
     used_ = size;
 }
@@ -83,11 +84,13 @@ std::array<uint8_t, 16> Md5::digest() {
     size_t padLen = (used_ < 56) ? 56 - used_ : 120 - used_;
     add(pad, padLen);
     uint8_t len[8];
-    for (int i = 0; i < 8; ++i) len[i] = uint8_t(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        len[i] = uint8_t(bits >> (8 * i));
     add(len, 8);
     std::array<uint8_t, 16> out{};
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) out[size_t(i * 4 + j)] = uint8_t(h_[i] >> (8 * j));
+        for (int j = 0; j < 4; ++j)
+            out[size_t(i * 4 + j)] = uint8_t(h_[i] >> (8 * j));
     return out;
 }
 

@@ -35,7 +35,8 @@ constexpr const char* kWriteTitle = "Add recording failed!";
 
 std::string lower(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = char(std::tolower(uint8_t(c)));
+    for (char& c : r)
+        c = char(std::tolower(uint8_t(c)));
     return r;
 }
 
@@ -53,7 +54,8 @@ std::string stem(const std::string& name) {
 
 std::string baseName(const std::string& path) {
     std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     auto slash = p.rfind('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
@@ -64,8 +66,10 @@ bool isAudioExt(const std::string& e) {
 
 std::string trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && std::isspace(uint8_t(s[b]))) ++b;
-    while (e > b && std::isspace(uint8_t(s[e - 1]))) --e;
+    while (b < e && std::isspace(uint8_t(s[b])))
+        ++b;
+    while (e > b && std::isspace(uint8_t(s[e - 1])))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -99,7 +103,8 @@ std::vector<Entry> listFolder(const std::string& path) {
         out.push_back(en);
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return out;
 }
 
@@ -125,7 +130,8 @@ std::string sniff(const std::string& path) {
     if (n < 4) return {};
     if (std::memcmp(b, "fLaC", 4) == 0) return "flac";
     if (std::memcmp(b, "OggS", 4) == 0) return "ogg";
-    if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0) return "wav";
+    if (n >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0)
+        return "wav";
     if (n >= 8 && std::memcmp(b + 4, "ftyp", 4) == 0) return "m4a";
     if (b[0] == 0xFF && (b[1] & 0xE0) == 0xE0) return "mp3";
     return {};
@@ -163,7 +169,8 @@ NameNumbers numbersFromName(const std::string& name) {
     }
     std::replace(rest.begin(), rest.end(), '_', ' ');
     size_t b = 0;
-    while (b < rest.size() && (rest[b] == ' ' || rest[b] == '-' || rest[b] == '.')) ++b;
+    while (b < rest.size() && (rest[b] == ' ' || rest[b] == '-' || rest[b] == '.'))
+        ++b;
     r.title = trim(rest.substr(b));
     if (r.title.empty()) {
         r.title = s;
@@ -175,13 +182,15 @@ NameNumbers numbersFromName(const std::string& name) {
 int leadingNumber(const std::string& s) {
     int v = 0;
     size_t i = 0;
-    while (i < s.size() && std::isdigit(uint8_t(s[i])) && v < 10000) v = v * 10 + (s[i++] - '0');
+    while (i < s.size() && std::isdigit(uint8_t(s[i])) && v < 10000)
+        v = v * 10 + (s[i++] - '0');
     return i ? v : 0;
 }
 
 size_t editDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j)
+        prev[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         cur[0] = i;
         for (size_t j = 1; j <= b.size(); ++j)
@@ -195,7 +204,8 @@ std::string cut(const std::string& s, int size) {
     if (size <= 0 || s.size() <= size_t(size)) return s;
     // Cut on a character boundary.
     size_t n = size_t(size);
-    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80)
+        --n;
     return s.substr(0, n);
 }
 
@@ -229,9 +239,12 @@ ShowFiles listShowFiles(const std::string& folder, std::vector<PlanProblem>& pro
                 continue;
             }
             if (!e.file) continue;
-            if (isAudioExt(ext)) f.audio.push_back({rel, folderDisc, folderOrder});
-            else if (ext == "txt" || ext == "nfo") f.texts.push_back(rel);
-            else if (ext == "md5" || ext == "ffp") f.sums.push_back(rel);
+            if (isAudioExt(ext))
+                f.audio.push_back({rel, folderDisc, folderOrder});
+            else if (ext == "txt" || ext == "nfo")
+                f.texts.push_back(rel);
+            else if (ext == "md5" || ext == "ffp")
+                f.sums.push_back(rel);
         }
     };
     take("", 0, 0);
@@ -276,8 +289,10 @@ Status ShowPlan::writable(bool newSongs) const {
     if (tracks.empty()) return Status::failure(folder + ": no audio files to add", title);
     if (!chosen && concert != ConcertFound::New) {
         if (concert == ConcertFound::NoDate)
-            return Status::failure(folder + ": no concert date found; give --concert DATEID", title);
-        return Status::failure(folder + ": several concerts on that day; choose one with --concert " +
+            return Status::failure(folder + ": no concert date found; give --concert DATEID",
+                                   title);
+        return Status::failure(folder +
+                                   ": several concerts on that day; choose one with --concert " +
                                    std::to_string(dateId) + ":DETAILS",
                                title);
     }
@@ -300,7 +315,8 @@ void NumberPlanTracks(ShowPlan& plan, bool perDisc) {
         // A group of two or more tracks joined by segues is one medley.
         size_t n = end - groupStart;
         for (size_t k = groupStart; k < end; ++k)
-            plan.tracks[k].medley = n > 1 ? std::string(1, char('a' + std::min<size_t>(k - groupStart, 25))) : "";
+            plan.tracks[k].medley =
+                n > 1 ? std::string(1, char('a' + std::min<size_t>(k - groupStart, 25))) : "";
     };
     for (size_t i = 0; i < plan.tracks.size(); ++i) {
         PlanTrack& t = plan.tracks[i];
@@ -326,12 +342,13 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
     return guarded("Cannot read the library", [&]() -> Result<ShowPlan> {
         ShowPlan plan;
         plan.folder = folderIn;
-        while (plan.folder.size() > 1 && plan.folder.back() == '/') plan.folder.pop_back();
+        while (plan.folder.size() > 1 && plan.folder.back() == '/')
+            plan.folder.pop_back();
         const std::string& folder = plan.folder;
         struct stat st {};
         if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            plan.problems.push_back({folder, S_ISLNK(st.st_mode) ? "a link (not followed)"
-                                                                  : "not a folder"});
+            plan.problems.push_back(
+                {folder, S_ISLNK(st.st_mode) ? "a link (not followed)" : "not a folder"});
             return plan;
         }
 
@@ -341,12 +358,13 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         auto& sums = files.sums;
 
         // The text file: a .txt before a .nfo, the folder's own first.
-        std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-            auto rank = [](const std::string& s) {
-                return (s.find('/') != std::string::npos ? 2 : 0) + (extOf(s) == "nfo" ? 1 : 0);
-            };
-            return rank(a) < rank(b);
-        });
+        std::stable_sort(
+            texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+                auto rank = [](const std::string& s) {
+                    return (s.find('/') != std::string::npos ? 2 : 0) + (extOf(s) == "nfo" ? 1 : 0);
+                };
+                return rank(a) < rank(b);
+            });
         if (!texts.empty()) {
             plan.textFile = texts.front();
             std::string why;
@@ -408,7 +426,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
                     plan.problems.push_back({a.rel, "damaged: the audio cannot be read"});
                     continue;
                 }
-                if (seconds < 0) seconds = (ref.audioProperties()->lengthInMilliseconds() + 500) / 1000;
+                if (seconds < 0)
+                    seconds = (ref.audioProperties()->lengthInMilliseconds() + 500) / 1000;
                 if (const TagLib::Tag* tag = ref.tag()) {
                     tagTitle = trim(tag->title().to8Bit(true));
                     tagTrack = int(tag->track());
@@ -419,10 +438,11 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
                     tagDisc = leadingNumber(disc->second.front().to8Bit(true));
             }
             t.seconds = seconds;
-            t.disc = tagDisc > 0 ? tagDisc : a.folderDisc > 0 ? a.folderDisc
-                                         : a.folderOrder > 0  ? 100 + a.folderOrder
-                                         : nn.disc > 0        ? nn.disc
-                                                              : 1;
+            t.disc = tagDisc > 0         ? tagDisc
+                     : a.folderDisc > 0  ? a.folderDisc
+                     : a.folderOrder > 0 ? 100 + a.folderOrder
+                     : nn.disc > 0       ? nn.disc
+                                         : 1;
             t.fileTrack = tagTrack > 0 ? tagTrack : nn.track;
             if (!tagTitle.empty()) {
                 t.title = StripSegue(tagTitle, t.segue);
@@ -444,7 +464,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         // Discs numbered by sub-folder order only become 1, 2, 3 ...
         {
             std::map<int, int> renumber;
-            for (const PlanTrack& t : plan.tracks) renumber.emplace(t.disc, 0);
+            for (const PlanTrack& t : plan.tracks)
+                renumber.emplace(t.disc, 0);
             int n = 0;
             bool gaps = false;
             for (auto& [d, v] : renumber) {
@@ -454,10 +475,12 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
             // Sub-folders without a number in their name count after the
             // numbered ones, in name order.
             if (gaps && renumber.rbegin()->first > 100)
-                for (PlanTrack& t : plan.tracks) t.disc = renumber[t.disc];
+                for (PlanTrack& t : plan.tracks)
+                    t.disc = renumber[t.disc];
         }
         if (plan.tracks.empty() && audio.empty())
-            plan.problems.push_back({".", "no audio files (FLAC, MP3, Ogg, M4A, WAV) in the folder"});
+            plan.problems.push_back(
+                {".", "no audio files (FLAC, MP3, Ogg, M4A, WAV) in the folder"});
 
         // The text's track list gives titles the tags lack, segues and times
         // the files lack: matched by disc and track number, else by position.
@@ -476,7 +499,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
                     }
             }
             if (byKey < plan.tracks.size() && tt.size() == plan.tracks.size())
-                for (size_t i = 0; i < tt.size(); ++i) match[i] = &tt[i];
+                for (size_t i = 0; i < tt.size(); ++i)
+                    match[i] = &tt[i];
             for (size_t i = 0; i < plan.tracks.size(); ++i) {
                 if (!match[i]) continue;
                 PlanTrack& p = plan.tracks[i];
@@ -555,9 +579,11 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         int detailsSize = db.columnSize("Dates", "Details");
         plan.newDetails = cut(venue, detailsSize);
         if (plan.dateId) {
-            auto q = db.query("SELECT [ID date], Details FROM Dates WHERE DateID = ? ORDER BY [ID date]",
-                              plan.dateId);
-            while (q.step()) plan.candidates.push_back({q.getInt(0), q.getText(1)});
+            auto q =
+                db.query("SELECT [ID date], Details FROM Dates WHERE DateID = ? ORDER BY [ID date]",
+                         plan.dateId);
+            while (q.step())
+                plan.candidates.push_back({q.getInt(0), q.getText(1)});
             if (!options.details.empty()) {
                 std::vector<ConcertChoice> keep;
                 for (const ConcertChoice& c : plan.candidates)
@@ -586,7 +612,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         {
             std::vector<std::string> types;
             auto q = db.prepare("SELECT Type FROM Type");
-            while (q.step()) types.push_back(q.getText(0));
+            while (q.step())
+                types.push_back(q.getText(0));
             std::sort(types.begin(), types.end(),
                       [](auto& a, auto& b) { return a.size() > b.size(); });
             // The type named first in the text (the line's original source).
@@ -657,8 +684,9 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
             std::string stored = StoredMp3Path(dir);
             if (stored.size() > 120) {
                 plan.mp3Paths.push_back({});
-                plan.mp3Note = "the folder's path below the MP3 base is longer than 120 characters: "
-                               "no MP3 source";
+                plan.mp3Note =
+                    "the folder's path below the MP3 base is longer than 120 characters: "
+                    "no MP3 source";
             } else {
                 plan.mp3Paths.push_back(stored);
             }
@@ -666,11 +694,13 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         if (base.empty())
             plan.mp3Note = "no MP3 base folder set (Options): no MP3 source";
         else if (rel.empty())
-            plan.mp3Note = "the folder is not below the MP3 base folder " + base + ": no MP3 source";
+            plan.mp3Note =
+                "the folder is not below the MP3 base folder " + base + ": no MP3 source";
 
         // Checksums.
         std::vector<std::string> audioRel;
-        for (const AudioFile& a : audio) audioRel.push_back(a.rel);
+        for (const AudioFile& a : audio)
+            audioRel.push_back(a.rel);
         plan.checks = CheckShowFolder(folder, sums, audioRel, options.decode);
         return plan;
     });
@@ -686,12 +716,13 @@ Result<WrittenShow> WriteShowPlan(Database& db, const ShowPlan& plan, bool newSo
             w.idDate = plan.chosen->idDate;
         } else {
             const ShowDate& d = *plan.date;
-            DateParts parts{std::to_string(d.day), d.month ? kMonthAbbrevs[size_t(d.month - 1)] : "",
+            DateParts parts{std::to_string(d.day),
+                            d.month ? kMonthAbbrevs[size_t(d.month - 1)] : "",
                             std::to_string(d.year)};
             TourChoice tour = TourForDate(db, parts);
             ConcertRows concerts(db);
-            NewDateRow row{plan.dateId, d.day, parts.month, d.year, plan.newDetails, "",
-                           Value(tour.tourId)};
+            NewDateRow row{plan.dateId,     d.day, parts.month,       d.year,
+                           plan.newDetails, "",    Value(tour.tourId)};
             w.idDate = unguarded(concerts.addDate(row));
             w.newConcert = true;
         }
@@ -699,7 +730,8 @@ Result<WrittenShow> WriteShowPlan(Database& db, const ShowPlan& plan, bool newSo
         SongRows songRows(db);
         RecordingRows recs(db);
         std::string notes = plan.checks.summary(today);
-        for (const std::string& l : plan.text.sourceLines) notes += "\n" + l;
+        for (const std::string& l : plan.text.sourceLines)
+            notes += "\n" + l;
         notes = notes.substr(0, 64000);
         int ttSize = db.columnSize("Rec-Song", "TT");
         for (int r = 0; r < plan.recordings; ++r) {
@@ -707,8 +739,10 @@ Result<WrittenShow> WriteShowPlan(Database& db, const ShowPlan& plan, bool newSo
             bool allTimes = true;
             for (const PlanTrack& t : plan.tracks)
                 if (t.recording == r) {
-                    if (t.seconds < 0) allTimes = false;
-                    else total += t.seconds;
+                    if (t.seconds < 0)
+                        allTimes = false;
+                    else
+                        total += t.seconds;
                 }
             NewRecordingRow row;
             row.cdNo = "";
@@ -737,14 +771,15 @@ Result<WrittenShow> WriteShowPlan(Database& db, const ShowPlan& plan, bool newSo
                     std::string key = SongMatchKey(t.title);
                     auto it = added.find(key);
                     if (it == added.end()) {
-                        NewSongRow s{cut(t.title, db.columnSize("Songs", "Song Title")), "", "", ""};
+                        NewSongRow s{cut(t.title, db.columnSize("Songs", "Song Title")), "", "",
+                                     ""};
                         it = added.emplace(key, unguarded(songRows.addSong(s))).first;
                         ++w.newSongs;
                     }
                     idSong = it->second;
                 }
-                NewTrackRow tr{idRec, idSong, t.track, t.medley,
-                               cut(TrackTimeText(t.seconds), ttSize), ""};
+                NewTrackRow tr{
+                    idRec, idSong, t.track, t.medley, cut(TrackTimeText(t.seconds), ttSize), ""};
                 int64_t idRs = unguarded(recs.addTrack(tr, w.idDate));
                 if (idMp3) {
                     std::string name = t.file;
@@ -773,15 +808,18 @@ Result<WrittenShow> WriteShowPlan(Database& db, const ShowPlan& plan, bool newSo
 ChecksumReport VerifyShowFolder(const std::string& folderIn, bool decode,
                                 std::vector<PlanProblem>& problems) {
     std::string folder = folderIn;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        problems.push_back({folder, S_ISLNK(st.st_mode) ? "a link (not followed)" : "not a folder"});
+        problems.push_back(
+            {folder, S_ISLNK(st.st_mode) ? "a link (not followed)" : "not a folder"});
         return {};
     }
     ShowFiles files = listShowFiles(folder, problems);
     std::vector<std::string> audio;
-    for (const AudioFile& a : files.audio) audio.push_back(a.rel);
+    for (const AudioFile& a : files.audio)
+        audio.push_back(a.rel);
     return CheckShowFolder(folder, files.sums, audio, decode);
 }
 
@@ -797,14 +835,16 @@ std::vector<std::string> FindShowFolders(const std::string& root) {
         if (hasAudio) {
             // A disc's sub-folder belongs to its parent's show.
             std::string show = dir;
-            if (discOfFolder(baseName(dir)) > 0 && dir != root) show = dir.substr(0, dir.rfind('/'));
+            if (discOfFolder(baseName(dir)) > 0 && dir != root)
+                show = dir.substr(0, dir.rfind('/'));
             if (seen.insert(show).second) shows.push_back(show);
         }
         for (const Entry& e : entries)
             if (e.dir && !e.link) walk(dir + "/" + e.name, depth + 1);
     };
     std::string r = root;
-    while (r.size() > 1 && r.back() == '/') r.pop_back();
+    while (r.size() > 1 && r.back() == '/')
+        r.pop_back();
     walk(r, 0);
     std::sort(shows.begin(), shows.end());
     shows.erase(std::unique(shows.begin(), shows.end()), shows.end());

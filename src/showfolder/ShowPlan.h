@@ -26,9 +26,9 @@ enum class SongMatch {
 };
 
 struct PlanTrack {
-    int disc = 1;          // disc of the show, from 1
-    int fileTrack = 0;     // the file's own track number (0: none)
-    std::string file;      // relative to the show folder, '/' separated
+    int disc = 1;      // disc of the show, from 1
+    int fileTrack = 0; // the file's own track number (0: none)
+    std::string file;  // relative to the show folder, '/' separated
     std::string title;
     std::string titleFrom; // "tag", "text" or "file name"
     int seconds = -1;      // playing time; -1 when unknown

@@ -49,14 +49,17 @@ constexpr uint16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
 
 std::string lower(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = char(std::tolower(uint8_t(c)));
+    for (char& c : r)
+        c = char(std::tolower(uint8_t(c)));
     return r;
 }
 
 std::string trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && std::isspace(uint8_t(s[b]))) ++b;
-    while (e > b && std::isspace(uint8_t(s[e - 1]))) --e;
+    while (b < e && std::isspace(uint8_t(s[b])))
+        ++b;
+    while (e > b && std::isspace(uint8_t(s[e - 1])))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -115,9 +118,12 @@ std::string DecodeShowText(std::string_view b) {
     for (char ch : b) {
         auto c = uint8_t(ch);
         if (c == 0) continue;
-        if (c < 0x80) out += char(c);
-        else if (c < 0xA0) appendUtf8(out, kCp1252[c - 0x80] ? kCp1252[c - 0x80] : 0xFFFD);
-        else appendUtf8(out, c);
+        if (c < 0x80)
+            out += char(c);
+        else if (c < 0xA0)
+            appendUtf8(out, kCp1252[c - 0x80] ? kCp1252[c - 0x80] : 0xFFFD);
+        else
+            appendUtf8(out, c);
     }
     return out;
 }
@@ -136,7 +142,8 @@ std::string ShowDate::text() const {
 std::optional<ShowDate> FindShowDate(std::string_view textView, size_t* end) {
     const std::string text(textView);
     // Year first (4 or 2 digits), numbers not part of longer numbers.
-    static const std::regex ymd(R"((?:^|[^0-9])((?:19|20)\d\d|\d\d)[-./_](\d\d?)[-./_](\d\d?)(?![0-9]))");
+    static const std::regex ymd(
+        R"((?:^|[^0-9])((?:19|20)\d\d|\d\d)[-./_](\d\d?)[-./_](\d\d?)(?![0-9]))");
     static const std::regex mdy(R"((?:^|[^0-9])(\d\d?)/(\d\d?)/((?:19|20)\d\d|\d\d)(?![0-9]))");
     static const std::regex dMonY(
         R"((?:^|[^0-9A-Za-z])(\d\d?)(?:st|nd|rd|th)?[ -]([A-Za-z]{3,9})\.?[ ,-]+((?:19|20)\d\d)(?![0-9]))");
@@ -152,8 +159,8 @@ std::optional<ShowDate> FindShowDate(std::string_view textView, size_t* end) {
         size_t pos = size_t(x.position(1));
         if (!best || pos < best->pos) best = Hit{pos, size_t(x.position(0) + x.length(0)), d};
     };
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), ymd); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), ymd);
+         it != std::sregex_iterator(); ++it) {
         const auto& x = *it;
         ShowDate d{fullYear(std::stoi(x[1]), size_t(x[1].length())), std::stoi(x[2]),
                    std::stoi(x[3])};
@@ -162,8 +169,8 @@ std::optional<ShowDate> FindShowDate(std::string_view textView, size_t* end) {
             break;
         }
     }
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), mdy); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), mdy);
+         it != std::sregex_iterator(); ++it) {
         const auto& x = *it;
         ShowDate d{fullYear(std::stoi(x[3]), size_t(x[3].length())), std::stoi(x[1]),
                    std::stoi(x[2])};
@@ -243,8 +250,9 @@ std::optional<TextTrack> ParseTrackLine(std::string_view lineView) {
     t.title = StripSegue(rest, t.segue);
     if (t.title.empty()) return std::nullopt;
     // A title without letters (a number, a date, "16/44") is not a track.
-    bool letters = std::any_of(t.title.begin(), t.title.end(),
-                               [](char c) { return std::isalpha(uint8_t(c)) || uint8_t(c) >= 0x80; });
+    bool letters = std::any_of(t.title.begin(), t.title.end(), [](char c) {
+        return std::isalpha(uint8_t(c)) || uint8_t(c) >= 0x80;
+    });
     if (!letters || FindShowDate(line)) return std::nullopt;
     std::string l = lower(t.title);
     static const std::regex techRe(R"(\b(bit|khz|hz|kbps)\b)");
@@ -265,7 +273,8 @@ ShowText ParseShowText(std::string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
-        std::string_view l = text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
+        std::string_view l =
+            text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
         lines.push_back(trim(l));
         if (nl == std::string_view::npos) break;
@@ -336,7 +345,8 @@ ShowText ParseShowText(std::string_view text) {
                     break;
                 parts.push_back(l);
             }
-            for (size_t k = 0; k < parts.size(); ++k) st.venue += (k ? ", " : "") + parts[k];
+            for (size_t k = 0; k < parts.size(); ++k)
+                st.venue += (k ? ", " : "") + parts[k];
         }
     }
     return st;

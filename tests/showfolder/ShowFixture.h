@@ -30,7 +30,8 @@ inline std::string toneWav(double seconds, double freq) {
     const uint32_t n = uint32_t(seconds * rate);
     std::string d;
     auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) d += char(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            d += char(v >> (8 * i));
     };
     auto u16 = [&](uint16_t v) {
         d += char(v);
@@ -80,7 +81,8 @@ inline std::string md5Of(const std::string& content) {
 inline std::string flacAudioMd5(const std::string& path) {
     auto r = runProgram(toolPath("metaflac"), {"--show-md5sum", path});
     std::string s = r.out;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
     return s;
 }
 

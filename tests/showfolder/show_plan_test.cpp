@@ -44,9 +44,9 @@ protected:
                   "d1t01 - Lantern Road\nd1t02 - Salt and Ember ->\nd1t03 - Glass Harbor ->\n"
                   "d2t01 - Blackwater Side [3:10]\nd2t02 - Brand New Tune\n");
         std::string md5, ffp;
-        for (const char* f : {"CD1/mv88-02-20d1t01.flac", "CD1/mv88-02-20d1t02.flac",
-                              "CD1/mv88-02-20d1t03.flac", "CD2/mv88-02-20d2t01.flac",
-                              "CD2/mv88-02-20d2t02.flac"}) {
+        for (const char* f :
+             {"CD1/mv88-02-20d1t01.flac", "CD1/mv88-02-20d1t02.flac", "CD1/mv88-02-20d1t03.flac",
+              "CD2/mv88-02-20d2t01.flac", "CD2/mv88-02-20d2t02.flac"}) {
             md5 += md5Of(readFile(show + "/" + f)) + " *" + f + "\n";
             ffp += std::string(f) + ":" + flacAudioMd5(show + "/" + f) + "\n";
         }
@@ -55,8 +55,9 @@ protected:
         return show;
     }
     int64_t addConcert(int64_t dateId, const std::string& details) {
-        db->exec("INSERT INTO Dates (DateID, Day, Month, Year, Details) VALUES (?, 20, 'Feb', 1988, ?)",
-                 dateId, details);
+        db->exec(
+            "INSERT INTO Dates (DateID, Day, Month, Year, Details) VALUES (?, 20, 'Feb', 1988, ?)",
+            dateId, details);
         return db->lastInsertId();
     }
     int64_t count(const std::string& sql) {
@@ -92,9 +93,10 @@ TEST_F(ShowPlanTest, PlansAShowInDiscAndTrackOrderWithTitlesTimesSongsAndConcert
         from.push_back(t.titleFrom);
         numbers.push_back(std::to_string(t.track) + t.medley);
     }
-    EXPECT_EQ(files, (std::vector<std::string>{"CD1/mv88-02-20d1t01.flac", "CD1/mv88-02-20d1t02.flac",
-                                               "CD1/mv88-02-20d1t03.flac", "CD2/mv88-02-20d2t01.flac",
-                                               "CD2/mv88-02-20d2t02.flac"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"CD1/mv88-02-20d1t01.flac", "CD1/mv88-02-20d1t02.flac",
+                                        "CD1/mv88-02-20d1t03.flac", "CD2/mv88-02-20d2t01.flac",
+                                        "CD2/mv88-02-20d2t02.flac"}));
     EXPECT_EQ(titles, (std::vector<std::string>{"Lantern Road", "salt & ember", "Glass Harbor",
                                                 "Blackwater Side", "Brand New Tune"}));
     EXPECT_EQ(from, (std::vector<std::string>{"tag", "tag", "text", "text", "text"}));
@@ -140,7 +142,8 @@ TEST_F(ShowPlanTest, WritesOneRecordingOrOnePerDiscLinkedToTheConcert) {
     EXPECT_EQ(w->idDate, paradiso);
     EXPECT_EQ(w->newSongs, 1);
     int64_t rec = w->idRecs[0];
-    auto r = db->query("SELECT Vol, [of vols], TDT, Type, Notes FROM Recordings WHERE [ID rec] = ?", rec);
+    auto r = db->query("SELECT Vol, [of vols], TDT, Type, Notes FROM Recordings WHERE [ID rec] = ?",
+                       rec);
     ASSERT_TRUE(r.step());
     EXPECT_EQ(r.getInt(0), 1);
     EXPECT_EQ(r.getInt(1), 1);
@@ -149,10 +152,13 @@ TEST_F(ShowPlanTest, WritesOneRecordingOrOnePerDiscLinkedToTheConcert) {
     EXPECT_EQ(r.getText(4).substr(0, 43), "Files checked 2026-12-13: 5 FLAC, all match");
     EXPECT_NE(r.getText(4).find("Source: SBD > DAT > CD"), std::string::npos);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID rec] = " + std::to_string(rec)), 5);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Date-Song] d JOIN [Rec-Song] s ON s.[ID rs] = d.[ID rds] "
-                    "WHERE d.[ID date] = " + std::to_string(paradiso)),
-              5);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Dates] WHERE [ID date] = " + std::to_string(paradiso)), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM [Rec-Date-Song] d JOIN [Rec-Song] s ON s.[ID rs] = d.[ID rds] "
+              "WHERE d.[ID date] = " +
+              std::to_string(paradiso)),
+        5);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM [Rec-Dates] WHERE [ID date] = " + std::to_string(paradiso)), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Song] s JOIN [MP3 src] m ON m.[ID mp3] = s.[ID mp3] "
                     "WHERE s.MP3name = 'CD2/mv88-02-20d2t02.flac' AND m.Path = '\\mv88-02-20\\'"),
               1);
@@ -170,15 +176,17 @@ TEST_F(ShowPlanTest, WritesOneRecordingOrOnePerDiscLinkedToTheConcert) {
     auto w2 = WriteShowPlan(*db, *plan2, false, "2026-12-13");
     ASSERT_TRUE(w2) << w2.status().message;
     ASSERT_EQ(w2->idRecs.size(), 2u);
-    auto v = db->query("SELECT Vol, [of vols], TDT FROM Recordings WHERE [ID rec] = ?", w2->idRecs[1]);
+    auto v =
+        db->query("SELECT Vol, [of vols], TDT FROM Recordings WHERE [ID rec] = ?", w2->idRecs[1]);
     ASSERT_TRUE(v.step());
     EXPECT_EQ(v.getInt(0), 2);
     EXPECT_EQ(v.getInt(1), 2);
     EXPECT_EQ(v.getText(2), "0:03");
     EXPECT_EQ(count("SELECT COUNT(*) FROM [MP3 src] WHERE Path = '\\mv88-02-20\\CD2\\'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID rec] = " + std::to_string(w2->idRecs[1]) +
-                    " AND Track = 1 AND MP3name = 'mv88-02-20d2t01.flac'"),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID rec] = " + std::to_string(w2->idRecs[1]) +
+              " AND Track = 1 AND MP3name = 'mv88-02-20d2t01.flac'"),
+        1);
 }
 
 TEST_F(ShowPlanTest, ConcertsOfTheDayNoneOneOrSeveral) {
@@ -190,7 +198,8 @@ TEST_F(ShowPlanTest, ConcertsOfTheDayNoneOneOrSeveral) {
     auto w = WriteShowPlan(*db, *none, true, "2026-12-13");
     ASSERT_TRUE(w) << w.status().message;
     EXPECT_TRUE(w->newConcert);
-    auto d = db->query("SELECT DateID, Day, Month, Year, Details FROM Dates WHERE [ID date] = ?", w->idDate);
+    auto d = db->query("SELECT DateID, Day, Month, Year, Details FROM Dates WHERE [ID date] = ?",
+                       w->idDate);
     ASSERT_TRUE(d.step());
     EXPECT_EQ(d.getInt(0), 880220);
     EXPECT_EQ(d.getText(2), "Feb");

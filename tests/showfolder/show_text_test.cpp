@@ -28,8 +28,8 @@ TEST(ShowText, DatesInTheFormsCollectorsWrite) {
         ASSERT_TRUE(d) << c.text;
         EXPECT_EQ(*d, (ShowDate{c.year, c.month, c.day})) << c.text;
     }
-    for (const char* none : {"no date here", "1977-13-40", "flac16 24bit 44100", "31/02/77",
-                             "track 12"})
+    for (const char* none :
+         {"no date here", "1977-13-40", "flac16 24bit 44100", "31/02/77", "track 12"})
         EXPECT_FALSE(FindShowDate(none)) << none;
     EXPECT_EQ((ShowDate{1977, 5, 8}).dateId(), 770508);
     EXPECT_EQ((ShowDate{2002, 3, 15}).dateId(), 1020315);
@@ -69,14 +69,24 @@ TEST(ShowText, TrackLines) {
 
 TEST(ShowText, EncodingsBecomeUtf8) {
     // UTF-16 LE and BE with a byte-order mark, Windows-1252, UTF-8 with a mark.
-    std::string le("\xFF\xFE" "C\0a\0f\0\xE9\0", 10);
-    std::string be("\xFE\xFF" "\0C\0a\0f\0\xE9", 10);
+    std::string le("\xFF\xFE"
+                   "C\0a\0f\0\xE9\0",
+                   10);
+    std::string be("\xFE\xFF"
+                   "\0C\0a\0f\0\xE9",
+                   10);
     EXPECT_EQ(DecodeShowText(le), "Caf\xC3\xA9");
     EXPECT_EQ(DecodeShowText(be), "Caf\xC3\xA9");
-    EXPECT_EQ(DecodeShowText("Caf\xE9 \x93quoted\x94"), "Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
-    EXPECT_EQ(DecodeShowText("\xEF\xBB\xBF" "Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_EQ(DecodeShowText("Caf\xE9 \x93quoted\x94"),
+              "Caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
+    EXPECT_EQ(DecodeShowText("\xEF\xBB\xBF"
+                             "Caf\xC3\xA9"),
+              "Caf\xC3\xA9");
     // An odd byte count and a lone surrogate do not break the reading.
-    std::string odd("\xFF\xFE" "A\0\x00\xD8" "B", 7);
+    std::string odd("\xFF\xFE"
+                    "A\0\x00\xD8"
+                    "B",
+                    7);
     EXPECT_EQ(DecodeShowText(odd).substr(0, 1), "A");
 }
 

@@ -43,7 +43,8 @@ TEST_F(ShowFolderCli, PlansRefusesUnknownTitlesAndWritesWithConsent) {
     auto plan = runCli({"--dir", dir.path(), "add-recording", "Vance", show});
     EXPECT_EQ(plan.exitCode, 1); // a new song without --new-songs
     EXPECT_NE(plan.out.find("disc\ttrack\tfile\ttitle\tsong\ttime\tconcert\n"), std::string::npos);
-    EXPECT_NE(plan.out.find("1\t1\td1t01.flac\tLantern Road\tLantern Road\t0:01\t860314 The Crown, Leeds\n"),
+    EXPECT_NE(plan.out.find(
+                  "1\t1\td1t01.flac\tLantern Road\tLantern Road\t0:01\t860314 The Crown, Leeds\n"),
               std::string::npos)
         << plan.out;
     EXPECT_NE(plan.out.find("\tnew: Brand New Tune\t"), std::string::npos);
@@ -56,7 +57,8 @@ TEST_F(ShowFolderCli, PlansRefusesUnknownTitlesAndWritesWithConsent) {
     EXPECT_EQ(planned.exitCode, 0);
     EXPECT_EQ(recordings(), 0);
 
-    auto added = runCli({"--dir", dir.path(), "add-recording", "Vance", show, "--new-songs", "--yes"});
+    auto added =
+        runCli({"--dir", dir.path(), "add-recording", "Vance", show, "--new-songs", "--yes"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
     EXPECT_NE(added.out.find("# added\t"), std::string::npos);
     EXPECT_EQ(recordings(), 1);
@@ -65,8 +67,7 @@ TEST_F(ShowFolderCli, PlansRefusesUnknownTitlesAndWritesWithConsent) {
              {"add-recording", "Vance"},
              {"add-recording", "Vance", show, "--bogus"},
              {"add-recording", "Vance", show, "--concert", "May 8"},
-             {"verify"}})
-    {
+             {"verify"}}) {
         args.insert(args.begin(), {"--dir", dir.path()});
         EXPECT_EQ(runCli(args).exitCode, 2) << args[3];
     }
