@@ -335,6 +335,44 @@ void NumberPlanTracks(ShowPlan& plan, bool perDisc) {
         lastRec = rec;
     }
     closeGroup(plan.tracks.size());
+
+    // The MP3 source of each recording: the show folder, or a disc's own
+    // sub-folder when each disc is a recording.
+    plan.mp3Paths.clear();
+    plan.mp3Note = plan.mp3Base;
+    for (int r = 0; r < plan.recordings; ++r) {
+        if (plan.mp3Below.empty()) {
+            plan.mp3Paths.push_back({});
+            continue;
+        }
+        std::string dir = plan.mp3Below;
+        std::string sub;
+        bool nested = false;
+        for (const PlanTrack& t : plan.tracks) {
+            if (t.recording != r) continue;
+            auto slash = t.file.find('/');
+            std::string s = slash == std::string::npos ? "" : t.file.substr(0, slash);
+            nested = nested || !s.empty();
+            if (sub.empty()) sub = s;
+            if (s != sub || s.empty()) {
+                sub.clear();
+                break;
+            }
+        }
+        if (plan.recordings > 1 && !sub.empty())
+            dir += "/" + sub;
+        else if (nested)
+            plan.mp3Note = "files in disc sub-folders: the MP3 tab plays them with one recording "
+                           "per disc";
+        std::string stored = StoredMp3Path(dir);
+        if (stored.size() > 120) {
+            plan.mp3Paths.push_back({});
+            plan.mp3Note = "the folder's path below the MP3 base is longer than 120 characters: "
+                           "no MP3 source";
+        } else {
+            plan.mp3Paths.push_back(stored);
+        }
+    }
 }
 
 Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
@@ -648,54 +686,23 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         if (title.empty()) title = folderName;
         plan.title = cut(title, db.columnSize("Recordings", "Title"));
 
-        NumberPlanTracks(plan, options.perDisc);
-
         // The MP3 sources: the folder (or each disc's sub-folder) below the
         // library's MP3 base.
         auto vars = ReadLibraryVariables(db);
         std::string base = vars && !trim(vars->mp3Base).empty() ? Mp3BaseDir(vars->mp3Base) : "";
         std::string real = realPath(folder);
         std::string realBase = base.empty() ? "" : realPath(base);
-        std::string rel;
         if (!realBase.empty() && real.size() > realBase.size() &&
             real.compare(0, realBase.size(), realBase) == 0 &&
             (realBase == "/" || real[realBase.size()] == '/'))
-            rel = real.substr(realBase == "/" ? 1 : realBase.size() + 1);
-        for (int r = 0; r < plan.recordings; ++r) {
-            if (rel.empty()) {
-                plan.mp3Paths.push_back({});
-                continue;
-            }
-            std::string dir = rel;
-            // One recording per disc whose files lie in a sub-folder: the
-            // source is that sub-folder.
-            std::string sub;
-            for (const PlanTrack& t : plan.tracks) {
-                if (t.recording != r) continue;
-                auto slash = t.file.find('/');
-                std::string s = slash == std::string::npos ? "" : t.file.substr(0, slash);
-                if (sub.empty()) sub = s;
-                if (s != sub || s.empty()) {
-                    sub.clear();
-                    break;
-                }
-            }
-            if (plan.recordings > 1 && !sub.empty()) dir += "/" + sub;
-            std::string stored = StoredMp3Path(dir);
-            if (stored.size() > 120) {
-                plan.mp3Paths.push_back({});
-                plan.mp3Note =
-                    "the folder's path below the MP3 base is longer than 120 characters: "
-                    "no MP3 source";
-            } else {
-                plan.mp3Paths.push_back(stored);
-            }
-        }
+            plan.mp3Below = real.substr(realBase == "/" ? 1 : realBase.size() + 1);
         if (base.empty())
-            plan.mp3Note = "no MP3 base folder set (Options): no MP3 source";
-        else if (rel.empty())
-            plan.mp3Note =
+            plan.mp3Base = "no MP3 base folder set (Options): no MP3 source";
+        else if (plan.mp3Below.empty())
+            plan.mp3Base =
                 "the folder is not below the MP3 base folder " + base + ": no MP3 source";
+
+        NumberPlanTracks(plan, options.perDisc);
 
         // Checksums.
         std::vector<std::string> audioRel;

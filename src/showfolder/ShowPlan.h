@@ -92,6 +92,8 @@ struct ShowPlan {
     // its stored form; empty when the folder does not lie below the base.
     std::vector<std::string> mp3Paths;
     std::string mp3Note;
+    std::string mp3Below; // the folder below the MP3 base ('/' separated); empty: not below
+    std::string mp3Base;  // why there is no MP3 source, when the base says so
 
     bool hasNewSongs() const;
     // The plan can be written as it stands with these consents.
@@ -103,9 +105,9 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folder,
                                 const ShowPlanOptions& options = {});
 
 // Numbers the tracks into recordings (per disc or one) and medleys (tracks
-// joined by segues share a number, lettered a, b, c); called by
-// PlanShowFolder, and again by a window after the collector changed the
-// plan's segues or perDisc.
+// joined by segues share a number, lettered a, b, c) and sets each
+// recording's MP3 source; called by PlanShowFolder, and again by a window
+// after the collector changed the plan's segues or perDisc.
 void NumberPlanTracks(ShowPlan& plan, bool perDisc);
 
 // The song title normalised for matching: lower case, letters and digits

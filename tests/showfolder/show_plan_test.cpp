@@ -173,6 +173,14 @@ TEST_F(ShowPlanTest, WritesOneRecordingOrOnePerDiscLinkedToTheConcert) {
     auto plan2 = PlanShowFolder(*db, show, perDisc);
     ASSERT_TRUE(plan2);
     EXPECT_EQ(plan2->tracks[4].match, SongMatch::Exact); // the song added above
+    EXPECT_EQ(plan2->mp3Paths,
+              (std::vector<std::string>{"\\mv88-02-20\\CD1\\", "\\mv88-02-20\\CD2\\"}));
+    // A window that turns one recording per disc off gets one source again.
+    ShowPlan single = *plan2;
+    NumberPlanTracks(single, false);
+    EXPECT_EQ(single.recordings, 1);
+    EXPECT_EQ(single.mp3Paths, (std::vector<std::string>{"\\mv88-02-20\\"}));
+    EXPECT_NE(single.mp3Note.find("one recording per disc"), std::string::npos);
     auto w2 = WriteShowPlan(*db, *plan2, false, "2026-12-13");
     ASSERT_TRUE(w2) << w2.status().message;
     ASSERT_EQ(w2->idRecs.size(), 2u);

@@ -92,6 +92,12 @@ TEST_F(ShowFolderCli, VerifyReportsEachFailingFileAndTheDecodeCheck) {
     auto decoded = runCli({"verify", show, "--decode"});
     EXPECT_EQ(decoded.exitCode, 1);
     EXPECT_NE(decoded.out.find("d1t02.flac\tdecode\tmismatch"), std::string::npos) << decoded.out;
+    // The plan shows the mismatch and exits 1 though it could be written.
+    auto plan = runCli({"--dir", dir.path(), "add-recording", "Vance", show, "--new-songs"});
+    EXPECT_EQ(plan.exitCode, 1);
+    EXPECT_NE(plan.out.find("check\tmd5\t" + show + "/d1t02.flac\tmismatch"), std::string::npos)
+        << plan.out;
+    EXPECT_NE(plan.out.find("1 mismatch"), std::string::npos);
     // A folder without checksum files cannot be verified.
     writeFile(show + "/x.md5", "");
     std::filesystem::remove(show + "/x.md5");
