@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the demo library "Marigold Vance" in a library folder, as the first
 # start of ./run.sh does: the update file samples/demo-updates.txt, a tour's
-# set lists as saved from setlist.fm, the demo's MP3 files and pictures, and
+# set lists as saved from setlist.fm, the demo's MP3 files, a recording read
+# from a show folder of FLAC files, pictures, and
 # what the update file cannot carry (scripts/demo-own.sh). Problems are
 # reported and the rest is still done; the exit status is 1 after any.
 #   scripts/demo-library.sh LIBRARY-FOLDER [GIGVAULT-CLI]
@@ -21,6 +22,10 @@ fi
     --log "$dir/demo-setlistfm-log.txt" >/dev/null ||
     { echo "The demo's setlist.fm import reported a problem; see $dir/demo-setlistfm-log.txt" >&2; failed=1; }
 scripts/demo-mp3-base.sh "$dir" || { echo "Could not set the demo's MP3 folder" >&2; failed=1; }
+# A recording added straight from a show folder of FLAC files (below the MP3
+# base), its tracks linked to the concert and its files checked.
+"$cli" --dir "$dir" add-recording "Marigold Vance" samples/mp3/mv1988-02-12.paradiso.fm \
+    --yes --new-songs >/dev/null || { echo "Could not add the demo's show folder" >&2; failed=1; }
 scripts/demo-own.sh "$dir" "$cli" ||
     { echo "Could not mark the demo's own recordings and tour" >&2; failed=1; }
 mkdir -p "$dir/Pictures" && cp -n samples/pictures/* "$dir/Pictures/" ||

@@ -6,6 +6,7 @@ GV_PACKAGES=(
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl1-mesa-dev
     libtag1-dev
+    libflac-dev flac
     qt6-charts-dev
     mdbtools-dev mdbtools
     nlohmann-json3-dev
