@@ -23,7 +23,7 @@ namespace {
 class FileDialogs : public QuietDialogs {
 public:
     QString file;
-    std::optional<QString> openFile(const FileRequest&) override { return file; }
+    std::optional<QString> pickOpenFile(const FileRequest&) override { return file; }
 };
 } // namespace
 

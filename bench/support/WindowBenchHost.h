@@ -32,9 +32,9 @@ public:
     std::optional<QString> input(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
-    std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseDirectory(const QString&, const QString&) override {
+    std::optional<QString> pickOpenFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> pickSaveFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> pickDirectory(const QString&, const QString&) override {
         return std::nullopt;
     }
     int execDialog(QDialog*) override { return 0; }
