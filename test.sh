@@ -10,6 +10,10 @@ cd "$(dirname "$0")"
 source ./scripts/deps.sh
 gv_install_deps
 
+# An include across the layers (a ui folder including another, a core folder
+# including app/ or a ui folder) fails the run before anything is built.
+scripts/check-layers.sh
+
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
