@@ -65,12 +65,7 @@ bool isAudioExt(const std::string& e) {
 }
 
 std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(uint8_t(s[b])))
-        ++b;
-    while (e > b && std::isspace(uint8_t(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
+    return TrimText(s);
 }
 
 // The disc number a sub-folder's name gives ("CD1", "Disc 2", "d2",

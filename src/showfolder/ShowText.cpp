@@ -55,12 +55,7 @@ std::string lower(std::string_view s) {
 }
 
 std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(uint8_t(s[b])))
-        ++b;
-    while (e > b && std::isspace(uint8_t(s[e - 1])))
-        --e;
-    return std::string(s.substr(b, e - b));
+    return TrimText(s);
 }
 
 int fullYear(int y, size_t digits) {
@@ -350,6 +345,15 @@ ShowText ParseShowText(std::string_view text) {
         }
     }
     return st;
+}
+
+std::string TrimText(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(uint8_t(s[b])))
+        ++b;
+    while (e > b && std::isspace(uint8_t(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
 }
 
 } // namespace gv

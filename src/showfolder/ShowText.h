@@ -66,4 +66,7 @@ ShowText ParseShowText(std::string_view text);
 // "m:ss" of a time in seconds.
 std::string TrackTimeText(int seconds);
 
+// `s` without the white space at either end.
+std::string TrimText(std::string_view s);
+
 } // namespace gv
