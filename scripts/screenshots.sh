@@ -152,9 +152,24 @@ shot statistics-years
 keys ctrl+Next
 shot statistics-tours
 
+# The Reports window's preview: a Dates report written and shown in the
+# program's own viewer after "Do you want to look at the report now?" Yes.
+xdotool windowfocus "$main_window"
+keys alt+v p
+keys alt+d
+click_at 389 198 # the Filename box where the default layout puts it
+xdotool type --delay 20 "$work/dates-report.txt"
+click_at 607 467 # Start (Alt+S also names the Songs choice)
+sleep 2
+keys Return # "Report completed successfully!"
+keys alt+y  # "Do you want to look at the report now?" Yes (No is its default)
+sleep 1
+shot reports-preview
+
 # The Find window on top of the others, after "&Find" showed the first hit.
 xdotool windowfocus "$main_window"
 keys alt+v f
 xdotool type --delay 60 "the"
 keys Return
 shot find
+
