@@ -88,9 +88,7 @@ public:
         if (!hint.isValid()) hint = window_->size();
         return hint.expandedTo(window_->minimumSize());
     }
-    QSize minimumSizeHint() const override {
-        return QSize(160, 120);
-    }
+    QSize minimumSizeHint() const override { return QSize(160, 120); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -210,9 +210,9 @@ MsgAnswer QtDialogService::message(const MessageRequest& r) {
     // A short text would give a box narrower than its title; a strut in the
     // box's own layout keeps it wide enough (the box sets its size itself).
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(titleBarWidth(r.title), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(titleBarWidth(r.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;

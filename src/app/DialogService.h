@@ -36,7 +36,7 @@ struct FileRequest {
     // Where it opens. Empty (or the working directory, which the collector
     // never chose): the folder last used in this run, else the library folder.
     QString directory;
-    QString fileName;  // pre-filled name
+    QString fileName; // pre-filled name
     QString filter;
     int filterIndex = 0;
     bool mustExist = true; // the chosen file (and its folder) must exist

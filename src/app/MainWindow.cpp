@@ -35,7 +35,7 @@ const ChildEntry kChildren[] = {
     {"Dates", "frmDates", "Dates"},           {"Recordings", "frmRecordings", "Recordings"},
     {"Songs", "frmSongs", "Songs"},           {"Find", "frmFind", "Find"},
     {"Reports", "frmRept", "Reports"},        {"Info", "frmInfo", "Information"},
-    {"Import", "frmImport", "Import/Export"},   {"Stats", "frmStats", "Statistics"},
+    {"Import", "frmImport", "Import/Export"}, {"Stats", "frmStats", "Statistics"},
 };
 
 const ChildEntry* childByKey(const QString& key) {
