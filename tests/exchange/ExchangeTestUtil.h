@@ -4,6 +4,7 @@
 
 #include "exchange/Import.h"
 #include "store/Database.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -82,26 +83,6 @@ struct Lib {
     std::string text(const std::string& sql) { return open()->scalar(sql).toText(); }
 };
 
-// Lowers the largest file this process may write, as a full disk would;
-// writes past it fail with EFBIG instead of raising a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit l = saved_;
-        l.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_)(int) = nullptr;
-};
 
 // Lines joined with CR LF, as update files are written.
 inline std::string crlf(std::initializer_list<std::string> lines) {

@@ -4,6 +4,7 @@
 
 #include "store/LibraryFiles.h"
 #include "store/Schema.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 using namespace gv::reports;
 
 using gv::test::countOf;
+using gv::test::FileSizeLimit;
 
 namespace {
 
@@ -30,26 +32,6 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return out;
 }
 
-// Lowers the largest file this process may write, as a full disk would;
-// writes past it fail with EFBIG instead of raising a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit l = saved_;
-        l.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_)(int) = nullptr;
-};
 
 // Answers from fields and records what the run asked.
 class FakeHost : public RunHost {
