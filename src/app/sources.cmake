@@ -13,6 +13,7 @@ string(APPEND _gv_help_qrc "</qresource>\n</RCC>\n")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/help.qrc CONTENT "${_gv_help_qrc}")
 add_library(gv_app STATIC ${_gv_app_sources} ${CMAKE_CURRENT_BINARY_DIR}/help.qrc)
 target_include_directories(gv_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+add_dependencies(gv_app gv_layer_check)
 # The picture box follows the picture rules of the concerts core.
 target_link_libraries(gv_app PUBLIC gv_store gv_jet gv_concerts Qt6::Widgets)
 if(TARGET Qt6::Multimedia)
