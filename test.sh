@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest:
+# Installs what is missing, checks the includes against the layers and the
+# formatting, builds the test programs and runs every test through ctest:
 # first the core tests under the address and undefined-behaviour sanitizers,
-# then the whole suite on a normal build.
+# then the whole suite on a normal build (the benchmarks are not built).
 #   ./test.sh            all tests
 #   ./test.sh -L store   ctest arguments are passed on (sanitizer pass skipped)
+# GV_SKIP_SANITIZE=1 skips the sanitizer pass, GV_SKIP_FORMAT=1 the format check.
 set -euo pipefail
 cd "$(dirname "$0")"
 # scripts/deps.sh lists the Debian packages; apt-get installs any that are missing.
@@ -18,15 +20,17 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+scripts/check-layers.sh
+scripts/check-format.sh
 
 if [ $# -eq 0 ] && [ "${GV_SKIP_SANITIZE:-0}" != 1 ]; then
     cmake -S . -B "$BUILD_DIR-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON \
         -DGV_BUILD_UI=OFF -DGV_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$BUILD_DIR-asan" -j "$JOBS"
+    cmake --build "$BUILD_DIR-asan" -j "$JOBS" --target gv_core_test_programs
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir "$BUILD_DIR-asan" --output-on-failure -j "$JOBS" -L core
 fi
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target gv_test_programs
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

@@ -1,7 +1,7 @@
 # Debian packages the build, the program and the tests need; installed with
 # apt-get when any is missing (as root, or through sudo).
 GV_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl1-mesa-dev

@@ -11,7 +11,7 @@ foreach(_page ${_gv_help_pages})
 endforeach()
 string(APPEND _gv_help_qrc "</qresource>\n</RCC>\n")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/help.qrc CONTENT "${_gv_help_qrc}")
-add_library(gv_app STATIC ${_gv_app_sources} ${CMAKE_CURRENT_BINARY_DIR}/help.qrc)
+add_library(gv_app ${GV_LIBRARY_TYPE} ${_gv_app_sources} ${CMAKE_CURRENT_BINARY_DIR}/help.qrc)
 target_include_directories(gv_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(gv_app gv_layer_check)
 # The picture box follows the picture rules of the concerts core.
@@ -24,3 +24,11 @@ target_compile_definitions(gv_app PRIVATE GV_VERSION="${PROJECT_VERSION_MAJOR}.$
 # Secrets go to the system's credential store.
 find_package(Qt6Keychain REQUIRED)
 target_link_libraries(gv_app PUBLIC Qt6Keychain::Qt6Keychain)
+
+# The window libraries' precompiled header, reused by every ui library.
+set(GV_QT_PCH <QAction> <QApplication> <QCheckBox> <QClipboard> <QComboBox> <QDialog> <QDir>
+    <QFileInfo> <QGridLayout> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit>
+    <QListWidget> <QMenu> <QPlainTextEdit> <QPointer> <QPushButton> <QString> <QStringList>
+    <QTabWidget> <QTableView> <QTimer> <QVBoxLayout> <QWidget>)
+set(GV_QT_PCH ${GV_QT_PCH} PARENT_SCOPE)
+gv_pch(gv_app gv_app ${GV_QT_PCH} ${GV_STD_PCH})
