@@ -20,7 +20,10 @@ if(TARGET Qt6::Multimedia)
     target_link_libraries(gv_app PUBLIC Qt6::Multimedia)
     target_compile_definitions(gv_app PUBLIC GV_HAVE_MULTIMEDIA=1)
 endif()
-target_compile_definitions(gv_app PRIVATE GV_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+# The version goes to the one file that shows it: a define on the whole
+# target would keep the ui libraries from sharing gv_app's precompiled header.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    GV_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
 # Secrets go to the system's credential store.
 find_package(Qt6Keychain REQUIRED)
 target_link_libraries(gv_app PUBLIC Qt6Keychain::Qt6Keychain)
