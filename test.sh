@@ -31,6 +31,10 @@ if [ $# -eq 0 ] && [ "${GV_SKIP_SANITIZE:-0}" != 1 ]; then
         ctest --test-dir "$BUILD_DIR-asan" --output-on-failure -j "$JOBS" -L core
 fi
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON >/dev/null
+# Line tables only (-g1): backtraces keep functions, files and lines, and the
+# build needs about a fifth less compile time than with full debug info.
+# run.sh keeps whatever the build folder was configured with.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_BUILD_UI=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target gv_test_programs
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
