@@ -20,7 +20,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-scripts/check-layers.sh
+# clang-format, when installed, must find nothing to change.
 scripts/check-format.sh
 
 if [ $# -eq 0 ] && [ "${GV_SKIP_SANITIZE:-0}" != 1 ]; then

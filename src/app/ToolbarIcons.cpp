@@ -163,10 +163,11 @@ void drawImport(QPainter& p) {
 
 const std::map<QString, Drawing>& drawings() {
     static const std::map<QString, Drawing> d = {
-        {"Dates", drawDates}, {"Recordings", drawRecordings}, {"Songs", drawSongs},
-        {"Find", drawFind},   {"Reports", drawReports},       {"Stats", drawStats},
-        {"CDPlayer", drawCdPlayer}, {"Info", drawInfo},       {"Import", drawImport},
-        {"Help", drawHelp},
+        {"Dates", drawDates},       {"Recordings", drawRecordings},
+        {"Songs", drawSongs},       {"Find", drawFind},
+        {"Reports", drawReports},   {"Stats", drawStats},
+        {"CDPlayer", drawCdPlayer}, {"Info", drawInfo},
+        {"Import", drawImport},     {"Help", drawHelp},
     };
     return d;
 }

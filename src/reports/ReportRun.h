@@ -60,7 +60,7 @@ struct RunRequest {
     // libraries may share a display name (a library file named on the
     // command line beside the folder's own).
     std::vector<int> libraryIndexes;
-    ReportJob options;                  // today and the options' starting values
+    ReportJob options; // today and the options' starting values
 };
 
 // A report file is written into a work file beside it and replaces it only

@@ -61,10 +61,10 @@ struct SetListOptions {
 
 // Everything a writer is given for one library of a run.
 struct ReportJob {
-    std::string libraryPath;     // the report library's file
-    std::string libraryName;     // its display name (Variables.Artist)
-    int libraryIndex = 0;        // its index in the folder's library list (tour matrix file names)
-    std::string outPath;         // report file, or the folder of the tour matrix
+    std::string libraryPath; // the report library's file
+    std::string libraryName; // its display name (Variables.Artist)
+    int libraryIndex = 0;    // its index in the folder's library list (tour matrix file names)
+    std::string outPath;     // report file, or the folder of the tour matrix
     // The file the writer appends to when it is not outPath itself: the run
     // writes into a work file that replaces the report file once complete.
     std::string writePath;

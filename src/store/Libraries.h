@@ -19,8 +19,8 @@ inline constexpr const char* kScanErrorsTitle = "Errors occurred!";
 inline constexpr const char* kCannotOpenTitle = "Cannot open library!";
 
 struct LibraryEntry {
-    std::string file; // full path: ProgramDir + file name
-    std::string name; // display name: Variables.Artist
+    std::string file;       // full path: ProgramDir + file name
+    std::string name;       // display name: Variables.Artist
     bool oldFormat = false; // a Jet file, converted before it is opened
 };
 

@@ -83,7 +83,6 @@ struct Lib {
     std::string text(const std::string& sql) { return open()->scalar(sql).toText(); }
 };
 
-
 // Lines joined with CR LF, as update files are written.
 inline std::string crlf(std::initializer_list<std::string> lines) {
     std::string s;

@@ -636,28 +636,92 @@ INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (1, 1, 1), (2, 1, 1);
 TEST(Import, TextsLongerThanTheirColumnsAreShortenedWithALine) {
     auto times = [](const std::string& s, int n) {
         std::string out;
-        for (int i = 0; i < n; ++i) out += s;
+        for (int i = 0; i < n; ++i)
+            out += s;
         return out;
     };
-    const std::string details = times("ø", 105) + "abcde";  // 110 characters
-    const std::string title = times("ü", 118) + "yz";        // 120
+    const std::string details = times("ø", 105) + "abcde"; // 110 characters
+    const std::string title = times("ü", 118) + "yz";      // 120
     const std::string writers = times("w", 130);
     const std::string recTitle = times("R", 105);
     const std::string cdNo = times("C", 35);
     const std::string sound = times("s", 80) + ".wav";
     Lib lib;
-    writeFile(lib.dir.file("u.txt"),
-              crlf({"[Dates]", "1", "720315,15,\"March\",1972", "\"" + details + "\"", "\"\"", "",
-                    "[Songs]", "1", "\"" + title + "\"", "\"" + writers + "\"", "\"\"", "\"\"", "",
-                    "[Lyrics]", "0", "",
-                    "[Live]", "1", "\"<d>\"", "720315", "\"" + details + "\"", "1", "1", "\"ab\"", "\"\"", "\"" + title + "\"", "",
-                    "[Info]", "0", "", "[Stagetalks]", "0", "",
-                    "[Sounds]", "1", "\"" + title + "\"", "\"" + sound + "\"", "",
-                    "[Covers]", "0", "", "[DatePic]", "0", "", "[InfoPic]", "0", "", "[MP3src]", "0", "",
-                    "[Recordings]", "1", "<r>", "\"" + recTitle + "\"", "1,1", "\"" + cdNo + "\"", "\"Maker\"",
-                    "\"41:00\"", "\"CD\"", "\"Official\"", "\"A\"", "\"\"",
-                    "<c>", "1", "<c>", "720315", "\"" + details + "\"",
-                    "<t>", "1", "<t>", "\"" + title + "\"", "1", "\"\"", "\"3:10\"", "\"\""}));
+    writeFile(lib.dir.file("u.txt"), crlf({"[Dates]",
+                                           "1",
+                                           "720315,15,\"March\",1972",
+                                           "\"" + details + "\"",
+                                           "\"\"",
+                                           "",
+                                           "[Songs]",
+                                           "1",
+                                           "\"" + title + "\"",
+                                           "\"" + writers + "\"",
+                                           "\"\"",
+                                           "\"\"",
+                                           "",
+                                           "[Lyrics]",
+                                           "0",
+                                           "",
+                                           "[Live]",
+                                           "1",
+                                           "\"<d>\"",
+                                           "720315",
+                                           "\"" + details + "\"",
+                                           "1",
+                                           "1",
+                                           "\"ab\"",
+                                           "\"\"",
+                                           "\"" + title + "\"",
+                                           "",
+                                           "[Info]",
+                                           "0",
+                                           "",
+                                           "[Stagetalks]",
+                                           "0",
+                                           "",
+                                           "[Sounds]",
+                                           "1",
+                                           "\"" + title + "\"",
+                                           "\"" + sound + "\"",
+                                           "",
+                                           "[Covers]",
+                                           "0",
+                                           "",
+                                           "[DatePic]",
+                                           "0",
+                                           "",
+                                           "[InfoPic]",
+                                           "0",
+                                           "",
+                                           "[MP3src]",
+                                           "0",
+                                           "",
+                                           "[Recordings]",
+                                           "1",
+                                           "<r>",
+                                           "\"" + recTitle + "\"",
+                                           "1,1",
+                                           "\"" + cdNo + "\"",
+                                           "\"Maker\"",
+                                           "\"41:00\"",
+                                           "\"CD\"",
+                                           "\"Official\"",
+                                           "\"A\"",
+                                           "\"\"",
+                                           "<c>",
+                                           "1",
+                                           "<c>",
+                                           "720315",
+                                           "\"" + details + "\"",
+                                           "<t>",
+                                           "1",
+                                           "<t>",
+                                           "\"" + title + "\"",
+                                           "1",
+                                           "\"\"",
+                                           "\"3:10\"",
+                                           "\"\""}));
     ScriptedHost host;
     ImportResult r = lib.import(lib.dir.file("u.txt"), host);
     ASSERT_TRUE(r.status.ok) << r.status.message;
@@ -666,24 +730,28 @@ TEST(Import, TextsLongerThanTheirColumnsAreShortenedWithALine) {
     EXPECT_EQ(lib.text("SELECT Month FROM Dates"), "Mar");
     EXPECT_EQ(lib.text("SELECT [Song Title] FROM Songs"), times("ü", 100));
     EXPECT_EQ(lib.text("SELECT Writers FROM Songs"), times("w", 100));
-    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Live WHERE [Medley no] = 'a' AND [ID date] = "
-                        "(SELECT [ID date] FROM Dates) AND [ID song] = (SELECT [ID song] FROM Songs)"),
-              1);
+    EXPECT_EQ(
+        lib.count("SELECT COUNT(*) FROM Live WHERE [Medley no] = 'a' AND [ID date] = "
+                  "(SELECT [ID date] FROM Dates) AND [ID song] = (SELECT [ID song] FROM Songs)"),
+        1);
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM Sounds"), 0);
     EXPECT_EQ(lib.text("SELECT Title || '|' || [CD no] FROM Recordings"),
               times("R", 100) + "|" + times("C", 30));
     EXPECT_EQ(lib.count("SELECT COUNT(*) FROM [Rec-Dates]"), 1);
-    EXPECT_EQ(lib.count("SELECT COUNT(*) FROM [Rec-Song] WHERE [ID song] = (SELECT [ID song] FROM Songs)"), 1);
+    EXPECT_EQ(
+        lib.count(
+            "SELECT COUNT(*) FROM [Rec-Song] WHERE [ID song] = (SELECT [ID song] FROM Songs)"),
+        1);
     const std::string log = readFile(lib.log);
     for (const std::string& line : std::vector<std::string>{
-         "1  Details is longer than 100 characters - shortened; in full: " + details,
-          "1  Month is longer than 3 characters - shortened; in full: March",
-          "1  Song Title is longer than 100 characters - shortened; in full: " + title,
-          "1  Writers is longer than 100 characters - shortened; in full: " + writers,
-          "1  Medley no is longer than 1 character - shortened; in full: ab",
-          "1  Title is longer than 100 characters - shortened; in full: " + recTitle,
-          "1  CD no is longer than 30 characters - shortened; in full: " + cdNo,
-          "1  " + sound + ": the file name is longer than 75 characters - record skipped!"})
+             "1  Details is longer than 100 characters - shortened; in full: " + details,
+             "1  Month is longer than 3 characters - shortened; in full: March",
+             "1  Song Title is longer than 100 characters - shortened; in full: " + title,
+             "1  Writers is longer than 100 characters - shortened; in full: " + writers,
+             "1  Medley no is longer than 1 character - shortened; in full: ab",
+             "1  Title is longer than 100 characters - shortened; in full: " + recTitle,
+             "1  CD no is longer than 30 characters - shortened; in full: " + cdNo,
+             "1  " + sound + ": the file name is longer than 75 characters - record skipped!"})
         EXPECT_NE(log.find(line + "\n"), std::string::npos) << line;
 
     // The same file again finds every row it added.

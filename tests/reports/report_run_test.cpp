@@ -32,7 +32,6 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return out;
 }
 
-
 // Answers from fields and records what the run asked.
 class FakeHost : public RunHost {
 public:

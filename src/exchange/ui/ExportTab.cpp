@@ -43,8 +43,8 @@ void ExportTab::go() {
     cmdEClose_->setEnabled(false);
     auto enableClose = qScopeGuard([this] { cmdEClose_->setEnabled(true); });
     auto& d = ctx.dialogs();
-    auto file = d.saveFile(
-        {kExportFileTitle, QString(), "Updates.txt", kUpdateFileFilter, 0, false});
+    auto file =
+        d.saveFile({kExportFileTitle, QString(), "Updates.txt", kUpdateFileFilter, 0, false});
     if (!file || file->isEmpty()) return;
     if (QFileInfo::exists(*file) && d.ask(*file + kExportOverwriteSuffix, kExportOverwriteTitle,
                                           MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)

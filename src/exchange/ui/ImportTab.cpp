@@ -282,8 +282,8 @@ void ImportTab::start() {
     AppContext& ctx = window_.ctx();
     auto& d = ctx.dialogs();
     if (!ctx.hasLibrary()) return d.beep();
-    auto file = d.openFile(
-        {kImportFileTitle, QString(), "Updates.txt", kUpdateFileFilter, 0, true});
+    auto file =
+        d.openFile({kImportFileTitle, QString(), "Updates.txt", kUpdateFileFilter, 0, true});
     if (!file || file->isEmpty()) return;
     if (!QFileInfo(*file).isFile()) {
         d.fail(kImportNoFileMessage, kImportNoFileTitle);

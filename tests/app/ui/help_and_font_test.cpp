@@ -106,10 +106,10 @@ private slots:
                                     << ""
                                     << "";
         // A shipped page missing from the folder is laid down and opened.
-        QTest::newRow("page not laid down") << "Statistics.htm" << false << false
-                                            << "Help/Statistics.htm"
-                                            << ""
-                                            << "";
+        QTest::newRow("page not laid down")
+            << "Statistics.htm" << false << false << "Help/Statistics.htm"
+            << ""
+            << "";
         QTest::newRow("no such page") << "Nothing.htm" << true << false << ""
                                       << "Help file not found!"
                                       << "The help page {dir}Help/Nothing.htm is missing!";

@@ -12,10 +12,10 @@
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
+#include "app/LogView.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include "app/LogView.h"
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
