@@ -55,7 +55,7 @@ void printPlan(Context& ctx, const ShowPlan& plan, const std::string& day) {
     if (plan.date) ctx.out << "# date\t" << plan.date->text() << " (" << plan.dateFrom << ")\n";
     ctx.out << "# concert\t" << listingText(concertText(plan)) << "\n";
     if (plan.concert == ConcertFound::Several)
-        for (const ConcertChoice& c : plan.candidates)
+        for (const ShowConcert& c : plan.candidates)
             ctx.out << "# choice\t--concert " << plan.dateId << ":" << listingText(c.details)
                     << "\n";
     ctx.out << "# recording\t" << listingText(plan.title);

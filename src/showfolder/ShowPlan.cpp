@@ -618,8 +618,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
             while (q.step())
                 plan.candidates.push_back({q.getInt(0), q.getText(1)});
             if (!options.details.empty()) {
-                std::vector<ConcertChoice> keep;
-                for (const ConcertChoice& c : plan.candidates)
+                std::vector<ShowConcert> keep;
+                for (const ShowConcert& c : plan.candidates)
                     if (lower(c.details).rfind(lower(options.details), 0) == 0) keep.push_back(c);
                 plan.candidates = keep;
             }

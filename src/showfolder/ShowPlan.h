@@ -49,7 +49,8 @@ struct PlanProblem {
     std::string reason;
 };
 
-struct ConcertChoice {
+// A concert the show may be: its key and Details.
+struct ShowConcert {
     int64_t idDate = 0;
     std::string details;
 };
@@ -78,11 +79,11 @@ struct ShowPlan {
     std::string dateFrom; // "text", "folder name" or "given"
     int64_t dateId = 0;
     ConcertFound concert = ConcertFound::NoDate;
-    std::vector<ConcertChoice> candidates;
-    std::optional<ConcertChoice> chosen; // the concert the tracks link to
-    std::string newDetails;              // Details of a new concert
-    std::string sourceType;              // a Type of the library named by the text, or empty
-    std::string title;                   // the recording's title
+    std::vector<ShowConcert> candidates;
+    std::optional<ShowConcert> chosen; // the concert the tracks link to
+    std::string newDetails;            // Details of a new concert
+    std::string sourceType;            // a Type of the library named by the text, or empty
+    std::string title;                 // the recording's title
     int discs = 0;
     int recordings = 1;
     std::vector<PlanTrack> tracks;
