@@ -291,7 +291,7 @@ TEST(SetlistFm, RefusesFilesThatAreNotSetlistFm) {
         SCOPED_TRACE(json.substr(0, 40));
         auto doc = ParseSetlistFm(json);
         ASSERT_FALSE(doc);
-        EXPECT_EQ(doc.status().title, kNotSetlistFmTitle);
+        EXPECT_EQ(doc.status().title, "Not a setlist.fm file!");
         EXPECT_NE(doc.status().message.find(why), std::string::npos) << doc.status().message;
     }
 }
@@ -340,7 +340,7 @@ TEST(SetlistFm, AFileNotReadIsReportedAndTheOthersImported) {
     ASSERT_TRUE(r.status);
     EXPECT_EQ(r.sections[static_cast<size_t>(Section::Dates)].items, 1);
     ASSERT_FALSE(host.reports.empty());
-    EXPECT_EQ(host.reports[0].title, kNotSetlistFmTitle);
+    EXPECT_EQ(host.reports[0].title, "Not a setlist.fm file!");
     EXPECT_EQ(lib.text("SELECT COUNT(*) FROM Dates"), "2");
     auto lines = readLines(lib.log);
     ASSERT_FALSE(lines.empty());
@@ -349,10 +349,11 @@ TEST(SetlistFm, AFileNotReadIsReportedAndTheOthersImported) {
     ScriptedHost none;
     ImportResult refused = lib.importFiles({bad}, none);
     EXPECT_FALSE(refused.status);
-    EXPECT_EQ(refused.status.title, kNotSetlistFmTitle);
+    EXPECT_EQ(refused.status.title, "Not a setlist.fm file!");
     ImportResult missing = lib.importFiles({lib.dir.file("missing.json")}, none);
-    EXPECT_EQ(missing.status.title, kImportNoFileTitle);
-    EXPECT_EQ(missing.status.message, lib.dir.file("missing.json") + ": " + kImportNoFileMessage);
+    EXPECT_EQ(missing.status.title, "File not found!");
+    EXPECT_EQ(missing.status.message, lib.dir.file("missing.json") +
+                                          ": Invalid file name - please select an existing file!");
     // The log must not overwrite a file being imported.
     ImportOptions opt;
     opt.logPath = kOne;

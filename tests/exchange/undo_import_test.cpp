@@ -116,8 +116,8 @@ TEST(UndoImport, ShowsWhatTheImportAddedAndPutsEveryRowBack) {
     EXPECT_FALSE(fileExists(lib.path + ".before-import"));
     auto again = PlanUndoImport(lib.path);
     ASSERT_FALSE(again.ok());
-    EXPECT_EQ(again.status().message, kNothingToUndoMessage);
-    EXPECT_EQ(again.status().title, kUndoTitle);
+    EXPECT_EQ(again.status().message, "There is no import to undo for this library.");
+    EXPECT_EQ(again.status().title, "Undo last import");
 }
 
 TEST(UndoImport, NothingToUndoBeforeAnyImport) {

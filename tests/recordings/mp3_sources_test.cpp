@@ -54,9 +54,9 @@ TEST(Mp3Paths, ChoosingADirectoryStoresItBelowTheBaseOrTheCdRoot) {
         EXPECT_EQ(r.warning ? r.warning->title : "", c.warning);
     }
     EXPECT_EQ(MapChosenMp3Directory("/data/MP3", "/data/MP3", kVolumes).warning->message,
-              kMp3BaseItself);
+              "Don't store files in base path on hard disk - use a subdirectory!");
     EXPECT_EQ(MapChosenMp3Directory("/data/MP3", "/srv", kVolumes).warning->message,
-              kMp3OtherVolume);
+              "Base path does not match with selected drive.  Check View Options.");
 }
 
 TEST(Mp3Paths, StoredDirectoriesAreFoundOnThisSystemOnlyWhenSafe) {

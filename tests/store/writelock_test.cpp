@@ -21,7 +21,7 @@ TEST(WriteLock, OneHolderAtATimeAndTheOthersAreToldWho) {
         for (const char* other : {"gigvault-cli compact", "Gigvault"}) {
             auto second = AcquireWriteLock(d, other);
             ASSERT_FALSE(second.ok()) << other;
-            EXPECT_EQ(second.status().title, kFolderInUseTitle);
+            EXPECT_EQ(second.status().title, "Library folder in use!");
             EXPECT_EQ(second.status().message,
                       "The library folder " + d + " is in use by gigvault-cli import " + self +
                           ".  Wait until it has finished, or close it, and try again.");

@@ -40,7 +40,7 @@ private slots:
         auto* list = w.findChild<QListWidget*>("lstLibBox");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QString("Alpha"));
-        QCOMPARE(list->item(1)->text(), QString("Old Band") + kOldFormatMark);
+        QCOMPARE(list->item(1)->text(), QString("Old Band  (old format)"));
 
         const QString question = "This library is in the old format. Convert it now? The original "
                                  "is kept as OLD.MDB.jet.";
@@ -58,7 +58,7 @@ private slots:
             again.openSelected();
             QCOMPARE(f.dialogs.messages.size(), c.messages);
             QCOMPARE(f.dialogs.messages.first().text, question);
-            QCOMPARE(f.dialogs.messages.first().title, QString(kConvertOldFormatTitle));
+            QCOMPARE(f.dialogs.messages.first().title, QString("Old library format"));
             if (c.answer == MsgAnswer::Yes)
                 QVERIFY(f.dialogs.lastMessage().text.contains("has no library settings"));
             QVERIFY(!f.ctx->libraryOpen);
@@ -86,7 +86,9 @@ private slots:
         QCOMPARE(f.ctx->libraries.count(), 1);
         QCOMPARE(f.ctx->libraries.libraries[0].name, std::string("Alpha"));
         QCOMPARE(f.dialogs.messages.size(), 1);
-        QCOMPARE(f.dialogs.messages.first().text, QString(kScanErrorsMessage));
+        QCOMPARE(f.dialogs.messages.first().text,
+                 QString("Errors occurred whilst examining database files.  "
+                         "Check gigvault.log for details!"));
         const std::string log = test::readFile(f.programDir() + kScanLogName);
         QVERIFY(log.find("MIDPAGE.MDB is damaged") != std::string::npos);
         QVERIFY(log.find("ATPAGE.MDB is damaged") != std::string::npos);

@@ -364,6 +364,8 @@ private slots:
         DatesWindow* w = openDates(f);
         w->tabs()->setCurrentIndex(DatesWindow::TabRelated);
         auto* grid = child<QTableView>(w, "flxRelatedCD");
+        new QAbstractItemModelTester(grid->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, w);
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(grid->model()->index(0, 3).data().toString(), QString("Alpha")); // by title
         QCOMPARE(grid->toolTip(), QString("3 records"));
@@ -611,7 +613,8 @@ private slots:
             for (const QString& name : links) {
                 auto* a = child<QAction>(w, name);
                 QVERIFY2(!a->isEnabled(), qPrintable(name));
-                QCOMPARE(a->toolTip(), Navigator::missingWindowTip(kRecordingsWindow));
+                QCOMPARE(a->toolTip(),
+                         QString("Not available yet: this version has no Recordings window."));
             }
             auto* pictures = new QLabel("pictures");
             w->installTabPage(DatesWindow::TabPictures, pictures, {});
@@ -627,7 +630,8 @@ private slots:
         for (const char* name : {"mnuRelatedGoToCD", "mnuRelatedShowSongs"}) {
             auto* a = child<QAction>(w, name);
             QVERIFY2(a->isEnabled(), name);
-            QVERIFY(a->toolTip() != Navigator::missingWindowTip(kRecordingsWindow));
+            QVERIFY(a->toolTip() !=
+                    QString("Not available yet: this version has no Recordings window."));
         }
     }
 

@@ -9,6 +9,7 @@
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -335,6 +336,8 @@ void ImportWindowTest::linkupBuildsAndLinks() {
     tabs->setCurrentIndex(2);
     auto* list = child<QListWidget>(w, "lstUnlinked");
     auto* grid = child<QTableView>(w, "flxListing");
+    new QAbstractItemModelTester(grid->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
     auto* libs = child<QComboBox>(w, "cmbDatabase");
     auto* kinds = child<QComboBox>(w, "cmbPictures");
     auto names = [&] {

@@ -158,7 +158,7 @@ void SetlistFmWindowTest::fetchAnswers() {
         FetchedSetlist r = FetchSetlist(site.base(), "3bd6a8f4", kKey);
         QVERIFY(!r.status.ok);
         QVERIFY(r.body.isEmpty());
-        QCOMPARE(QString::fromStdString(r.status.title), QString(kFetchTitle));
+        QCOMPARE(QString::fromStdString(r.status.title), QString("Fetch setlist"));
         QVERIFY2(r.status.message.find(c.says) != std::string::npos, r.status.message.c_str());
         QVERIFY(r.status.message.find(kKey.toStdString()) == std::string::npos);
     }
@@ -207,7 +207,7 @@ void SetlistFmWindowTest::fetchThroughTheWindow() {
     site.status = 429;
     f.dialogs.queueInput("3bd6a8f5");
     fetch->click();
-    QCOMPARE(f.dialogs.lastMessage().title, QString(kFetchTitle));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Fetch setlist"));
     QVERIFY(f.dialogs.lastMessage().text.contains("limits how often"));
     QVERIFY(!f.dialogs.lastMessage().text.contains(kKey));
     QCOMPARE(concerts(f), QString("Café de la Danse, Paris"));

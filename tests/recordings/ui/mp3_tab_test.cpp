@@ -157,7 +157,7 @@ void Mp3TabTest::enteringASourceWithTheDirectoryWindow() {
         return QDialog::Accepted;
     });
     child<QPushButton>(w, "cmdMPNew")->click();
-    QCOMPARE(w->lock().text(), QString(kMp3EntryStatus));
+    QCOMPARE(w->lock().text(), QString("Entering MP3 information ..."));
     QCOMPARE(child<QLineEdit>(w, "txtMPDirectory")->text(), QString("\\mp3\\"));
     for (int t = 0; t < RecordingsWindow::TabMp3; ++t)
         QVERIFY(!tabs->isTabEnabled(t));
@@ -169,7 +169,7 @@ void Mp3TabTest::enteringASourceWithTheDirectoryWindow() {
     child<QPushButton>(w, "cmdMPApply")->click();
     QCOMPARE(f.dialogs.lastMessage().text,
              QString("Source field length is too long - 20 characters max."));
-    QCOMPARE(w->lock().text(), QString(kMp3EntryStatus));
+    QCOMPARE(w->lock().text(), QString("Entering MP3 information ..."));
 
     child<QLineEdit>(w, "txtMPSource")->setText("FM");
     child<QPushButton>(w, "cmdMPApply")->click();
@@ -188,7 +188,7 @@ void Mp3TabTest::aNewSourceNeedsTheBase() {
     Mp3Library m = seed(f, {}, nullptr, "");
     RecordingsWindow* w = openOnMp3(f, m);
     child<QPushButton>(w, "cmdMPNew")->click();
-    QCOMPARE(f.dialogs.lastMessage().title, QString(kMp3CannotEnterTitle));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Cannot enter MP3 information!"));
     QVERIFY(w->lock().text().isEmpty());
     QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM [MP3 src]").toInt(), 0);
 }
@@ -197,11 +197,11 @@ void Mp3TabTest::aMissingBaseIsToldOnce() {
     AppFixture f;
     Mp3Library m = seed(f, {"a.mp3"}, "\\mp3\\", "");
     RecordingsWindow* w = openOnMp3(f, m);
-    QCOMPARE(listed(w), QStringList{kMp3DirectoryNotFound});
+    QCOMPARE(listed(w), QStringList{"Directory not found!"});
     QCOMPARE(f.dialogs.messages.size(), 1);
-    QCOMPARE(f.dialogs.lastMessage().title, QString(kMp3NoBaseTitle));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Basepath is blank!"));
     child<QPushButton>(w, "cmdMP3Refresh")->click();
-    QCOMPARE(listed(w), QStringList{kMp3DirectoryNotFound});
+    QCOMPARE(listed(w), QStringList{"Directory not found!"});
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
@@ -284,7 +284,7 @@ void Mp3TabTest::foldersLeavingTheBaseAreNotFound() {
     Mp3Library m = seed(f, {"a.mp3"}, "\\mp3\\..\\..\\");
     f.openLibrary()->exec("UPDATE [Rec-Song] SET [ID mp3] = ?, MP3name = 'a.mp3'", m.idMp3);
     RecordingsWindow* w = openOnMp3(f, m);
-    QCOMPARE(listed(w), QStringList{kMp3DirectoryNotFound});
+    QCOMPARE(listed(w), QStringList{"Directory not found!"});
     auto* grid = child<QTableView>(w, "flxMPTracks");
     grid->setCurrentIndex(grid->model()->index(0, 0));
     child<QPushButton>(w, "cmdMPPlay")->click();
@@ -310,7 +310,7 @@ void Mp3TabTest::cdFlagsOfEverySource() {
     RecordingsWindow* w = openOnMp3(f, m);
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     child<QAction>(w, "mnuCDFlagSet")->trigger();
-    QCOMPARE(f.dialogs.lastMessage().title, QString(kMp3SetAllTitle));
+    QCOMPARE(f.dialogs.lastMessage().title, QString("Set all CD-ROM flags?"));
     QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM [MP3 src] WHERE CDFlag = -1").toInt(),
              2);
     QVERIFY(child<QCheckBox>(w, "chkCDFlag")->isChecked());

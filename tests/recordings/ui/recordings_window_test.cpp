@@ -9,6 +9,7 @@
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -416,9 +417,13 @@ void RecordingsWindowTest::relatedListsASharedConcertOnceEach() {
         }
     }
     RecordingsWindow* w = openRecordings(f);
+    new QAbstractItemModelTester(child<QTableView>(w, "flxRecordings")->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
     QVERIFY(w->goToRecording(mine));
     child<QTabWidget>(w, "sstRecordings")->setCurrentIndex(3);
     auto* related = child<QTableView>(w, "flxRecRelated");
+    new QAbstractItemModelTester(related->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
     QCOMPARE(related->model()->rowCount(), 2);
     QCOMPARE(related->toolTip(), QString("2 records"));
     QCOMPARE(related->model()->index(0, 3).data().toString(), QString("Other"));

@@ -9,6 +9,7 @@
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -110,6 +111,8 @@ void SongsTabsTest::datesTabListsEachConcertOnce() {
     SongsWindow* w = openOnSong(f, l.song);
     child<QTabWidget>(w, "sstSongs")->setCurrentIndex(1);
     auto* grid = child<QTableView>(w, "flxLiveLink");
+    new QAbstractItemModelTester(grid->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
     QCOMPARE(column(grid, 0), QStringList({"5 Mar 1972", "1 Jan 2001"}));
     QCOMPARE(column(grid, 1), QStringList({"City Hall", "Arena"}));
     QCOMPARE(grid->toolTip(), QString("2 records"));
@@ -133,6 +136,8 @@ void SongsTabsTest::recordingsTabFiltersSortsAndListsDates() {
     child<QTabWidget>(w, "sstSongs")->setCurrentIndex(2);
     QCOMPARE(child<QAction>(w, "mnuEditCopyList")->text(), QString("Copy CD &List to clipboard"));
     auto* grid = child<QTableView>(w, "flxSongCD");
+    new QAbstractItemModelTester(grid->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
     QCOMPARE(column(grid, 3), QStringList({"Files", "Files", "Tape"}));
     QCOMPARE(column(grid, 2), QStringList({"*", "*", " "}));
     QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QString("CD #"));

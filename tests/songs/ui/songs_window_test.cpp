@@ -7,6 +7,7 @@
 #include "support/ui/AppFixture.h"
 #include "support/ui/FindChild.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,6 +242,8 @@ void SongsWindowTest::deleteTakesLyricSetsAndSelectsTheSongBefore() {
     }
     SongsWindow* w = openSongs(f);
     auto* grid = child<QTableView>(w, "flxSongs");
+    new QAbstractItemModelTester(grid->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
     grid->setCurrentIndex(grid->model()->index(1, 0));
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     f.dialogs.queueAnswer(MsgAnswer::Yes);
@@ -538,7 +541,8 @@ void SongsWindowTest::recordingLinksSayWhyWithoutTheRecordingsWindow() {
     for (const char* name : {"mnuGoToCD", "mnuGoToMP3"}) {
         auto* a = child<QAction>(w, name);
         QVERIFY2(!a->isEnabled(), name);
-        QCOMPARE(a->toolTip(), Navigator::missingWindowTip(kRecordingsWindow));
+        QCOMPARE(a->toolTip(),
+                 QString("Not available yet: this version has no Recordings window."));
     }
 }
 

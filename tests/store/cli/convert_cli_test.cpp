@@ -103,7 +103,9 @@ TEST(ConvertCli, CutFilesAreDamagedAndLibmdbStaysOffTheTerminal) {
     auto scan = runCli({"--dir", dir.path(), "scan"});
     EXPECT_EQ(scan.exitCode, 0);
     EXPECT_EQ(scan.out, ""); // no stray line of spaces
-    EXPECT_EQ(scan.err, std::string(kScanErrorsMessage) + "\n");
+    EXPECT_EQ(
+        scan.err,
+        "Errors occurred whilst examining database files.  Check gigvault.log for details!\n");
     std::string log = test::readFile(dir.file(kScanLogName));
     EXPECT_NE(log.find("MIDPAGE.MDB is damaged"), std::string::npos) << log;
     EXPECT_NE(log.find("ATPAGE.MDB is damaged"), std::string::npos) << log;

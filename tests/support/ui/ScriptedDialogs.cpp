@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTest>
 
 namespace gv::test {
 
@@ -9,6 +10,41 @@ bool ScriptedDialogs::hasMessage(const QString& title) const {
     for (const auto& m : messages)
         if (m.title == title) return true;
     return false;
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    verifyAllScripted();
+}
+
+QStringList ScriptedDialogs::unused() const {
+    QStringList out;
+    auto add = [&out](qsizetype n, const char* what) {
+        if (n > 0) out << QString("%1 %2").arg(n).arg(what);
+    };
+    add(answers_.size(), "message answer(s)");
+    add(inputs_.size(), "input answer(s)");
+    add(files_.size(), "file answer(s)");
+    add(dialogs_.size(), "window script(s)");
+    return out;
+}
+
+void ScriptedDialogs::verifyAllScripted() {
+    // Outside a test function, or after the test has already failed (a failed
+    // check returns early and leaves its answers queued), there is nothing to add.
+    if (QTest::currentTestFunction() && !QTest::currentTestFailed()) {
+        QStringList problems;
+        if (!unscripted_.isEmpty()) problems << "asked without a script: " + unscripted_.join("; ");
+        const QStringList left = unused();
+        if (!left.isEmpty()) problems << "queued but never used: " + left.join(", ");
+        if (!problems.isEmpty())
+            QTest::qFail(qPrintable("Scripted dialogs: " + problems.join(" | ")), __FILE__,
+                         __LINE__);
+    }
+    unscripted_.clear();
+    answers_.clear();
+    inputs_.clear();
+    files_.clear();
+    dialogs_.clear();
 }
 
 void ScriptedDialogs::clear() {

@@ -11,8 +11,10 @@
 //
 // With an empty queue a message box gets its default answer, an input box
 // and a chooser are cancelled and a modal window is rejected; each such case
-// is also listed in unscripted(), so a test can check that nothing was asked
-// that it did not expect.
+// is also listed in unscripted() (a message with only an OK button is just
+// recorded). When the fake goes away inside a test function that has not
+// already failed, the test fails if anything was asked unscripted or a
+// queued answer was never used, so every test states what it expects.
 #pragma once
 
 #include "app/DialogService.h"
@@ -54,6 +56,7 @@ public:
     using DialogScript = std::function<int(QDialog*)>;
 
     explicit ScriptedDialogs(QObject* parent = nullptr) : DialogService(parent) {}
+    ~ScriptedDialogs() override;
 
     // --- scripting -------------------------------------------------------
     void queueAnswer(MsgAnswer a) { answers_.enqueue(a); }
@@ -86,6 +89,11 @@ public:
     bool hasMessage(const QString& title) const;
     // What was asked without a scripted answer ("message: <title>", ...).
     const QStringList& unscripted() const { return unscripted_; }
+    // Queued answers nobody asked for ("2 message answers", ...).
+    QStringList unused() const;
+    // Fails the running test if unscripted() or unused() is not empty, then
+    // forgets both (the destructor calls it).
+    void verifyAllScripted();
     void clear();
 
     // --- the service -----------------------------------------------------
