@@ -58,20 +58,26 @@ private slots:
         f.dialogs.queueFile(std::nullopt);
         f.dialogs.openFile({"Select picture", QString(), "*.jpg", "*.jpg|*.jpg"});
         QCOMPARE(opened(), library);
-        f.dialogs.saveFile({"Set File Name", QDir::currentPath(), "log.txt", "", 0, false});
+        f.dialogs.queueFile(std::nullopt);
+        QVERIFY(
+            !f.dialogs.saveFile({"Set File Name", QDir::currentPath(), "log.txt", "", 0, false}));
         QCOMPARE(opened(), library);
         QCOMPARE(f.dialogs.lastFolder(), QString()); // nothing chosen yet
 
         f.dialogs.queueFile(pictures + "/cover.jpg");
         f.dialogs.openFile({"Select picture", QString(), "*.jpg", "*.jpg|*.jpg"});
+        f.dialogs.queueFile(std::nullopt);
         f.dialogs.saveFile({"Export as CSV", QString(), "Songs.csv", "", 0, false});
         QCOMPARE(opened(), pictures);
+        f.dialogs.queueFile(std::nullopt);
         f.dialogs.chooseDirectory("Select Path Name for Sound files", QString());
         QCOMPARE(opened(), pictures);
 
         // A folder of its own; one that does not exist counts as none.
+        f.dialogs.queueFile(std::nullopt);
         f.dialogs.openFile({"Open", library + "Sounds/", "*.*", ""});
         QCOMPARE(opened(), library + "Sounds/");
+        f.dialogs.queueFile(std::nullopt);
         f.dialogs.openFile({"Open", "/no/such/folder/", "*.*", ""});
         QCOMPARE(opened(), pictures);
 
@@ -82,6 +88,7 @@ private slots:
         QCOMPARE(f.dialogs.lastFolder(), library + "Sounds");
         f.dialogs.queueFile("/no/such/folder/x.txt");
         f.dialogs.saveFile({"Set File Name", QString(), "x.txt", "", 0, false});
+        f.dialogs.queueFile(std::nullopt);
         f.dialogs.saveFile({"Set File Name", QString(), "x.txt", "", 0, false});
         QCOMPARE(opened(), library + "Sounds");
     }
