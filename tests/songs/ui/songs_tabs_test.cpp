@@ -217,6 +217,7 @@ void SongsTabsTest::soundsAreAddedNumberedAndDeleted() {
     QVERIFY(child<QLabel>(w, "stsSongsPanel1")->text().isEmpty());
     // a cancelled chooser beeps and adds nothing
     int beeps = f.dialogs.beeps;
+    f.dialogs.queueFile(std::nullopt);
     add->click();
     QCOMPARE(f.dialogs.beeps, beeps + 1);
 
