@@ -399,6 +399,8 @@ private slots:
         QVERIFY(main.isVisible());
         f.ctx->ShowChildWindow("frmDates");
         f.dialogs.queueAnswer(MsgAnswer::Yes);
+        // Leaving without a library: the Open Library window is closed unanswered.
+        f.dialogs.queueDialog([](QDialog*) { return int(QDialog::Rejected); });
         action(&main, "mnuFileExit")->trigger();
         QCOMPARE(closed.count(), 1);
         QVERIFY(!main.isVisible());

@@ -256,6 +256,8 @@ private slots:
         QPointer<DatesWindow> alive = w;
         auto* details = child<QLineEdit>(w, "txtDetails_0");
         type(details, QString(101, 'x'));
+        f.dialogs.queueAnswer(MsgAnswer::Ok); // the refusal
+        f.dialogs.queueAnswer(MsgAnswer::No); // back to editing
         QVERIFY(!frameOf(w)->close());
         // The refusal, then the way out: No (the default) goes back to editing.
         QCOMPARE(f.dialogs.messages.size(), 2);

@@ -224,6 +224,7 @@ void SetListTabTest::deletingTwoRows() {
     QVERIFY(child<QPushButton>(t.w, "cmdLiveNew")->isVisibleTo(t.w));
 
     // No keeps the rows
+    f.dialogs.queueAnswer(MsgAnswer::No);
     QTest::keyClick(t.grid, Qt::Key_Delete);
     QCOMPARE(libraryList(f, s.date), QString("1 A,2 D"));
 }

@@ -249,6 +249,7 @@ void Mp3TabTest::removeClearsAnUpwardSelection() {
     // A single row is asked about in the singular; No changes nothing.
     grid->clearSelection();
     grid->setCurrentIndex(grid->model()->index(0, 0));
+    f.dialogs.queueAnswer(MsgAnswer::No);
     child<QAction>(w, "mnuMP3Remove")->trigger();
     QCOMPARE(f.dialogs.lastMessage().title, QString("Remove MP3 file?"));
     QCOMPARE(fileOf(f, m.tracks[0]), QString("f0.mp3"));

@@ -296,6 +296,10 @@ void RecordingsTracksTest::newTrackWithoutAConcertWarns() {
         QCOMPARE(child<QLineEdit>(t.w, "txtTrack_1")->text(), QString("1"));
         QCOMPARE(child<QLineEdit>(t.w, "txtMedley_1")->text(), QString());
         // Closed with its close box: the track is not added.
+        f.dialogs.queueDialog([](QDialog* d) {
+            d->close();
+            return int(QDialog::Rejected);
+        });
         typeTrack(t, "1", "Echoes", "");
         QCOMPARE(f.dialogs.dialogsShown, QStringList{"frmWarn"});
         QCOMPARE(layout(t), QString());
@@ -480,6 +484,7 @@ void RecordingsTracksTest::deletingLeavesGapsUntilRenumber() {
     Window t = openTracks(f, s.live);
     // No: nothing goes.
     selectRows(t, 4, 2);
+    f.dialogs.queueAnswer(MsgAnswer::No);
     QTest::keyClick(t.grid, Qt::Key_Delete);
     QCOMPARE(f.dialogs.lastMessage().title, QString("Remove Track(s)?"));
     QCOMPARE(layout(t), QString("1 2 3 4 5 6 7"));

@@ -252,6 +252,9 @@ void RecordingsWindowTest::movingWithATooLongTitleIsRefused() {
     QVERIFY(child<QLineEdit>(w, "txtTitle_0")->text().size() > 100);
     QCOMPARE(f.openLibrary()->scalar("SELECT Title FROM Recordings ORDER BY Title").toText(),
              std::string("A"));
+    // The window closes with the test: the refusal again, then its edit is discarded.
+    f.dialogs.queueAnswer(MsgAnswer::Ok);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
 }
 
 void RecordingsWindowTest::applyWritesAndKeepsTheRecording() {

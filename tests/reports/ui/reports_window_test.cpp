@@ -140,6 +140,7 @@ private slots:
         selectTexts(child<QListWidget>(w, "lstLibrary"), {"Alpha Band"});
         auto* path = child<QLineEdit>(w, "txtPathname");
         path->setText(out);
+        f->dialogs.queueAnswer(MsgAnswer::No);
         go->click();
         QCOMPARE(f->dialogs.lastMessage().text,
                  QString("Do you want to overwrite the existing file?"));
@@ -180,6 +181,8 @@ private slots:
                            secondStatus = texts(child<QListWidget>(page, "lstStatus"), true);
                            child<QPushButton>(page->window(), "cmdCont")->click();
                        }});
+        f->dialogs.queueAnswer(MsgAnswer::Ok); // "Report completed successfully!"
+        f->dialogs.queueAnswer(MsgAnswer::No); // no look at the report
         child<QPushButton>(w, "cmdGo")->click();
         QCOMPARE(secondHeading, QString("Summary, date order for Test Artist"));
         QCOMPARE(secondStatus, QStringList{"Own"});
@@ -262,6 +265,7 @@ private slots:
                 cont->click();
             };
         };
+        f->dialogs.queueAnswer(MsgAnswer::Ok); // "Report completed successfully!"
         f->dialogs.queueAnswer(MsgAnswer::No); // no look at the report
         onEachPage(w, {pickRow(1, false)});
         child<QPushButton>(w, "cmdGo")->click();
@@ -275,7 +279,8 @@ private slots:
         QVERIFY(text.find("Town Hall, Leeds") == std::string::npos);
 
         f->dialogs.queueAnswer(MsgAnswer::Yes); // overwrite
-        f->dialogs.queueAnswer(MsgAnswer::No);
+        f->dialogs.queueAnswer(MsgAnswer::Ok);  // "Report completed successfully!"
+        f->dialogs.queueAnswer(MsgAnswer::No);  // no look at the report
         onEachPage(w, {pickRow(1, true)});
         child<QPushButton>(w, "cmdGo")->click();
         text = gv::test::readFile(out.toStdString());

@@ -192,6 +192,9 @@ void SongsWindowTest::applyWritesTheFieldsAndARefusedCheckKeepsTheSong() {
         QString::fromStdString(
             f.openLibrary()->scalar("SELECT User1 FROM Songs WHERE [ID song] = ?", first).toText()),
         QString("E min"));
+    // The window closes with the test: the refusal again, then its edit is discarded.
+    f.dialogs.queueAnswer(MsgAnswer::Ok);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
 }
 
 void SongsWindowTest::deleteRefusalClearsTheDeletingFlag() {
@@ -215,6 +218,7 @@ void SongsWindowTest::deleteRefusalClearsTheDeletingFlag() {
     QCOMPARE(f.openLibrary()->scalar("SELECT COUNT(*) FROM Songs").toInt(), 1);
 
     // declining the question is a way out too
+    f.dialogs.queueAnswer(MsgAnswer::No);
     child<QAction>(w, "mnuEditDelete")->trigger();
     QCOMPARE(f.dialogs.lastMessage().title, QString("Delete Song?"));
 
@@ -348,6 +352,8 @@ void SongsWindowTest::aLockedLyricSaveIsReportedAndTheTextKept() {
     QTest::keyClicks(lyrics, "new words");
     auto other = Database::open(f.ctx->libraryPath(), Database::Mode::ReadWrite, 50);
     other->execScript("BEGIN IMMEDIATE");
+    f.dialogs.queueAnswer(MsgAnswer::Ok); // "Lyrics not saved!"
+    f.dialogs.queueAnswer(MsgAnswer::No); // keep the window
     w->close();
     other->execScript("ROLLBACK");
     // The refusal, then the way out; No (the default) keeps the window.
