@@ -76,12 +76,6 @@ void writeNumber(Database& db, const LiveRow& r) {
             Value(r.concertNo), Value(r.medley), r.idLive);
 }
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                               e.what(),
-                           "Database error", e.code());
-}
-
 // The work of MakeRoomForLive inside an open transaction.
 void makeRoom(Database& db, int64_t idLive) {
     auto n = db.query("SELECT [ID date], [Concert no], [Medley no] FROM Live WHERE [ID live] = ?",
@@ -159,7 +153,7 @@ Result<std::vector<LiveRow>> ReadSetList(Database& db, int64_t idDate) {
     try {
         return readSetList(db, idDate);
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
 }
 
@@ -221,7 +215,7 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
         makeRoom(db, out.idLive);
         tx.commit();
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
         out.idLive = 0;
     }
     return out;
@@ -236,7 +230,7 @@ Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t id
                 panel.medley.empty() ? Value() : Value(panel.medley), idSong,
                 panel.notes.empty() ? Value() : Value(panel.notes), idLive);
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
@@ -249,7 +243,7 @@ Result<std::vector<SongChoice>> ReadSongChoices(Database& db) {
         while (s.step())
             out.push_back({s.getText(0), s.getInt(1)});
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return out;
 }
@@ -274,7 +268,7 @@ Status MakeRoomForLive(Database& db, int64_t idLive) {
         makeRoom(db, idLive);
         tx.commit();
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
@@ -285,7 +279,7 @@ Status LiveRenumber(Database& db, int64_t idDate) {
         renumber(db, idDate);
         tx.commit();
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
@@ -298,7 +292,7 @@ Status LiveDelete(Database& db, int64_t idDate, const std::vector<int64_t>& idLi
         renumber(db, idDate);
         tx.commit();
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
@@ -322,7 +316,7 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
         tx.commit();
         out.added = static_cast<int>(rows.size());
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }

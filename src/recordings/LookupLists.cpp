@@ -32,10 +32,6 @@ RecordingList rowList(LookupList list) {
     return static_cast<RecordingList>(static_cast<int>(list));
 }
 
-gv::Status dbFailure(const DbError& e) {
-    return gv::Status::failure(e.what(), "Database error", e.code());
-}
-
 } // namespace
 
 Result<std::vector<std::string>> FillLookupList(Database& db, LookupList list) {

@@ -9,10 +9,6 @@ namespace gv {
 
 namespace {
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(e.what(), "Database error", e.code());
-}
-
 // The dates these tracks are linked to, each once.
 std::vector<int64_t> linkDates(Database& db, const std::vector<int64_t>& idRs) {
     std::vector<int64_t> dates;

@@ -21,10 +21,6 @@ std::optional<int64_t> trackValue(const std::string& text) {
     return static_cast<int64_t>(*v);
 }
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(e.what(), "Database error", e.code());
-}
-
 } // namespace
 
 Status CheckTrackPanel(Database& db, const TrackFields& f, TrackPanel panel, bool gridHasRows) {

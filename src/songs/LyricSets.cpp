@@ -8,12 +8,6 @@ namespace gv {
 
 namespace {
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                               e.what(),
-                           "Database error", e.code());
-}
-
 LyricSetChange refusal(const char* message, const char* title, NoticeIcon icon = NoticeIcon::None) {
     LyricSetChange c;
     c.status = Status::failure(message, title);
@@ -23,7 +17,7 @@ LyricSetChange refusal(const char* message, const char* title, NoticeIcon icon =
 
 LyricSetChange failed(const DbError& e) {
     LyricSetChange c;
-    c.status = dbFailure(e);
+    c.status = unknownDbFailure(e);
     return c;
 }
 
@@ -74,7 +68,7 @@ Result<std::optional<std::string>> LyricSetDateText(Database& db, int64_t idDate
     try {
         return concertText(db, idDate);
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
 }
 
@@ -86,7 +80,7 @@ Result<bool> IsOwnLyricSet(Database& db, int64_t idSong, int64_t number) {
     try {
         return isOwnSet(db, idSong, number);
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
 }
 
@@ -120,7 +114,7 @@ LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
                                    number});
         }
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }
@@ -146,7 +140,7 @@ LyricSetText ShowLyricSet(Database& db, int64_t idSong, int64_t number) {
         out.lyrics = s.getText(0);
         out.notes = s.getText(1);
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }
@@ -289,7 +283,7 @@ Result<std::vector<ConcertChoice>> ConcertChoices(Database& db) {
             out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)),
                            s.getInt(4)});
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return out;
 }

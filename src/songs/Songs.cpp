@@ -16,12 +16,6 @@ namespace gv {
 
 namespace {
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                               e.what(),
-                           "Database error", e.code());
-}
-
 std::string count(int64_t n) {
     return std::to_string(n);
 }
@@ -31,7 +25,7 @@ template <typename T, typename F> Result<T> readOr(F&& f) {
     try {
         return Result<T>(f());
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
 }
 
@@ -55,7 +49,7 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
         if (tooLong(f.writers, "Writers"))
             return Status::failure("Writers field too long, please truncate!", kSongCheckTitle);
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     if (utf8Length(f.user1) >= 6)
         return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!",
@@ -95,7 +89,7 @@ AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& cap
         out.idSong = unguarded(SongRows(db).addSong(
             {f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley}));
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }
@@ -118,7 +112,7 @@ Status CheckSongDelete(Database& db, int64_t idSong) {
                     "first before trying to delete this Song entry!",
                 "Cannot Delete!");
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
@@ -131,7 +125,7 @@ Status DeleteSong(Database& db, int64_t idSong) {
             return Status::failure("Error - could not delete song record!", "Programming error!");
         tx.commit();
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
@@ -182,7 +176,7 @@ Status SaveSongFields(Database& db, int64_t idSong, const SongFields& f) {
                 "WHERE [ID song] = ?",
                 f.title, f.writers, f.medley, f.user1, f.user2, idSong);
     } catch (const DbError& e) {
-        return dbFailure(e);
+        return unknownDbFailure(e);
     }
     return Status::success();
 }
