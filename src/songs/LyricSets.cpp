@@ -65,11 +65,9 @@ bool isOwnSet(Database& db, int64_t idSong, int64_t number) {
 } // namespace
 
 Result<std::optional<std::string>> LyricSetDateText(Database& db, int64_t idDate) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<std::optional<std::string>> {
         return concertText(db, idDate);
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
+    });
 }
 
 bool IsOwnLyricSet(int64_t number, std::optional<int64_t> songIdDate) {
@@ -77,11 +75,8 @@ bool IsOwnLyricSet(int64_t number, std::optional<int64_t> songIdDate) {
 }
 
 Result<bool> IsOwnLyricSet(Database& db, int64_t idSong, int64_t number) {
-    try {
-        return isOwnSet(db, idSong, number);
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
+    return guardedUnknown(kDatabaseErrorTitle,
+                          [&]() -> Result<bool> { return isOwnSet(db, idSong, number); });
 }
 
 LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
@@ -276,16 +271,14 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
 
 Result<std::vector<ConcertChoice>> ConcertChoices(Database& db) {
     std::vector<ConcertChoice> out;
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<std::vector<ConcertChoice>> {
         auto s = db.query(
             "SELECT Day, Month, Year, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]");
         while (s.step())
             out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)),
                            s.getInt(4)});
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
-    return out;
+        return out;
+    });
 }
 
 int lyricSetIndexFor(const std::vector<LyricSetEntry>& entries, std::optional<int64_t> number) {

@@ -22,11 +22,7 @@ std::string count(int64_t n) {
 
 // Runs a read; an engine failure comes back as the failure the user sees.
 template <typename T, typename F> Result<T> readOr(F&& f) {
-    try {
-        return Result<T>(f());
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<T> { return Result<T>(f()); });
 }
 
 } // namespace
@@ -39,7 +35,7 @@ SongCaptions songCaptions(const std::string& songsUser1, const std::string& song
 }
 
 Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions& captions) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         auto tooLong = [&](const std::string& text, const char* column) {
             int size = db.columnSize("Songs", column);
             return size > 0 && utf8Length(text) > static_cast<size_t>(size);
@@ -48,20 +44,20 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
             return Status::failure("Song Title too long, please truncate!", kSongCheckTitle);
         if (tooLong(f.writers, "Writers"))
             return Status::failure("Writers field too long, please truncate!", kSongCheckTitle);
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
-    if (utf8Length(f.user1) >= 6)
-        return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!",
-                               kSongCheckTitle);
-    if (utf8Length(f.user2) >= 6)
-        return Status::failure(captions.user2 + " field too long, please truncate to 5 characters!",
-                               kSongCheckTitle);
-    if (utf8Length(f.lyrics) > static_cast<size_t>(kMemoLimit))
-        return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
-    if (utf8Length(f.notes) > static_cast<size_t>(kMemoLimit))
-        return Status::failure("Notes field too long, please truncate!", kSongCheckTitle);
-    return Status::success();
+        if (utf8Length(f.user1) >= 6)
+            return Status::failure(captions.user1 +
+                                       " field too long, please truncate to 5 characters!",
+                                   kSongCheckTitle);
+        if (utf8Length(f.user2) >= 6)
+            return Status::failure(captions.user2 +
+                                       " field too long, please truncate to 5 characters!",
+                                   kSongCheckTitle);
+        if (utf8Length(f.lyrics) > static_cast<size_t>(kMemoLimit))
+            return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
+        if (utf8Length(f.notes) > static_cast<size_t>(kMemoLimit))
+            return Status::failure("Notes field too long, please truncate!", kSongCheckTitle);
+        return Status::success();
+    });
 }
 
 namespace {
@@ -95,7 +91,7 @@ AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& cap
 }
 
 Status CheckSongDelete(Database& db, int64_t idSong) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         int64_t live = db.scalar("SELECT COUNT(*) FROM Live WHERE [ID song] = ?", idSong).toInt();
         if (live > 0)
             return Status::failure(
@@ -111,23 +107,19 @@ Status CheckSongDelete(Database& db, int64_t idSong) {
                     " entries for this song associated with Recording entries.  Remove these "
                     "first before trying to delete this Song entry!",
                 "Cannot Delete!");
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Status DeleteSong(Database& db, int64_t idSong) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         db.exec("DELETE FROM Lyrics WHERE [ID Song] = ?", idSong);
         if (db.exec("DELETE FROM Songs WHERE [ID song] = ?", idSong) == 0)
             return Status::failure("Error - could not delete song record!", "Programming error!");
         tx.commit();
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 namespace {
@@ -171,14 +163,12 @@ Result<std::optional<SongListRow>> ReadSong(Database& db, int64_t idSong) {
 }
 
 Status SaveSongFields(Database& db, int64_t idSong, const SongFields& f) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("UPDATE Songs SET [Song Title] = ?, Writers = ?, Medley = ?, User1 = ?, User2 = ? "
                 "WHERE [ID song] = ?",
                 f.title, f.writers, f.medley, f.user1, f.user2, idSong);
-    } catch (const DbError& e) {
-        return unknownDbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Result<std::vector<LiveLinkRow>> FillLiveLinks(Database& db, int64_t idSong) {
