@@ -35,7 +35,7 @@ SongCaptions songCaptions(const std::string& songsUser1, const std::string& song
 }
 
 Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions& captions) {
-    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
+    Status columns = guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         auto tooLong = [&](const std::string& text, const char* column) {
             int size = db.columnSize("Songs", column);
             return size > 0 && utf8Length(text) > static_cast<size_t>(size);
@@ -44,20 +44,20 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
             return Status::failure("Song Title too long, please truncate!", kSongCheckTitle);
         if (tooLong(f.writers, "Writers"))
             return Status::failure("Writers field too long, please truncate!", kSongCheckTitle);
-        if (utf8Length(f.user1) >= 6)
-            return Status::failure(captions.user1 +
-                                       " field too long, please truncate to 5 characters!",
-                                   kSongCheckTitle);
-        if (utf8Length(f.user2) >= 6)
-            return Status::failure(captions.user2 +
-                                       " field too long, please truncate to 5 characters!",
-                                   kSongCheckTitle);
-        if (utf8Length(f.lyrics) > static_cast<size_t>(kMemoLimit))
-            return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
-        if (utf8Length(f.notes) > static_cast<size_t>(kMemoLimit))
-            return Status::failure("Notes field too long, please truncate!", kSongCheckTitle);
         return Status::success();
     });
+    if (!columns) return columns;
+    if (utf8Length(f.user1) >= 6)
+        return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!",
+                               kSongCheckTitle);
+    if (utf8Length(f.user2) >= 6)
+        return Status::failure(captions.user2 + " field too long, please truncate to 5 characters!",
+                               kSongCheckTitle);
+    if (utf8Length(f.lyrics) > static_cast<size_t>(kMemoLimit))
+        return Status::failure("Lyrics field too long, please truncate!", kSongCheckTitle);
+    if (utf8Length(f.notes) > static_cast<size_t>(kMemoLimit))
+        return Status::failure("Notes field too long, please truncate!", kSongCheckTitle);
+    return Status::success();
 }
 
 namespace {
