@@ -17,11 +17,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-void showStatus(AppContext& ctx, const Status& s, const QString& fallbackTitle) {
-    ctx.dialogs().fail(QString::fromStdString(s.message),
-                       s.title.empty() ? fallbackTitle : QString::fromStdString(s.title));
-}
-
 } // namespace
 
 void RescanLibraries(AppContext& ctx) {
@@ -39,7 +34,7 @@ bool OpenLibrary(AppContext& ctx, int i) {
         return false;
     OpenOutcome out = gv::OpenLibrary(ctx.libraries, i);
     if (!out.opened) {
-        showStatus(ctx, out.status, QString::fromUtf8(kCannotOpenTitle));
+        ctx.session().report(out.status, QString::fromUtf8(kCannotOpenTitle));
         return false;
     }
     emit ctx.libraryOpened();
@@ -81,7 +76,7 @@ void AfterLibraryOpened(AppContext& ctx) {
             // The library stays at the version reached; its windows are not
             // opened on a structure they cannot rely on.
             ctx.loadLibrarySettings();
-            showStatus(ctx, up.status, "Database error");
+            ctx.session().report(up.status);
             return;
         }
     }

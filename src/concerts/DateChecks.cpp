@@ -38,7 +38,7 @@ DatePanelCheck CheckDatePanel(Database& db, DatePanel& panel, std::string_view u
     try {
         return CheckDatePanel(panel, db.columnSize("Dates", "Details"), user1Caption, user2Caption);
     } catch (const DbError& e) {
-        return DatePanelCheck{Status::failure(e.what(), "Database error", e.code()), DateBox::None};
+        return DatePanelCheck{dbFailure(e), DateBox::None};
     }
 }
 

@@ -6,16 +6,6 @@ namespace gv {
 
 namespace {
 
-// The engine's error as the user is told it.
-template <typename Fn> Status unknownOnError(Fn&& body) {
-    try {
-        return body();
-    } catch (const DbError& e) {
-        return Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
-                               "Database error", e.code());
-    }
-}
-
 // The refusal of CheckDateDelete.
 Status checkDateDelete(Database& db, int64_t idDate) {
     struct Reference {
@@ -51,11 +41,11 @@ Status checkDateDelete(Database& db, int64_t idDate) {
 } // namespace
 
 Status CheckDateDelete(Database& db, int64_t idDate) {
-    return unknownOnError([&] { return checkDateDelete(db, idDate); });
+    return guardedUnknown(kDatabaseErrorTitle, [&] { return checkDateDelete(db, idDate); });
 }
 
 Status DeleteDateRow(Database& db, int64_t idDate) {
-    return unknownOnError([&] {
+    return guardedUnknown(kDatabaseErrorTitle, [&] {
         if (db.exec("DELETE FROM Dates WHERE [ID date] = ?", idDate) == 0)
             return Status::failure("Error - could not delete date record!", "Programming error!");
         return Status::success();

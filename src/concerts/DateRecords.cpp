@@ -20,16 +20,6 @@ Value textOrNull(const std::string& text) {
     return text.empty() ? Value() : Value(text);
 }
 
-// A write that failed: the code and text of the engine's error.
-template <typename Fn> auto unknownOnError(Fn&& body) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const DbError& e) {
-        return Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
-                               "Database error", e.code());
-    }
-}
-
 } // namespace
 
 Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
@@ -85,7 +75,7 @@ Result<std::optional<DateRecord>> LoadDate(Database& db, int64_t idDate) {
 }
 
 Status SaveDate(Database& db, const DateRecord& d) {
-    return unknownOnError([&] {
+    return guardedUnknown(kDatabaseErrorTitle, [&] {
         db.exec(
             "UPDATE Dates SET Day = ?, Month = ?, Year = ?, DateID = ?, [Tour id] = ?, Details = ?,"
             " Notes = ?, Wanted = ?, Studio = ?, Interview = ?, User1 = ?, User2 = ?"
@@ -106,7 +96,7 @@ Status SetDateWanted(Database& db, int64_t idDate, const std::string& wanted) {
 }
 
 Result<int64_t> AddDate(Database& db, const NewDate& d) {
-    return unknownOnError([&]() -> Result<int64_t> {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<int64_t> {
         return unguarded(ConcertRows(db).addDate(
             {d.dateId, numberOrNull(d.panel.parts.day), textOrNull(d.panel.parts.month),
              numberOrNull(d.panel.parts.year), textOrNull(d.panel.details),

@@ -171,9 +171,7 @@ FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress) {
         }
         write();
     } catch (const DbError& e) {
-        result.status =
-            Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
-                            "Database error", e.code());
+        result.status = unknownDbFailure(e);
     }
     return result;
 }

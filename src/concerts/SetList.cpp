@@ -76,12 +76,6 @@ void writeNumber(Database& db, const LiveRow& r) {
             Value(r.concertNo), Value(r.medley), r.idLive);
 }
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                               e.what(),
-                           "Database error", e.code());
-}
-
 // The work of MakeRoomForLive inside an open transaction.
 void makeRoom(Database& db, int64_t idLive) {
     auto n = db.query("SELECT [ID date], [Concert no], [Medley no] FROM Live WHERE [ID live] = ?",
@@ -156,11 +150,9 @@ void renumber(Database& db, int64_t idDate) {
 } // namespace
 
 Result<std::vector<LiveRow>> ReadSetList(Database& db, int64_t idDate) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<std::vector<LiveRow>> {
         return readSetList(db, idDate);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
+    });
 }
 
 Status CheckLivePanel(const LivePanel& panel) {
@@ -221,37 +213,33 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
         makeRoom(db, out.idLive);
         tx.commit();
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
         out.idLive = 0;
     }
     return out;
 }
 
 Status SaveLive(Database& db, int64_t idLive, const LivePanel& panel, int64_t idSong) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         auto number = parseWholeNumber(panel.number);
         db.exec("UPDATE Live SET [Concert no] = ?, [Medley no] = ?, [ID song] = ?, Notes = ? WHERE "
                 "[ID live] = ?",
                 number ? Value(static_cast<int>(*number)) : Value(),
                 panel.medley.empty() ? Value() : Value(panel.medley), idSong,
                 panel.notes.empty() ? Value() : Value(panel.notes), idLive);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Result<std::vector<SongChoice>> ReadSongChoices(Database& db) {
     std::vector<SongChoice> out;
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<std::vector<SongChoice>> {
         auto s =
             db.query("SELECT [Song Title], [ID song] FROM Songs ORDER BY [Song Title], [ID song]");
         while (s.step())
             out.push_back({s.getText(0), s.getInt(1)});
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return out;
+        return out;
+    });
 }
 
 std::string CopyLiveDetailsText(const std::string& number, const std::string& medley,
@@ -269,38 +257,32 @@ std::string CopyLiveListText(const std::string& dateCopyText, const std::vector<
 }
 
 Status MakeRoomForLive(Database& db, int64_t idLive) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         makeRoom(db, idLive);
         tx.commit();
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Status LiveRenumber(Database& db, int64_t idDate) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         renumber(db, idDate);
         tx.commit();
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Status LiveDelete(Database& db, int64_t idDate, const std::vector<int64_t>& idLives) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         for (int64_t id : idLives)
             db.exec("DELETE FROM Live WHERE [ID live] = ? AND [ID date] = ?", id, idDate);
         renumber(db, idDate);
         tx.commit();
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
@@ -322,7 +304,7 @@ CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
         tx.commit();
         out.added = static_cast<int>(rows.size());
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }

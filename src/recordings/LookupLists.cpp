@@ -32,10 +32,6 @@ RecordingList rowList(LookupList list) {
     return static_cast<RecordingList>(static_cast<int>(list));
 }
 
-gv::Status dbFailure(const DbError& e) {
-    return gv::Status::failure(e.what(), "Database error", e.code());
-}
-
 } // namespace
 
 Result<std::vector<std::string>> FillLookupList(Database& db, LookupList list) {
@@ -162,7 +158,7 @@ Result<int64_t> CountLookupUses(Database& db, LookupList list, const std::string
 gv::Status CheckLookupDelete(Database& db, LookupList list,
                              const std::optional<std::string>& selected) {
     if (!selected) return gv::Status::failure("Nothing to delete!", "No action!");
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> gv::Status {
         int64_t n = countUses(db, list, *selected);
         if (n > 0) {
             const ListInfo& i = info(list);
@@ -172,26 +168,22 @@ gv::Status CheckLookupDelete(Database& db, LookupList list,
                                            i.word + ", then you can Delete this entry.",
                                        std::string("Cannot delete ") + i.word + "!");
         }
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return gv::Status::success();
+        return gv::Status::success();
+    });
 }
 
 gv::Status DeleteLookupEntry(Database& db, LookupList list,
                              const std::optional<std::string>& selected) {
     gv::Status s = CheckLookupDelete(db, list, selected);
     if (!s) return s;
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> gv::Status {
         // one row: the one spelled exactly like the selection when there is one
         db.exec("DELETE FROM " + table(list) + " WHERE rowid = (SELECT rowid FROM " + table(list) +
                     " WHERE " + table(list) + " = ? ORDER BY " + table(list) +
                     " = ? COLLATE BINARY DESC LIMIT 1)",
                 *selected, *selected);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return gv::Status::success();
+        return gv::Status::success();
+    });
 }
 
 } // namespace gv

@@ -99,13 +99,13 @@ AddRecordingResult AddRecording(Database& db, const RecordingFields& f) {
             {f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols), f.tdt, f.notes,
              f.quality, f.type, f.issue, f.genNo, f.noRept, f.status, f.myType, false}));
     } catch (const DbError& e) {
-        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.status = dbFailure(e);
     }
     return r;
 }
 
 Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& f) {
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         std::string bad = badFields(db, f);
         if (!bad.empty())
             return Status::failure(kSaveRecordingRefused + bad, kSaveRecordingRefusedTitle);
@@ -118,10 +118,8 @@ Status SaveRecording(Database& db, int64_t idRec, const RecordingFields& f) {
         if (n == 0)
             return Status::failure("This recording is no longer in the library.", "Database error",
                                    dberr::NoCurrentRecord);
-    } catch (const DbError& e) {
-        return Status::failure(e.what(), "Database error", e.code());
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Result<std::optional<RecordingFields>> ReadRecording(Database& db, int64_t idRec) {
@@ -153,7 +151,7 @@ DeleteRecordingResult DeleteRecording(Database& db, int64_t idRec) {
         r.deleted = db.exec("DELETE FROM Recordings WHERE [ID rec] = ?", idRec);
         tx.commit();
     } catch (const DbError& e) {
-        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.status = dbFailure(e);
         r.deleted = 0;
     }
     return r;

@@ -86,7 +86,7 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
         }
         tx.commit();
     } catch (const DbError& e) {
-        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.status = dbFailure(e);
         r.added = 0;
     }
     return r;
@@ -126,7 +126,7 @@ InsertedTracks PasteTracks(Database& db, int64_t idRec, const std::vector<Copied
         }
         tx.commit();
     } catch (const DbError& e) {
-        r.status = Status::failure(e.what(), "Database error", e.code());
+        r.status = dbFailure(e);
         r.added = 0;
     }
     return r;

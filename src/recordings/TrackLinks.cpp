@@ -9,10 +9,6 @@ namespace gv {
 
 namespace {
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(e.what(), "Database error", e.code());
-}
-
 // The dates these tracks are linked to, each once.
 std::vector<int64_t> linkDates(Database& db, const std::vector<int64_t>& idRs) {
     std::vector<int64_t> dates;
@@ -41,15 +37,13 @@ void deleteLinks(Database& db, const std::vector<int64_t>& idRs) {
 
 Status AddRecordingConcert(Database& db, int64_t idRec, std::optional<int64_t> idDate) {
     if (!idDate) return Status::failure("Select date to add first!", "No date added!");
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         if (db.scalar("SELECT COUNT(*) FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ?",
                       idRec, *idDate)
                 .toInt() > 0)
             return Status::failure("This date has already been added!", "Date not added!");
         return RecordingRows(db).linkConcert(idRec, *idDate);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
+    });
 }
 
 Result<int64_t> LinkedTrackCount(Database& db, int64_t idRec, int64_t idDate) {
@@ -76,12 +70,10 @@ Status CheckConcertRemoval(Database& db, int64_t idRec, std::optional<int64_t> i
 }
 
 Status RemoveRecordingConcert(Database& db, int64_t idRec, int64_t idDate) {
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("DELETE FROM [Rec-Dates] WHERE [ID rec] = ? AND [ID date] = ?", idRec, idDate);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 std::string LinkExistsQuestion(const TrackRow& t) {

@@ -21,10 +21,6 @@ std::optional<int64_t> trackValue(const std::string& text) {
     return static_cast<int64_t>(*v);
 }
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(e.what(), "Database error", e.code());
-}
-
 } // namespace
 
 Status CheckTrackPanel(Database& db, const TrackFields& f, TrackPanel panel, bool gridHasRows) {
@@ -202,7 +198,7 @@ AddTrackResult AddTrack(Database& db, int64_t idRec, const TrackFields& f,
 }
 
 Status SaveTrack(Database& db, int64_t idRs, const TrackFields& f) {
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         Status s = CheckTrackPanel(db, f, TrackPanel::Bound);
         if (!s) return s;
         int n = db.exec("UPDATE [Rec-Song] SET Track = ?, Medley = ?, TT = ?, Notes = ?, "
@@ -212,14 +208,12 @@ Status SaveTrack(Database& db, int64_t idRs, const TrackFields& f) {
         if (n == 0)
             return Status::failure("This track is no longer in the library.", "Database error",
                                    dberr::NoCurrentRecord);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Status RenumberTracks(Database& db, int64_t idRec) {
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         std::vector<TrackRow> rows = fillTracks(db, idRec, std::nullopt);
         Transaction tx(db);
         int64_t n = 1;
@@ -251,25 +245,21 @@ Status RenumberTracks(Database& db, int64_t idRec) {
             }
         }
         tx.commit();
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Status DeleteTracks(Database& db, const std::vector<int64_t>& idRs) {
     if (idRs.empty()) return Status::failure(kNoTracksToDelete, kNoTracksToDeleteTitle);
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         for (int64_t id : idRs) {
             db.exec("DELETE FROM [Rec-Date-Song] WHERE [ID rds] = ?", id);
             db.exec("DELETE FROM [Rec-Song] WHERE [ID rs] = ?", id);
         }
         tx.commit();
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 TrackTimeSum SumTrackTimes(const std::vector<std::string>& times) {
@@ -309,17 +299,15 @@ Result<TrackTimeReport> TrackTimeTotal(Database& db, int64_t idRec, std::optiona
 }
 
 Status SetRecordingTdt(Database& db, int64_t idRec, const std::string& total) {
-    try {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         if (utf8Length(total) > static_cast<size_t>(db.columnSize("Recordings", "TDT")))
             return Status::failure(std::string(kSaveRecordingRefused) + " TDT",
                                    kSaveRecordingRefusedTitle);
         if (db.exec("UPDATE Recordings SET TDT = ? WHERE [ID rec] = ?", total, idRec) == 0)
             return Status::failure("This recording is no longer in the library.", "Database error",
                                    dberr::NoCurrentRecord);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 } // namespace gv

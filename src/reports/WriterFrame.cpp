@@ -44,9 +44,8 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
         db->exec("COMMIT");
         return result;
     } catch (const DbError& e) {
-        if (!texts.unknownErrorText) return Status::failure(e.what(), "Database error", e.code());
-        return Status::failure("Unknown error:  " + std::to_string(e.code()) + " " + e.what(),
-                               "Database error", e.code());
+        if (!texts.unknownErrorText) return dbFailure(e);
+        return unknownDbFailure(e);
     }
 }
 

@@ -8,12 +8,6 @@ namespace gv {
 
 namespace {
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                               e.what(),
-                           "Database error", e.code());
-}
-
 LyricSetChange refusal(const char* message, const char* title, NoticeIcon icon = NoticeIcon::None) {
     LyricSetChange c;
     c.status = Status::failure(message, title);
@@ -23,7 +17,7 @@ LyricSetChange refusal(const char* message, const char* title, NoticeIcon icon =
 
 LyricSetChange failed(const DbError& e) {
     LyricSetChange c;
-    c.status = dbFailure(e);
+    c.status = unknownDbFailure(e);
     return c;
 }
 
@@ -71,11 +65,9 @@ bool isOwnSet(Database& db, int64_t idSong, int64_t number) {
 } // namespace
 
 Result<std::optional<std::string>> LyricSetDateText(Database& db, int64_t idDate) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<std::optional<std::string>> {
         return concertText(db, idDate);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
+    });
 }
 
 bool IsOwnLyricSet(int64_t number, std::optional<int64_t> songIdDate) {
@@ -83,11 +75,8 @@ bool IsOwnLyricSet(int64_t number, std::optional<int64_t> songIdDate) {
 }
 
 Result<bool> IsOwnLyricSet(Database& db, int64_t idSong, int64_t number) {
-    try {
-        return isOwnSet(db, idSong, number);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
+    return guardedUnknown(kDatabaseErrorTitle,
+                          [&]() -> Result<bool> { return isOwnSet(db, idSong, number); });
 }
 
 LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
@@ -120,7 +109,7 @@ LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
                                    number});
         }
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }
@@ -146,7 +135,7 @@ LyricSetText ShowLyricSet(Database& db, int64_t idSong, int64_t number) {
         out.lyrics = s.getText(0);
         out.notes = s.getText(1);
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }
@@ -282,16 +271,14 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
 
 Result<std::vector<ConcertChoice>> ConcertChoices(Database& db) {
     std::vector<ConcertChoice> out;
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<std::vector<ConcertChoice>> {
         auto s = db.query(
             "SELECT Day, Month, Year, Details, [ID date] FROM Dates ORDER BY DateID, [ID date]");
         while (s.step())
             out.push_back({ListText(dateParts(s.value(0), s.value(1), s.value(2)), s.getText(3)),
                            s.getInt(4)});
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return out;
+        return out;
+    });
 }
 
 int lyricSetIndexFor(const std::vector<LyricSetEntry>& entries, std::optional<int64_t> number) {

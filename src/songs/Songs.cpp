@@ -16,23 +16,13 @@ namespace gv {
 
 namespace {
 
-Status dbFailure(const DbError& e) {
-    return Status::failure(std::string("Unknown error:  ") + std::to_string(e.code()) + " " +
-                               e.what(),
-                           "Database error", e.code());
-}
-
 std::string count(int64_t n) {
     return std::to_string(n);
 }
 
 // Runs a read; an engine failure comes back as the failure the user sees.
 template <typename T, typename F> Result<T> readOr(F&& f) {
-    try {
-        return Result<T>(f());
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Result<T> { return Result<T>(f()); });
 }
 
 } // namespace
@@ -45,7 +35,7 @@ SongCaptions songCaptions(const std::string& songsUser1, const std::string& song
 }
 
 Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions& captions) {
-    try {
+    Status columns = guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         auto tooLong = [&](const std::string& text, const char* column) {
             int size = db.columnSize("Songs", column);
             return size > 0 && utf8Length(text) > static_cast<size_t>(size);
@@ -54,9 +44,9 @@ Status ValidateSongFields(Database& db, const SongFields& f, const SongCaptions&
             return Status::failure("Song Title too long, please truncate!", kSongCheckTitle);
         if (tooLong(f.writers, "Writers"))
             return Status::failure("Writers field too long, please truncate!", kSongCheckTitle);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
+        return Status::success();
+    });
+    if (!columns) return columns;
     if (utf8Length(f.user1) >= 6)
         return Status::failure(captions.user1 + " field too long, please truncate to 5 characters!",
                                kSongCheckTitle);
@@ -95,13 +85,13 @@ AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& cap
         out.idSong = unguarded(SongRows(db).addSong(
             {f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley}));
     } catch (const DbError& e) {
-        out.status = dbFailure(e);
+        out.status = unknownDbFailure(e);
     }
     return out;
 }
 
 Status CheckSongDelete(Database& db, int64_t idSong) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         int64_t live = db.scalar("SELECT COUNT(*) FROM Live WHERE [ID song] = ?", idSong).toInt();
         if (live > 0)
             return Status::failure(
@@ -117,23 +107,19 @@ Status CheckSongDelete(Database& db, int64_t idSong) {
                     " entries for this song associated with Recording entries.  Remove these "
                     "first before trying to delete this Song entry!",
                 "Cannot Delete!");
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Status DeleteSong(Database& db, int64_t idSong) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         db.exec("DELETE FROM Lyrics WHERE [ID Song] = ?", idSong);
         if (db.exec("DELETE FROM Songs WHERE [ID song] = ?", idSong) == 0)
             return Status::failure("Error - could not delete song record!", "Programming error!");
         tx.commit();
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 namespace {
@@ -177,14 +163,12 @@ Result<std::optional<SongListRow>> ReadSong(Database& db, int64_t idSong) {
 }
 
 Status SaveSongFields(Database& db, int64_t idSong, const SongFields& f) {
-    try {
+    return guardedUnknown(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("UPDATE Songs SET [Song Title] = ?, Writers = ?, Medley = ?, User1 = ?, User2 = ? "
                 "WHERE [ID song] = ?",
                 f.title, f.writers, f.medley, f.user1, f.user2, idSong);
-    } catch (const DbError& e) {
-        return dbFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 Result<std::vector<LiveLinkRow>> FillLiveLinks(Database& db, int64_t idSong) {

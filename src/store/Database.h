@@ -2,10 +2,11 @@
 // statements with bound parameters, transactions and schema introspection.
 //
 // Failures inside the engine are thrown as DbError carrying one of the codes
-// below; routines that face a window or the CLI catch them and hand back a
-// Status (see Status.h).
+// of DbError.h; routines that face a window or the CLI turn them into a
+// Status through the helpers of Status.h (dbFailure, guarded).
 #pragma once
 
+#include "store/DbError.h"
 #include "store/Status.h"
 
 #include <cstdint>
@@ -21,33 +22,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace gv {
-
-// Error codes the program tests; they keep the numbers the catalogue has
-// always used so that log lines and messages read the same.
-namespace dberr {
-constexpr int FileNotFound = 53;
-constexpr int PermissionDenied = 70;
-constexpr int NoCurrentRecord = 3021;
-constexpr int NoSuchTable = 3011;
-constexpr int NoSuchColumn = 3018;
-constexpr int UnrecognisedFormat = 3049;
-constexpr int LockedElsewhere = 3051;
-constexpr int RowDeleted = 3167;
-constexpr int RowLocked = 3188;
-constexpr int Constraint = 3022;
-constexpr int ReadOnly = 3027;
-constexpr int DiskFull = 3035;
-constexpr int Other = 3000;
-} // namespace dberr
-
-class DbError : public std::runtime_error {
-public:
-    DbError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
-    int code() const { return code_; }
-
-private:
-    int code_;
-};
 
 // A column value: Null, integer, real or text (UTF-8).
 class Value {
@@ -240,16 +214,5 @@ std::string storedIndexName(std::string_view table, std::string_view index);
 int mapSqliteError(int sqliteCode, const std::string& message);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
-
-// Runs `body` (returning a Status or a Result<T>) and turns a DbError that
-// escapes it into a failure with `title` and the error's code: how a core
-// routine keeps the engine's exceptions inside the core.
-template <typename Fn> auto guarded(const std::string& title, Fn&& body) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const DbError& e) {
-        return Status::failure(e.what(), title, e.code());
-    }
-}
 
 } // namespace gv

@@ -3,7 +3,11 @@
 // Result<T> (the value, or such a Status). The engine layer throws DbError
 // inside the core; no public core routine lets it escape, so windows and
 // the CLI never catch database exceptions. The core never talks to the user.
+// A DbError becomes a Status through dbFailure / unknownDbFailure, or
+// through guarded() around a whole routine.
 #pragma once
+
+#include "store/DbError.h"
 
 #include <functional>
 #include <optional>
@@ -60,5 +64,46 @@ private:
 // ("Updating database structure ...", "... compacting Pink Floyd"); an
 // empty text clears the status. May be empty.
 using StatusTextFn = std::function<void(const std::string& text)>;
+
+// The title a database failure is shown under unless a routine has its own.
+inline constexpr const char* kDatabaseErrorTitle = "Database error";
+
+// "Unknown error:  <code> <text>" (two blanks after the colon), the wording
+// of an engine failure the program has no message of its own for.
+inline std::string unknownErrorText(int code, const std::string& text) {
+    return "Unknown error:  " + std::to_string(code) + " " + text;
+}
+
+// A database failure as the user is told it: the engine's text as it
+// stands, under `title`, carrying the error's code.
+inline Status dbFailure(const DbError& e, std::string title = kDatabaseErrorTitle) {
+    return Status::failure(e.what(), std::move(title), e.code());
+}
+
+// The same in the other wording: "Unknown error:  <code> <text>".
+inline Status unknownDbFailure(const DbError& e, std::string title = kDatabaseErrorTitle) {
+    return Status::failure(unknownErrorText(e.code(), e.what()), std::move(title), e.code());
+}
+
+// Runs `body` (returning a Status, a Result<T>, or a struct built from a
+// Status) and turns a DbError that escapes it into dbFailure(e, title): how
+// a core routine keeps the engine's exceptions inside the core.
+template <typename Fn> auto guarded(const std::string& title, Fn&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const DbError& e) {
+        return dbFailure(e, title);
+    }
+}
+
+// guarded() in the "Unknown error:  <code> <text>" wording.
+template <typename Fn>
+auto guardedUnknown(const std::string& title, Fn&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const DbError& e) {
+        return unknownDbFailure(e, title);
+    }
+}
 
 } // namespace gv

@@ -81,7 +81,7 @@ void CopyPerformancesDialog::ok() {
     if (!db) return;
     CopySetListResult r = CopySetList(*db, dbcDatesList_->itemData(i).toLongLong(), target_);
     if (!r.status) {
-        ctx_.dialogs().fail(qs(r.status.message), qs(r.status.title));
+        ctx_.session().report(r.status);
         return;
     }
     copied_ = r.added;

@@ -95,7 +95,7 @@ InfoTalkTab::InfoTalkTab(InfoWindow& window)
     panel_->setCheck([this](int) {
         Status s = CheckStagetalk(ss(txtStagetalk_->toPlainText()));
         if (s) return false;
-        ctx_.dialogs().fail(qs(s.message), qs(s.title));
+        ctx_.session().report(s);
         return true;
     });
     panel_->setWrite([this](int row) {
@@ -187,7 +187,7 @@ void InfoTalkTab::AddStagetalk() {
     if (!entering_ || dbcDateTalk_->currentIndex() < 0) return;
     const std::string text = ss(txtNewTalk_->toPlainText());
     if (Status s = CheckStagetalk(text); !s) {
-        ctx_.dialogs().fail(qs(s.message), qs(s.title));
+        ctx_.session().report(s);
         return;
     }
     Database* db = ctx_.session().db();

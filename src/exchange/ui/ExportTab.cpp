@@ -49,10 +49,7 @@ void ExportTab::go() {
     if (QFileInfo::exists(*file) && d.ask(*file + kExportOverwriteSuffix, kExportOverwriteTitle,
                                           MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
         return;
-    if (Status s = CheckOutputFile(ss(*file), ctx.libraries.programDir); !s) {
-        d.fail(qs(s.message), qs(s.title));
-        return;
-    }
+    if (!ctx.session().report(CheckOutputFile(ss(*file), ctx.libraries.programDir))) return;
     run(*file);
 }
 
@@ -83,7 +80,7 @@ void ExportTab::run(const QString& file) {
     prgExport_->hide();
     window_.setStatus({});
     if (!r.status) {
-        ctx.dialogs().fail(qs(r.status.message), qs(r.status.title));
+        ctx.session().report(r.status);
         return;
     }
     ctx.dialogs().inform(qs(r.status.message), qs(r.status.title), MsgIcon::Information, true);

@@ -188,7 +188,7 @@ void LinkupTab::build() {
     window_.setWorking(ImportWindow::Linkup, false);
     cmbDatabase_->setEnabled(true);
     cmdClose_->setEnabled(true);
-    if (!r.status) ctx.dialogs().fail(qs(r.status.message), qs(r.status.title));
+    ctx.session().report(r.status);
     if (chosenLibrary() >= 0 && (!pics || cmbPictures_->currentIndex() >= 0)) listTargets();
 }
 
@@ -206,7 +206,7 @@ void LinkupTab::listTargets() {
     const LinkKind kind = chosenKind();
     auto rows = ListLinkTargets(ctx.libraries.libraries[size_t(lib)].file, kind);
     if (!rows) {
-        ctx.dialogs().fail(qs(rows.status().message), qs(rows.status().title));
+        ctx.session().report(rows);
         return;
     }
     static const char* const kHeaders[] = {"Song Title", "Recording", "Date", "Information"};
@@ -231,7 +231,7 @@ void LinkupTab::link() {
     Status s = LinkUnlinkedFile(ctx.libraries.libraries[size_t(listedLibrary_)].file,
                                 ctx.libraries.programDir, listedKind_, listing_->row(row), file);
     if (!s) {
-        ctx.dialogs().fail(qs(s.message), qs(s.title));
+        ctx.session().report(s);
         return;
     }
     delete lstUnlinked_->takeItem(lstUnlinked_->row(item));

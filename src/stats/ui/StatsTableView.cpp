@@ -170,8 +170,7 @@ void StatsTableView::exportCsv() {
     auto file = d.saveFile({"Export as CSV", QString(), what_ + ".csv",
                             "CSV files (*.csv)|*.csv|All Files|*.*", 0, false});
     if (!file || file->isEmpty()) return;
-    if (Status s = stats::WriteCsvFile(ss(*file), shownTable()); !s)
-        d.fail(qs(s.message), qs(s.title));
+    ctx_.session().report(stats::WriteCsvFile(ss(*file), shownTable()));
 }
 
 } // namespace gv
