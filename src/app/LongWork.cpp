@@ -3,8 +3,10 @@
 #include "app/AppContext.h"
 #include "app/ChildWindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace gv {
@@ -48,6 +50,7 @@ LongOperation::LongOperation(AppContext& ctx, QWidget* owner) : ctx_(ctx), owner
 
 LongOperation::~LongOperation() {
     if (owner_) owner_->removeEventFilter(this);
+    if (stopOnEscape_) qApp->removeEventFilter(this);
     ctx_.longWork().ended(this);
     if (closeWanted_ && owner_) {
         QPointer<QWidget> w = owner_;
@@ -61,7 +64,23 @@ void LongOperation::step() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void LongOperation::stopOnEscape() {
+    if (stopOnEscape_) return;
+    stopOnEscape_ = true;
+    // The key goes to the control with the focus: watched application-wide
+    // and kept when that control is inside the owner window.
+    qApp->installEventFilter(this);
+}
+
 bool LongOperation::eventFilter(QObject* watched, QEvent* event) {
+    if (stopOnEscape_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && owner_ && (w == owner_ || owner_->isAncestorOf(w))) {
+            stop_ = true;
+            return true;
+        }
+    }
     if (watched == owner_ && event->type() == QEvent::Close) {
         // Closing the window stops its work; the window closes once the
         // work's loop has ended.

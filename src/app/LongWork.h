@@ -11,6 +11,9 @@
 //       op.step();                       // processes pending input
 //       if (op.stopRequested()) break;   // Stop, Esc, closing, switching
 //   }
+//
+// op.stopOnEscape() makes Esc pressed anywhere in the owner window a stop
+// request while the work runs (a list copy).
 #pragma once
 
 #include <QList>
@@ -55,6 +58,9 @@ public:
 
     bool stopRequested() const { return stop_; }
     void requestStop() { stop_ = true; }
+    // From now on Esc pressed in the owner window (any of its controls)
+    // asks the work to stop; the key goes no further.
+    void stopOnEscape();
     // Lets pending events (input, repaint) through.
     void step();
     QWidget* owner() const { return owner_; }
@@ -67,6 +73,7 @@ private:
     QPointer<QWidget> owner_;
     bool stop_ = false;
     bool closeWanted_ = false;
+    bool stopOnEscape_ = false;
 };
 
 } // namespace gv

@@ -35,9 +35,9 @@
 
 namespace gv {
 
-DetailsTab::DetailsTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
+DetailsTab::DetailsTab(DatesWindow& dates)
+    : TabPage("tabDetails"), dates_(dates), ctx_(dates.context()) {
     QWidget* tab = this;
-    tab->setObjectName("tabDetails");
     auto* layout = new QHBoxLayout(tab);
     auto* panels = new QVBoxLayout;
     buildPanel(panel0_, 0);
@@ -100,10 +100,14 @@ DetailsTab::DetailsTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
 
 DetailsTab::~DetailsTab() = default;
 
-DateTabHooks DetailsTab::hooks() {
-    DateTabHooks h;
-    h.copyDetails = [this] { copyDetails(); };
-    return h;
+bool DetailsTab::editCopyDetails() {
+    copyDetails();
+    return true;
+}
+
+bool DetailsTab::editCopyList() {
+    dates_.copyWholeList();
+    return true;
 }
 
 void DetailsTab::loadUserCaptions() {

@@ -7,7 +7,7 @@
 #include "concerts/DateChecks.h"
 #include "concerts/Tours.h"
 
-#include <QWidget>
+#include "app/TabPage.h"
 
 #include <optional>
 #include <vector>
@@ -25,15 +25,14 @@ namespace gv {
 
 class AppContext;
 class DatesWindow;
-struct DateTabHooks;
-
-class DetailsTab : public QWidget {
+class DetailsTab : public TabPage {
     Q_OBJECT
 public:
     explicit DetailsTab(DatesWindow& dates);
     ~DetailsTab() override;
 
-    DateTabHooks hooks();
+    bool editCopyDetails() override;
+    bool editCopyList() override;
 
     bool newDateShowing() const;
     void ClearNewDate();

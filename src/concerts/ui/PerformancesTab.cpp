@@ -58,11 +58,9 @@ QVariant liveCell(const LiveRow& r, int column) {
 
 } // namespace
 
-PerformancesTab::PerformancesTab(DatesWindow& dates, QWidget* parent)
-    : QWidget(parent), dates_(dates), ctx_(dates.context()) {
-    setObjectName("picLive");
+PerformancesTab::PerformancesTab(DatesWindow& dates)
+    : TabPage("picLive"), dates_(dates), ctx_(dates.context()) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
 
     flxLive_ = new QTableView(this);
     flxLive_->setObjectName("flxLive");
@@ -174,16 +172,23 @@ bool PerformancesTab::editing() const {
     return panel_->dirty();
 }
 
-DateTabHooks PerformancesTab::hooks() {
-    DateTabHooks h;
-    h.reload = [this](std::optional<int64_t> idDate) {
-        FillLiveList(idDate);
-        ClearNewLive();
-    };
-    h.refusesLeave = [this] { return !panel_->apply(); };
-    h.copyDetails = [this] { copyDetails(); };
-    h.copyList = [this] { copyList(); };
-    return h;
+void PerformancesTab::reload(std::optional<int64_t> idDate) {
+    FillLiveList(idDate);
+    ClearNewLive();
+}
+
+bool PerformancesTab::refusesLeave() {
+    return !panel_->apply();
+}
+
+bool PerformancesTab::editCopyDetails() {
+    copyDetails();
+    return true;
+}
+
+bool PerformancesTab::editCopyList() {
+    copyList();
+    return true;
 }
 
 void PerformancesTab::buildPanel(Panel& p, int index) {

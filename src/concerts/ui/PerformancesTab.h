@@ -9,8 +9,8 @@
 #include "app/RowModel.h"
 #include "concerts/SetList.h"
 
+#include "app/TabPage.h"
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -29,16 +29,17 @@ class AppContext;
 class BoundPanel;
 class Database;
 class DatesWindow;
-struct DateTabHooks;
-
-class PerformancesTab : public QWidget {
+class PerformancesTab : public TabPage {
     Q_OBJECT
 public:
-    explicit PerformancesTab(DatesWindow& dates, QWidget* parent = nullptr);
+    explicit PerformancesTab(DatesWindow& dates);
     ~PerformancesTab() override;
 
     // What the Dates window calls (reload, leave check, the Edit copies).
-    DateTabHooks hooks();
+    void reload(std::optional<int64_t> idDate) override;
+    bool refusesLeave() override;
+    bool editCopyDetails() override;
+    bool editCopyList() override;
 
     // Grid columns: 0 number, 1 medley, 2 song title, hidden 3 notes,
     // 4 ID song, 5 ID live, 6 ID date.
@@ -47,7 +48,7 @@ public:
 
     bool newPerformanceMode() const { return newMode_; }
     // True while the current performance has unsaved edits.
-    bool editing() const;
+    bool editing() const override;
     // Makes the first performance of the song current (when it is listed).
     void showSong(int64_t idSong);
 

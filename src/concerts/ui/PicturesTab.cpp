@@ -31,32 +31,21 @@ PictureBoxLayout datePictureSpec() {
     return s;
 }
 
-// Every Dates window gets the tab.
-const bool installed = [] {
-    DatesWindow::addPageInstaller([](DatesWindow& w) { PicturesTab::install(w); });
-    return true;
-}();
-
 } // namespace
 
-PicturesTab::PicturesTab(DatesWindow& dates) : QWidget(&dates), dates_(dates) {
-    setObjectName("picturesTab");
+PicturesTab::PicturesTab(DatesWindow& dates) : TabPage("picturesTab"), dates_(dates) {
     box_ = new PictureBox(dates.context(), dates.editLock(), kDatePictures, AddDatePicture,
                           datePictureSpec(), this);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box_);
 }
 
-void PicturesTab::install(DatesWindow& dates) {
-    (void)installed;
-    auto* tab = new PicturesTab(dates);
-    DateTabHooks hooks;
-    hooks.reload = [tab](std::optional<int64_t> idDate) {
-        tab->box_->setOwner(idDate, tab->dates_.currentDateDetails());
-    };
-    hooks.refusesLeave = [tab] { return !tab->box_->saveTitle(); };
-    dates.installTabPage(DatesWindow::TabPictures, tab, hooks);
+void PicturesTab::reload(std::optional<int64_t> idDate) {
+    box_->setOwner(idDate, dates_.currentDateDetails());
+}
+
+bool PicturesTab::refusesLeave() {
+    return !box_->saveTitle();
 }
 
 } // namespace gv

@@ -1,22 +1,23 @@
 // The Dates window's Pictures tab: the current concert's pictures in the
-// shared picture box, with a title box per picture. Installed into every
-// Dates window by a page installer.
+// shared picture box, with a title box per picture.
 #pragma once
 
-#include <QWidget>
+#include "app/TabPage.h"
 
 namespace gv {
 
 class DatesWindow;
 class PictureBox;
 
-class PicturesTab : public QWidget {
+class PicturesTab : public TabPage {
     Q_OBJECT
 public:
     explicit PicturesTab(DatesWindow& dates);
     PictureBox& box() { return *box_; }
-    // Makes the tab and installs it into `dates`.
-    static void install(DatesWindow& dates);
+
+    void reload(std::optional<int64_t> idDate) override;
+    // An unsaved picture title that cannot be written keeps the date.
+    bool refusesLeave() override;
 
 private:
     DatesWindow& dates_;

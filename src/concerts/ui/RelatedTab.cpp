@@ -106,8 +106,8 @@ QVariant RelatedModel::data(const QModelIndex& index, int role) const {
     return RowModel::data(index, role);
 }
 
-RelatedTab::RelatedTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
-    setObjectName("tabRelated");
+RelatedTab::RelatedTab(DatesWindow& dates)
+    : TabPage("tabRelated"), dates_(dates), ctx_(dates.context()) {
     auto* layout = new QVBoxLayout(this);
     flxRelated_ = new QTableView(this);
     flxRelated_->setObjectName("flxRelatedCD");
@@ -149,15 +149,18 @@ RelatedTab::RelatedTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()
 
 RelatedTab::~RelatedTab() = default;
 
-DateTabHooks RelatedTab::hooks() {
-    DateTabHooks h;
-    h.reload = [this](std::optional<int64_t>) {
-        FillRelatedCDs();
-        RelDatesSort(sortColumn_);
-    };
-    h.entered = [this] { flxRelated_->setFocus(); };
-    h.copyList = [this] { copyList(); };
-    return h;
+void RelatedTab::reload(std::optional<int64_t>) {
+    FillRelatedCDs();
+    RelDatesSort(sortColumn_);
+}
+
+void RelatedTab::entered() {
+    flxRelated_->setFocus();
+}
+
+bool RelatedTab::editCopyList() {
+    copyList();
+    return true;
 }
 
 void RelatedTab::load(bool accurate) {

@@ -7,7 +7,7 @@
 #include "app/RowModel.h"
 #include "concerts/RecordingFlags.h"
 
-#include <QWidget>
+#include "app/TabPage.h"
 
 class QAction;
 class QMenu;
@@ -17,7 +17,6 @@ namespace gv {
 
 class AppContext;
 class DatesWindow;
-struct DateTabHooks;
 
 // The grid's model: the header of the sort column in bold, volume, number
 // of volumes and the MP3 mark centred. Columns 0-9 as shown, hidden 10 ID
@@ -33,7 +32,7 @@ private:
     int boldColumn_ = -1;
 };
 
-class RelatedTab : public QWidget {
+class RelatedTab : public TabPage {
     Q_OBJECT
 public:
     static constexpr int kRecordingKeyColumn = 10;
@@ -41,7 +40,9 @@ public:
     explicit RelatedTab(DatesWindow& dates);
     ~RelatedTab() override;
 
-    DateTabHooks hooks();
+    void reload(std::optional<int64_t> idDate) override;
+    void entered() override;
+    bool editCopyList() override;
 
     // Sorts by a column (clamped to 0..9; the MP3 column descending) and
     // keeps it for the next date shown.

@@ -58,9 +58,8 @@ QVariant tourCell(const TourRecord& t, int column) {
 
 } // namespace
 
-ToursTab::ToursTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
+ToursTab::ToursTab(DatesWindow& dates) : TabPage("tabTours"), dates_(dates), ctx_(dates.context()) {
     QWidget* tab = this;
-    tab->setObjectName("tabTours");
     auto* layout = new QVBoxLayout(tab);
     flxTour_ = new QTableView(tab);
     flxTour_->setObjectName("flxTour");
@@ -139,15 +138,19 @@ ToursTab::ToursTab(DatesWindow& dates) : dates_(dates), ctx_(dates.context()) {
 
 ToursTab::~ToursTab() = default;
 
-DateTabHooks ToursTab::hooks() {
-    DateTabHooks h;
-    h.entered = [this] {
-        ensureLoaded();
-        if (flxTour_->isEnabled()) flxTour_->setFocus();
-    };
-    h.copyDetails = [this] { copyDetails(); };
-    h.copyList = [this] { copyList(); };
-    return h;
+void ToursTab::entered() {
+    ensureLoaded();
+    if (flxTour_->isEnabled()) flxTour_->setFocus();
+}
+
+bool ToursTab::editCopyDetails() {
+    copyDetails();
+    return true;
+}
+
+bool ToursTab::editCopyList() {
+    copyList();
+    return true;
 }
 
 bool ToursTab::newTourShowing() const {

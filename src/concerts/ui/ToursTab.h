@@ -6,7 +6,7 @@
 #include "app/RowModel.h"
 #include "concerts/Tours.h"
 
-#include <QWidget>
+#include "app/TabPage.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -22,9 +22,7 @@ class DialogService;
 class AppContext;
 class BoundPanel;
 class DatesWindow;
-struct DateTabHooks;
-
-class ToursTab : public QWidget {
+class ToursTab : public TabPage {
     Q_OBJECT
 public:
     static constexpr const char* kNewTourLock = "Entering New Tour data ...";
@@ -35,7 +33,9 @@ public:
     explicit ToursTab(DatesWindow& dates);
     ~ToursTab() override;
 
-    DateTabHooks hooks();
+    void entered() override;
+    bool editCopyDetails() override;
+    bool editCopyList() override;
     bool newTourShowing() const;
     // Writes the current tour's edits; false when refused.
     bool apply();
@@ -43,7 +43,7 @@ public:
     // without the refused edits.
     bool mayClose(DialogService& dialogs);
     // True while a tour is being entered or the current one has unsaved edits.
-    bool editing() const;
+    bool editing() const override;
     // Tours changed elsewhere: a list already read is read again, keeping
     // the current tour.
     void reloadIfLoaded();

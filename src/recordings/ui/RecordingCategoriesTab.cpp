@@ -18,7 +18,7 @@
 namespace gv {
 
 RecordingCategoriesTab::RecordingCategoriesTab(RecordingsWindow& window)
-    : RecordingsTabPage(window, "tabCategories") {
+    : TabPage("tabCategories", &window), window_(window), ctx_(window.context()) {
     auto* grid = new QGridLayout(this);
     static const char* const kCaptions[] = {"&Source and My source", "&Issue", "S&tatus"};
     static const char* const kLists[] = {"dblSource", "dblIssue", "dblStatus"};
@@ -54,12 +54,9 @@ RecordingCategoriesTab::RecordingCategoriesTab(RecordingsWindow& window)
     chooseList(LookupList::Source);
 }
 
-RecordingTabHooks RecordingCategoriesTab::hooks() {
-    RecordingTabHooks h;
-    h.copyList = [this] {
-        putOnClipboard(CopyLookupList(current_, window_.lookupEntries(int(current_))));
-    };
-    return h;
+bool RecordingCategoriesTab::editCopyList() {
+    putOnClipboard(CopyLookupList(current_, window_.lookupEntries(int(current_))));
+    return true;
 }
 
 void RecordingCategoriesTab::fillLists() {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "recordings/LookupLists.h"
-#include "recordings/ui/RecordingsTabPage.h"
+#include "recordings/ui/RecordingsWindow.h"
 
 #include <optional>
 #include <string>
@@ -15,17 +15,19 @@ class QRadioButton;
 
 namespace gv {
 
-class RecordingCategoriesTab : public RecordingsTabPage {
+class RecordingCategoriesTab : public TabPage {
     Q_OBJECT
 public:
     explicit RecordingCategoriesTab(RecordingsWindow& window);
-    RecordingTabHooks hooks() override;
+    bool editCopyList() override;
 
     // The lookup lists were reloaded.
     void fillLists();
     LookupList currentList() const { return current_; }
 
 private:
+    RecordingsWindow& window_;
+    AppContext& ctx_;
     void chooseList(LookupList list);
     std::optional<std::string> selectedEntry() const;
     void newEntry();

@@ -37,21 +37,13 @@ PictureBoxLayout coverSpec() {
     return s;
 }
 
-// Every Recordings window gets the tab.
-const bool installed = [] {
-    RecordingsWindow::addPageInstaller([](RecordingsWindow& w) { RecordingCoversTab::install(w); });
-    return true;
-}();
-
 } // namespace
 
 RecordingCoversTab::RecordingCoversTab(RecordingsWindow& window)
-    : QWidget(&window), window_(window) {
-    setObjectName("coversTab");
+    : TabPage("coversTab", &window), window_(window) {
     box_ = new PictureBox(window.context(), window.lock(), kCoverPictures, AddCoverPicture,
                           coverSpec(), this);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box_);
 }
 
@@ -61,13 +53,8 @@ void RecordingCoversTab::reload(std::optional<int64_t> idRec) {
     box_->setOwner(idRec, title);
 }
 
-void RecordingCoversTab::install(RecordingsWindow& window) {
-    (void)installed;
-    auto* tab = new RecordingCoversTab(window);
-    RecordingTabHooks hooks;
-    hooks.reload = [tab](std::optional<int64_t> idRec) { tab->reload(idRec); };
-    hooks.refusesLeave = [tab] { return !tab->box_->saveTitle(); };
-    window.installTabPage(RecordingsWindow::TabCovers, tab, hooks);
+bool RecordingCoversTab::refusesLeave() {
+    return !box_->saveTitle();
 }
 
 } // namespace gv

@@ -1,26 +1,25 @@
 // The Recordings window's Covers tab: the current recording's cover
-// pictures in the shared picture box. Installed into every Recordings
-// window by a page installer.
+// pictures in the shared picture box.
 #pragma once
 
-#include <QWidget>
+#include "app/TabPage.h"
 
 namespace gv {
 
 class PictureBox;
 class RecordingsWindow;
 
-class RecordingCoversTab : public QWidget {
+class RecordingCoversTab : public TabPage {
     Q_OBJECT
 public:
     explicit RecordingCoversTab(RecordingsWindow& window);
     PictureBox& box() { return *box_; }
-    // Makes the tab and installs it into `window`.
-    static void install(RecordingsWindow& window);
+
+    void reload(std::optional<int64_t> idRec) override;
+    // An unsaved cover title that cannot be written keeps the recording.
+    bool refusesLeave() override;
 
 private:
-    void reload(std::optional<int64_t> idRec);
-
     RecordingsWindow& window_;
     PictureBox* box_ = nullptr;
 };

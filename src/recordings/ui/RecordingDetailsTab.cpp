@@ -51,7 +51,7 @@ void fillCombo(QComboBox* box, const std::vector<std::string>& entries) {
 } // namespace
 
 RecordingDetailsTab::RecordingDetailsTab(RecordingsWindow& window)
-    : RecordingsTabPage(window, "tabDetails") {
+    : TabPage("tabDetails", &window), window_(window), ctx_(window.context()) {
     auto* row = new QHBoxLayout(this);
     auto* panels = new QVBoxLayout;
     for (int set = 0; set < 2; ++set)
@@ -102,17 +102,13 @@ RecordingDetailsTab::RecordingDetailsTab(RecordingsWindow& window)
     ClearNewRecording();
 }
 
-RecordingTabHooks RecordingDetailsTab::hooks() {
-    RecordingTabHooks h;
-    h.copyDetails = [this] {
-        auto id = window_.currentRecordingId();
-        Database* db = window_.db();
-        if (!id || !db) return;
-        auto text = CopyRecordingDetails(*db, *id, fieldsOf(0));
-        if (!ctx_.session().report(text)) return;
-        putOnClipboard(*text);
-    };
-    return h;
+bool RecordingDetailsTab::editCopyDetails() {
+    auto id = window_.currentRecordingId();
+    Database* db = window_.db();
+    if (!id || !db) return true;
+    auto text = CopyRecordingDetails(*db, *id, fieldsOf(0));
+    if (ctx_.session().report(text)) putOnClipboard(*text);
+    return true;
 }
 
 QWidget* RecordingDetailsTab::buildPanel(int set) {
@@ -214,7 +210,7 @@ bool RecordingDetailsTab::eventFilter(QObject* watched, QEvent* event) {
             box->setCurrentIndex(0);
             return true;
         }
-    return RecordingsTabPage::eventFilter(watched, event);
+    return TabPage::eventFilter(watched, event);
 }
 
 RecordingFields RecordingDetailsTab::fieldsOf(int set) const {

@@ -3,7 +3,7 @@
 // new-recording entry (picRec2) with New, Add, Clear, Cancel and Apply.
 #pragma once
 
-#include "recordings/ui/RecordingsTabPage.h"
+#include "recordings/ui/RecordingsWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,11 +13,11 @@ class QPushButton;
 
 namespace gv {
 
-class RecordingDetailsTab : public RecordingsTabPage {
+class RecordingDetailsTab : public TabPage {
     Q_OBJECT
 public:
     explicit RecordingDetailsTab(RecordingsWindow& window);
-    RecordingTabHooks hooks() override;
+    bool editCopyDetails() override;
 
     // The fields of a panel: 0 the bound one, 1 the entry one.
     RecordingFields fieldsOf(int set) const;
@@ -30,6 +30,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    RecordingsWindow& window_;
+    AppContext& ctx_;
     QWidget* buildPanel(int set);
     void showRecording(int row);
     bool fieldsRefused();

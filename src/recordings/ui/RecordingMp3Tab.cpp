@@ -28,15 +28,6 @@ namespace gv {
 
 namespace {
 
-// The tab joins every Recordings window.
-const bool kInstalled = [] {
-    RecordingsWindow::addPageInstaller([](RecordingsWindow& window) {
-        auto* tab = new RecordingMp3Tab(window);
-        window.installTabPage(RecordingsWindow::TabMp3, tab, tab->hooks());
-    });
-    return true;
-}();
-
 QVariant mp3Cell(const Mp3TrackRow& r, int c) {
     switch (c) {
     case 0:
@@ -81,8 +72,7 @@ QMimeData* Mp3FileList::mimeData(const QList<QListWidgetItem*>& items) const {
 }
 
 RecordingMp3Tab::RecordingMp3Tab(RecordingsWindow& window)
-    : QWidget(&window), window_(window), ctx_(window.context()) {
-    setObjectName("fraMP3");
+    : TabPage("fraMP3", &window), window_(window), ctx_(window.context()) {
     buildFields();
     buildButtons();
     buildLists();
@@ -127,8 +117,9 @@ RecordingMp3Tab::RecordingMp3Tab(RecordingsWindow& window)
     lists->addWidget(lstMPFiles_, 2);
     lists->addWidget(lblMP3a_);
     lists->addWidget(flxMPTracks_, 5);
+    // The page's own margins and 4 more.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(layout->contentsMargins() + QMargins(4, 4, 4, 4));
     layout->addLayout(top);
     layout->addLayout(lists, 1);
 
@@ -214,14 +205,12 @@ void RecordingMp3Tab::buildLists() {
     connect(flxMPTracks_, &QTableView::doubleClicked, this, &RecordingMp3Tab::playTracks);
 }
 
-RecordingTabHooks RecordingMp3Tab::hooks() {
-    RecordingTabHooks h;
-    h.reload = [this](std::optional<int64_t> idRec) {
-        if (!entering_) FillMP3Source(idRec);
-    };
-    h.refusesLeave = [this] { return !saveBound(); };
-    h.showSong = [this](int64_t idSong) { showSong(idSong); };
-    return h;
+void RecordingMp3Tab::reload(std::optional<int64_t> idRec) {
+    if (!entering_) FillMP3Source(idRec);
+}
+
+bool RecordingMp3Tab::refusesLeave() {
+    return !saveBound();
 }
 
 // ------------------------------------------------------------ the source

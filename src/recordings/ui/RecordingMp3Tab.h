@@ -10,7 +10,6 @@
 #include "recordings/ui/RecordingsWindow.h"
 
 #include <QListWidget>
-#include <QWidget>
 
 #include <optional>
 
@@ -36,11 +35,14 @@ protected:
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 };
 
-class RecordingMp3Tab : public QWidget {
+class RecordingMp3Tab : public TabPage {
     Q_OBJECT
 public:
     explicit RecordingMp3Tab(RecordingsWindow& window);
-    RecordingTabHooks hooks();
+    void reload(std::optional<int64_t> idRec) override;
+    bool refusesLeave() override;
+    // A jump from another window: the song's first track.
+    void showSong(int64_t idSong);
 
     // Loads the recording's source (FillMP3Source); nothing: no recordings.
     void FillMP3Source(std::optional<int64_t> idRec);
@@ -85,7 +87,6 @@ private:
     void PlayMP3(const std::vector<std::string>& names);
     void fillTimes();
     void goToLyrics();
-    void showSong(int64_t idSong);
     void tracksMenu(const QPoint& pos);
     void fileSelected();
 

@@ -17,7 +17,7 @@
 namespace gv {
 
 RecordingRelatedTab::RecordingRelatedTab(RecordingsWindow& window)
-    : RecordingsTabPage(window, "tabRelated") {
+    : TabPage("tabRelated", &window), window_(window), ctx_(window.context()) {
     auto* layout = new QVBoxLayout(this);
     flxRecRelated_ = new QTableView(this);
     flxRecRelated_->setObjectName("flxRecRelated");
@@ -44,18 +44,16 @@ RecordingRelatedTab::RecordingRelatedTab(RecordingsWindow& window)
             &RecordingRelatedTab::SortRelatedGrid);
 }
 
-RecordingTabHooks RecordingRelatedTab::hooks() {
-    RecordingTabHooks h;
-    h.reload = [this](std::optional<int64_t> idRec) {
-        FillRelatedRecordings(idRec);
-        flxRecRelated_->setFocus();
-    };
-    h.copyList = [this] {
-        const auto title = window_.recordingList().value(currentRow(window_.listGrid()), 2);
-        // In the list's own title-and-volume order, whatever the grid's sort.
-        putOnClipboard(CopyRelatedList(ss(title.toString()), loaded_));
-    };
-    return h;
+void RecordingRelatedTab::reload(std::optional<int64_t> idRec) {
+    FillRelatedRecordings(idRec);
+    flxRecRelated_->setFocus();
+}
+
+bool RecordingRelatedTab::editCopyList() {
+    const auto title = window_.recordingList().value(currentRow(window_.listGrid()), 2);
+    // In the list's own title-and-volume order, whatever the grid's sort.
+    putOnClipboard(CopyRelatedList(ss(title.toString()), loaded_));
+    return true;
 }
 
 void RecordingRelatedTab::FillRelatedRecordings(std::optional<int64_t> idRec) {

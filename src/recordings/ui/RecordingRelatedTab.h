@@ -4,7 +4,7 @@
 #pragma once
 
 #include "recordings/Related.h"
-#include "recordings/ui/RecordingsTabPage.h"
+#include "recordings/ui/RecordingsWindow.h"
 
 #include <vector>
 
@@ -15,15 +15,18 @@ namespace gv {
 
 template <typename Row> class BoldHeaderModel;
 
-class RecordingRelatedTab : public RecordingsTabPage {
+class RecordingRelatedTab : public TabPage {
     Q_OBJECT
 public:
     explicit RecordingRelatedTab(RecordingsWindow& window);
-    RecordingTabHooks hooks() override;
+    void reload(std::optional<int64_t> idRec) override;
+    bool editCopyList() override;
 
     QTableView* grid() const { return flxRecRelated_; }
 
 private:
+    RecordingsWindow& window_;
+    AppContext& ctx_;
     void FillRelatedRecordings(std::optional<int64_t> idRec);
     void SortRelatedGrid(int column);
     void goToCD();

@@ -34,16 +34,6 @@ namespace gv {
 
 namespace {
 
-// Every Recordings window gets the Tracks tab.
-struct TracksInstaller {
-    TracksInstaller() {
-        RecordingsWindow::addPageInstaller([](RecordingsWindow& w) {
-            auto* tab = new RecordingTracksTab(w);
-            w.installTabPage(RecordingsWindow::TabTracks, tab, tab->hooks());
-        });
-    }
-} tracksInstaller;
-
 QVariant trackCell(const TrackRow& t, int column) {
     switch (column) {
     case 0:
@@ -82,9 +72,8 @@ std::optional<std::string> chosenSong(const QComboBox* box) {
 } // namespace
 
 RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
-    : RecordingsTabPage(window, "pgTracks") {
+    : TabPage("pgTracks", &window), window_(window), ctx_(window.context()) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
 
     flxTracks_ = new QTableView(this);
     flxTracks_->setObjectName("flxTracks");
@@ -166,13 +155,8 @@ RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
     setTrackPanelVisible();
 }
 
-RecordingTabHooks RecordingTracksTab::hooks() {
-    RecordingTabHooks h;
-    h.reload = [this](std::optional<int64_t> idRec) { reload(idRec); };
-    h.editing = [this] { return trackPanel_->dirty(); };
-    h.showSong = [this](int64_t idSong) { showSongTrack(idSong); };
-    h.showTrack = [this](int64_t idRs) { showTrackOf(idRs); };
-    return h;
+bool RecordingTracksTab::editing() const {
+    return trackPanel_->dirty();
 }
 
 const std::vector<TrackRow>& RecordingTracksTab::tracks() const {
@@ -450,7 +434,7 @@ void RecordingTracksTab::moveRow(int by) {
 }
 
 bool RecordingTracksTab::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return RecordingsTabPage::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return TabPage::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool page = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
     if (watched == flxTracks_) {
@@ -468,7 +452,7 @@ bool RecordingTracksTab::eventFilter(QObject* watched, QEvent* event) {
         finishMedley();
         return true;
     }
-    return RecordingsTabPage::eventFilter(watched, event);
+    return TabPage::eventFilter(watched, event);
 }
 
 } // namespace gv

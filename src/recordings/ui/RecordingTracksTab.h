@@ -9,7 +9,7 @@
 #pragma once
 
 #include "recordings/TrackCopy.h"
-#include "recordings/ui/RecordingsTabPage.h"
+#include "recordings/ui/RecordingsWindow.h"
 
 #include <optional>
 #include <vector>
@@ -28,11 +28,16 @@ namespace gv {
 class BoundPanel;
 template <typename Row> class RowModel;
 
-class RecordingTracksTab : public RecordingsTabPage {
+class RecordingTracksTab : public TabPage {
     Q_OBJECT
 public:
     explicit RecordingTracksTab(RecordingsWindow& window);
-    RecordingTabHooks hooks() override;
+    void reload(std::optional<int64_t> idRec) override;
+    bool editing() const override;
+    // Jumps from other windows: the song's first track; that very track
+    // (its ID rs), a date filter that hides it switched off first.
+    void showSongTrack(int64_t idSong);
+    void showTrackOf(int64_t idRs);
 
     // The rows the grid shows.
     const std::vector<TrackRow>& tracks() const;
@@ -43,11 +48,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    RecordingsWindow& window_;
+    AppContext& ctx_;
     // --- set-up and the grid (RecordingTracksTab.cpp)
     QWidget* buildPanel(int set);
     QWidget* buildButtons();
     QWidget* buildDates();
-    void reload(std::optional<int64_t> idRec);
     // Reloads the grid (keeping the date filter) and selects a track: its
     // ID rs, -1 for the current one, -2 for none in particular.
     void RefreshTrackList(int64_t target);
@@ -81,10 +87,6 @@ private:
     void pasteTracks();
     void sumTrackTimes();
     void goToLyrics();
-    void showSongTrack(int64_t idSong);
-    // Makes that track (its ID rs) current; a date filter that hides it is
-    // switched off first.
-    void showTrackOf(int64_t idRs);
     void selectTrackRow(int row);
     void gridContextMenu(const QPoint& pos);
     // Tracks or their links changed: the marks of these dates follow and

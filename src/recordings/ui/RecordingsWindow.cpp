@@ -5,9 +5,6 @@
 #include "app/ChangeFollower.h"
 #include "app/Grid.h"
 #include "app/Help.h"
-#include "app/LibrarySwitch.h"
-#include "app/LongWork.h"
-#include "app/OptionsWindow.h"
 #include "app/Session.h"
 #include "app/ShellCommands.h"
 #include "app/Widgets.h"
@@ -18,25 +15,19 @@
 #include "recordings/RecordingClipboard.h"
 #include "recordings/Tracks.h"
 #include "recordings/ui/RecordingCategoriesTab.h"
+#include "recordings/ui/RecordingCoversTab.h"
 #include "recordings/ui/RecordingDetailsTab.h"
 #include "recordings/ui/RecordingModels.h"
+#include "recordings/ui/RecordingMp3Tab.h"
 #include "recordings/ui/RecordingRelatedTab.h"
+#include "recordings/ui/RecordingTracksTab.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace gv {
 
@@ -54,136 +45,67 @@ ChildWindowRegistrar recordingsRegistrar(
     kRecordingsWindow, [](AppContext& ctx) -> QWidget* { return new RecordingsWindow(ctx); },
     recordingsWindowOptions());
 
-std::vector<RecordingsWindow::PageInstaller>& installers() {
-    static std::vector<RecordingsWindow::PageInstaller> list;
-    return list;
-}
-
-// The page of a tab another piece of work fills later.
-QWidget* placeholderPage(QWidget* parent, const QString& name, const QString& what) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(what + " are not kept in this version yet.", page);
-    label->setObjectName(name + "Placeholder");
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
 } // namespace
 
-void RecordingsWindow::addPageInstaller(PageInstaller installer) {
-    installers().push_back(std::move(installer));
-}
-
-RecordingsWindow::RecordingsWindow(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+RecordingsWindow::RecordingsWindow(AppContext& ctx, QWidget* parent)
+    : ListWindow(ctx, "Recordings", 1, parent) {
     setObjectName(kRecordingsWindow);
     setWindowTitle("Recordings");
     setAttribute(Qt::WA_DeleteOnClose);
+    frameLayout()->setContentsMargins(4, 4, 4, 0);
+    buildMenus();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    auto* bar = new QMenuBar(this);
-    buildMenus(bar);
-    layout->setMenuBar(bar);
+    list_ = makeRecordingListModel(this);
+    QList<int> hidden;
+    for (int c = 9; c <= kRecordingKeyColumn; ++c)
+        hidden << c;
+    // The title takes the free width; the other columns fit their header
+    // and contents.
+    setListModel(list_, hidden, {400, 600, 3300, 1200, 1700, 1000, 1000, 980, 980}, 2);
+    listGrid()->setSortingEnabled(false);
+    connect(listGrid(), &QWidget::customContextMenuRequested, this,
+            &RecordingsWindow::listContextMenu);
+    connect(listGrid()->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &RecordingsWindow::SortRecordingGrid);
 
-    stsRecordings_ = new PanelStatusBar(1, this);
-    stsRecordings_->setObjectName("stsRecordings");
-    lock_ = std::make_unique<EditLock>(stsRecordings_, &ctx_.dialogs());
-    buildList();
-    panel_ = new BoundPanel(flxRecordings_, this);
-    // The list and the tab strip share the window through a movable split
-    // (kept with the window's position); the list takes the spare room.
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setObjectName("splList");
-    split->setChildrenCollapsible(false);
-    split->addWidget(flxRecordings_);
-    layout->addWidget(split, 1);
-
+    // The tabs, in tab order.
     FillLookupLists();
-    sstRecordings_ = new QTabWidget(this);
-    sstRecordings_->setObjectName("sstRecordings");
     details_ = new RecordingDetailsTab(*this);
-    categories_ = new RecordingCategoriesTab(*this);
-    related_ = new RecordingRelatedTab(*this);
-    pages_ = {details_,
-              placeholderPage(sstRecordings_, "tabTracks", "Tracks"),
-              categories_,
-              related_,
-              placeholderPage(sstRecordings_, "tabCovers", "Covers"),
-              placeholderPage(sstRecordings_, "tabMP3", "MP3 sources")};
-    static const char* const kCaptions[] = {"Details", "Tracks", "Categories",
-                                            "Related", "Covers", "MP3"};
-    for (int t = 0; t < kTabs; ++t)
-        sstRecordings_->addTab(pages_[size_t(t)], kCaptions[t]);
-    hooks_[TabDetails] = details_->hooks();
-    hooks_[TabDetails].copyList = [this] { CopyRecordingList(); };
-    hooks_[TabTracks].copyDetails = hooks_[TabDetails].copyDetails;
-    hooks_[TabTracks].copyList = [this] { CopyRecordingList(); };
-    hooks_[TabCategories] = categories_->hooks();
-    hooks_[TabRelated] = related_->hooks();
-    split->addWidget(sstRecordings_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 0);
-    layout->addWidget(stsRecordings_);
-    addTabKeys(sstRecordings_, this);
+    tracks_ = new RecordingTracksTab(*this);
+    auto* categories = new RecordingCategoriesTab(*this);
+    auto* related = new RecordingRelatedTab(*this);
+    auto* covers = new RecordingCoversTab(*this);
+    mp3_ = new RecordingMp3Tab(*this);
+    addTab(details_, "Details");
+    addTab(tracks_, "Tracks");
+    addTab(categories, "Categories");
+    addTab(related, "Related");
+    addTab(covers, "Covers");
+    addTab(mp3_, "MP3");
+    finishFrame();
 
     setMinimumSize(twipsToPixels(9800), twipsToPixels(6000));
     resize(twipsToPixels(9800), twipsToPixels(childHeightTwips()));
-
-    // The tab in front may keep the list on the current recording.
-    panel_->addLeaveCheck([this] {
-        const auto& refuses =
-            hooks_[size_t(std::max(0, sstRecordings_->currentIndex()))].refusesLeave;
-        return !(refuses && refuses());
-    });
-    connect(panel_, &BoundPanel::rowShown, this, &RecordingsWindow::recordingShown);
-    connect(sstRecordings_, &QTabWidget::currentChanged, this, &RecordingsWindow::tabChanged);
     connect(this, &RecordingsWindow::lookupsChanged, details_, &RecordingDetailsTab::fillCombos);
     // Recordings, songs and concerts changed in other windows (or by an
     // import) show here without a refresh by hand.
-    follower_ = new ChangeFollower(
-        ctx_, this, ChangeFollower::Recordings | ChangeFollower::Songs | ChangeFollower::Dates,
-        [this](int kinds) { followChanges(kinds); });
-    follower_->setBusy([this] { return busy(); });
-    connect(panel_, &BoundPanel::dirtyChanged, follower_, [this](bool dirty) {
-        if (!dirty) follower_->retry();
-    });
+    followChanges(ChangeFollower::Recordings | ChangeFollower::Songs | ChangeFollower::Dates);
 
     fillList();
     selectFirstOrNone();
-    for (const PageInstaller& install : installers())
-        install(*this);
     tabChanged(0);
 }
 
 RecordingsWindow::~RecordingsWindow() = default;
-
-Database* RecordingsWindow::db() {
-    return ctx_.session().db();
-}
 
 void RecordingsWindow::fail(const Status& s, MsgIcon icon) {
     ctx_.dialogs().fail(qs(s.message), qs(s.title.empty() ? "Database error" : s.title), icon);
 }
 
 std::optional<int64_t> RecordingsWindow::currentRecordingId() const {
-    QVariant key = currentKey(flxRecordings_, kRecordingKeyColumn);
+    QVariant key = currentKey(listGrid(), kRecordingKeyColumn);
     if (!key.isValid() || key.isNull()) return std::nullopt;
     return key.toLongLong();
-}
-
-void RecordingsWindow::installTabPage(Tab tab, QWidget* page, RecordingTabHooks hooks) {
-    if ((tab != TabTracks && tab != TabCovers && tab != TabMp3) || !page) return;
-    QWidget* holder = pages_[size_t(tab)];
-    for (QLabel* l : holder->findChildren<QLabel*>(holder->objectName() + "Placeholder"))
-        delete l;
-    holder->layout()->addWidget(page);
-    // A page without copies of its own keeps the window's.
-    if (!hooks.copyDetails) hooks.copyDetails = hooks_[size_t(tab)].copyDetails;
-    if (!hooks.copyList) hooks.copyList = hooks_[size_t(tab)].copyList;
-    hooks_[size_t(tab)] = std::move(hooks);
 }
 
 void RecordingsWindow::FillLookupLists() {
@@ -200,25 +122,22 @@ void RecordingsWindow::FillLookupLists() {
 void RecordingsWindow::setEntryMode(bool on) {
     entryMode_ = on;
     for (int t : {TabTracks, TabRelated, TabCovers, TabMp3})
-        sstRecordings_->setTabEnabled(t, !on);
-    flxRecordings_->setEnabled(!on);
+        tabs()->setTabEnabled(t, !on);
+    listGrid()->setEnabled(!on);
     if (!on) setTabsForList();
 }
 
 void RecordingsWindow::setTabsForList() {
     const bool any = list_->rowCount() > 0;
     for (int t : {TabTracks, TabRelated, TabCovers})
-        sstRecordings_->setTabEnabled(t, any && !entryMode_);
+        tabs()->setTabEnabled(t, any && !entryMode_);
 }
 
 bool RecordingsWindow::busy() const {
-    if (entryMode_ || copying_ || deleting_ || panel_->dirty() || lock_->locked()) return true;
-    for (const RecordingTabHooks& h : hooks_)
-        if (h.editing && h.editing()) return true;
-    return false;
+    return entryMode_ || deleting_ || ListWindow::busy();
 }
 
-void RecordingsWindow::followChanges(int kinds) {
+void RecordingsWindow::changedElsewhere(int kinds) {
     if (kinds & ChangeFollower::Recordings) {
         FillLookupLists();
         // A list the user sorted stays sorted that way.
@@ -228,7 +147,7 @@ void RecordingsWindow::followChanges(int kinds) {
     }
     // The current recording is shown anew, and with it the tab in front
     // (tracks with their song titles and concerts, related recordings).
-    panel_->showCurrent();
+    panel().showCurrent();
 }
 
 void RecordingsWindow::recordingsChanged(const std::vector<int64_t>& idDates) {
@@ -253,19 +172,25 @@ void RecordingsWindow::recordingSaved(int64_t idRec) {
 
 // --------------------------------------------------------------- menus
 
-void RecordingsWindow::buildMenus(QMenuBar* bar) {
+void RecordingsWindow::buildMenus() {
+    QMenuBar* bar = frameMenuBar();
     addChildFileMenu(bar, ctx_, this, "&Close Recordings");
 
-    mnuEdit_ = bar->addMenu("&Edit");
-    mnuEdit_->setObjectName("mnuEdit");
-    addMenuAction(mnuEdit_, this, "mnuEditDelete", "&Delete Recording",
-                  [this] { DeleteRecording(); });
-    mnuEditCopy_ = addMenuAction(mnuEdit_, this, "mnuEditCopy", "&Copy Details to clipboard",
-                                 [this] { copyDetails(); });
-    mnuEditCopyList_ = addMenuAction(mnuEdit_, this, "mnuEditCopyList", "Copy &List to clipboard",
-                                     [this] { copyList(); });
-    addMenuAction(mnuEdit_, this, "mnuEditRefresh", "&Refresh  (F5)",
+    QMenu* edit = addEditMenu();
+    addMenuAction(edit, this, "mnuEditDelete", "&Delete Recording", [this] { DeleteRecording(); });
+    QAction* copy = addMenuAction(edit, this, "mnuEditCopy", "&Copy Details to clipboard",
+                                  [this] { copyDetails(); });
+    QAction* copyList = addMenuAction(edit, this, "mnuEditCopyList", "Copy &List to clipboard",
+                                      [this] { this->copyList(); });
+    addMenuAction(edit, this, "mnuEditRefresh", "&Refresh  (F5)",
                   [this] { RefreshRecordingList(-1); });
+    setCopyActions(copy, copyList,
+                   {{"&Copy Details to clipboard", true, "Copy &List to clipboard", true},
+                    {"&Copy Details to clipboard", true, "Copy &List to clipboard", true},
+                    {"&Copy Details to clipboard", false, "Copy &Listbox to clipboard", true},
+                    {"&Copy Details to clipboard", false, "Copy CD &List to clipboard", true},
+                    {"&Copy details to clipboard", false, "Copy &List to clipboard", false},
+                    {"&Copy details to clipboard", false, "Copy &List to clipboard", false}});
 
     addChildViewMenu(bar, ctx_, this,
                      {{"mnuViewDates", "&Dates", kDatesWindow},
@@ -275,31 +200,11 @@ void RecordingsWindow::buildMenus(QMenuBar* bar) {
     addChildWindowMenu(bar, ctx_, this);
     // The MP3 tab has a help page of its own.
     addChildHelpMenu(bar, ctx_, this, [this] {
-        return QString(sstRecordings_->currentIndex() == TabMp3 ? "MP3.htm" : "Recordings.htm");
+        return QString(tabs()->currentIndex() == TabMp3 ? "MP3.htm" : "Recordings.htm");
     });
 }
 
 // --------------------------------------------------------------- the list
-
-void RecordingsWindow::buildList() {
-    flxRecordings_ = new QTableView(this);
-    flxRecordings_->setObjectName("flxRecordings");
-    list_ = makeRecordingListModel(this);
-    QList<int> hidden;
-    for (int c = 9; c <= kRecordingKeyColumn; ++c)
-        hidden << c;
-    // The title takes the free width; the other columns fit their header
-    // and contents.
-    setupGrid(flxRecordings_, list_, hidden, {400, 600, 3300, 1200, 1700, 1000, 1000, 980, 980}, 2);
-    flxRecordings_->setSortingEnabled(false);
-    flxRecordings_->verticalHeader()->hide();
-    flxRecordings_->setContextMenuPolicy(Qt::CustomContextMenu);
-    flxRecordings_->installEventFilter(this);
-    connect(flxRecordings_, &QWidget::customContextMenuRequested, this,
-            &RecordingsWindow::listContextMenu);
-    connect(flxRecordings_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &RecordingsWindow::SortRecordingGrid);
-}
 
 void RecordingsWindow::fillList() {
     std::vector<RecordingRow> rows;
@@ -309,40 +214,38 @@ void RecordingsWindow::fillList() {
     }
     list_->setRows(std::move(rows));
     list_->setBoldColumn(-1);
-    flxRecordings_->setToolTip(qs(RecordsTip(size_t(list_->rowCount()))));
-    if (sstRecordings_) setTabsForList();
+    listGrid()->setToolTip(qs(RecordsTip(size_t(list_->rowCount()))));
+    setTabsForList();
 }
 
 void RecordingsWindow::selectRow(int row) {
     QModelIndex idx = list_->index(row, 0);
-    flxRecordings_->setCurrentIndex(idx);
-    flxRecordings_->selectRow(row);
-    flxRecordings_->scrollTo(list_->index(row > 0 ? row - 1 : 0, 0),
-                             QAbstractItemView::PositionAtTop);
+    listGrid()->setCurrentIndex(idx);
+    listGrid()->selectRow(row);
+    listGrid()->scrollTo(list_->index(row > 0 ? row - 1 : 0, 0), QAbstractItemView::PositionAtTop);
 }
 
 void RecordingsWindow::selectFirstOrNone() {
     if (list_->rowCount() > 0) {
-        flxRecordings_->setCurrentIndex(list_->index(0, 0));
-        flxRecordings_->clearSelection();
+        listGrid()->setCurrentIndex(list_->index(0, 0));
+        listGrid()->clearSelection();
     }
-    if (list_->rowCount() == 0 || panel_->row() != currentRow(flxRecordings_))
-        panel_->showCurrent();
+    if (list_->rowCount() == 0 || panel().row() != currentRow(listGrid())) panel().showCurrent();
 }
 
 bool RecordingsWindow::RefreshRecordingList(int64_t target) {
     const std::optional<int64_t> current = currentRecordingId();
-    if (!panel_->mayLeave()) return false; // the edited recording was refused: stay on it
+    if (!panel().mayLeave()) return false; // the edited recording was refused: stay on it
     if (Database* d = db()) {
         auto resolved = ResolveListTarget(*d, target, current.value_or(-2));
         target = resolved ? *resolved : -2;
     }
     fillList();
-    panel_->rebind();
+    panel().rebind();
     const int row = target == -2 ? -1 : list_->rowOfKey(target);
     if (row >= 0) {
         selectRow(row);
-        if (panel_->row() != row) panel_->showCurrent();
+        if (panel().row() != row) panel().showCurrent();
     } else {
         selectFirstOrNone();
     }
@@ -352,7 +255,7 @@ bool RecordingsWindow::RefreshRecordingList(int64_t target) {
 void RecordingsWindow::SortRecordingGrid(int column) {
     if (column < 0 || column > 8) return;
     // The shown recording's edits are written first: re-sorting moves to it again.
-    if (!panel_->apply()) return;
+    if (!panel().apply()) return;
     sortColumn_ = column;
     const std::optional<int64_t> current = currentRecordingId();
     const int64_t keep = remembered_ >= 0 ? remembered_ : current.value_or(-1);
@@ -360,11 +263,11 @@ void RecordingsWindow::SortRecordingGrid(int column) {
     SortRecordingRows(rows, column);
     list_->setRows(std::move(rows));
     list_->setBoldColumn(column);
-    panel_->rebind();
+    panel().rebind();
     const int row = list_->rowOfKey(keep);
     if (row >= 0) {
         selectRow(row);
-        if (panel_->row() != row) panel_->showCurrent();
+        if (panel().row() != row) panel().showCurrent();
     } else {
         selectFirstOrNone();
     }
@@ -373,7 +276,7 @@ void RecordingsWindow::SortRecordingGrid(int column) {
 bool RecordingsWindow::goToRecording(int64_t idRec) {
     const int row = list_->rowOfKey(idRec);
     if (row < 0) return false;
-    if (row != panel_->row()) selectRow(row);
+    if (row != panel().row()) selectRow(row);
     if (currentRecordingId() != idRec) return false; // the edited recording was kept
     selectRow(row);
     remembered_ = idRec;
@@ -383,86 +286,45 @@ bool RecordingsWindow::goToRecording(int64_t idRec) {
 void RecordingsWindow::showRecording(qint64 idRec, int tab, qint64 idSong, qint64 idTrack) {
     ctx_.ShowChildWindow(kRecordingsWindow);
     if (!goToRecording(idRec)) return;
-    if (tab != RecordingsTab::Keep && tab >= 0 && tab < kTabs && sstRecordings_->isTabEnabled(tab))
-        sstRecordings_->setCurrentIndex(tab);
+    if (tab != RecordingsTab::Keep && tab >= 0 && tab < kTabs && tabs()->isTabEnabled(tab))
+        tabs()->setCurrentIndex(tab);
     else if (tab != RecordingsTab::Keep)
-        sstRecordings_->setCurrentIndex(TabDetails);
-    const RecordingTabHooks& hooks = hooks_[size_t(sstRecordings_->currentIndex())];
-    if (idTrack > 0 && hooks.showTrack)
-        hooks.showTrack(idTrack);
-    else if (idSong > 0 && hooks.showSong)
-        hooks.showSong(idSong);
+        tabs()->setCurrentIndex(TabDetails);
+    const int front = tabs()->currentIndex();
+    if (idTrack > 0 && front == TabTracks)
+        tracks_->showTrackOf(idTrack);
+    else if (idSong > 0 && front == TabTracks)
+        tracks_->showSongTrack(idSong);
+    else if (idSong > 0 && front == TabMp3)
+        mp3_->showSong(idSong);
 }
 
-void RecordingsWindow::recordingShown() {
+void RecordingsWindow::rowShown(int) {
     // The recording shown is the one a re-sort (Apply, F5, a header click)
     // keeps current, however the user came to it: the keys, a click on the
     // first row, a jump from another window.
     if (auto id = currentRecordingId()) remembered_ = *id;
-    const int tab = sstRecordings_->currentIndex();
-    if (tab != TabDetails && hooks_[size_t(tab)].reload)
-        hooks_[size_t(tab)].reload(currentRecordingId());
 }
 
-void RecordingsWindow::tabChanged(int index) {
-    struct Menus {
-        bool copy;
-        const char* copyText;
-        bool copyList;
-        const char* copyListText;
-    };
-    static const Menus kMenus[kTabs] = {
-        {true, "&Copy Details to clipboard", true, "Copy &List to clipboard"},
-        {true, "&Copy Details to clipboard", true, "Copy &List to clipboard"},
-        {false, "&Copy Details to clipboard", true, "Copy &Listbox to clipboard"},
-        {false, "&Copy Details to clipboard", true, "Copy CD &List to clipboard"},
-        {false, "&Copy details to clipboard", false, "Copy &List to clipboard"},
-        {false, "&Copy details to clipboard", false, "Copy &List to clipboard"},
-    };
-    if (index < 0 || index >= kTabs) return;
-    const Menus& m = kMenus[index];
-    mnuEditCopy_->setEnabled(m.copy);
-    mnuEditCopy_->setText(m.copyText);
-    mnuEditCopyList_->setEnabled(m.copyList);
-    mnuEditCopyList_->setText(m.copyListText);
+void RecordingsWindow::tabShown(int index) {
     setHelpPage(this, index == TabMp3 ? "MP3.htm" : "Recordings.htm");
-    const auto& reload = hooks_[size_t(index)].reload;
-    if (reload) reload(list_->rowCount() > 0 ? currentRecordingId() : std::nullopt);
 }
 
 void RecordingsWindow::listContextMenu(const QPoint& pos) {
-    QModelIndex idx = flxRecordings_->indexAt(pos);
+    QModelIndex idx = listGrid()->indexAt(pos);
     if (!idx.isValid() || list_->rowCount() == 0) return;
     selectRow(idx.row());
-    mnuEdit_->popup(flxRecordings_->viewport()->mapToGlobal(pos));
+    editMenu()->popup(listGrid()->viewport()->mapToGlobal(pos));
 }
 
-bool RecordingsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (copying_ && key->key() == Qt::Key_Escape) {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (w && (w == this || isAncestorOf(w))) {
-                cancelRequested_ = true;
-                return true;
-            }
-        }
-        if (watched == flxRecordings_ && key->key() == Qt::Key_Delete) {
-            DeleteRecording();
-            return true;
-        }
-        if (watched == flxRecordings_ && key->key() == Qt::Key_F5) {
-            if (RefreshRecordingList(-1)) SortRecordingGrid(sortColumn_);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+void RecordingsWindow::refreshByKey() {
+    if (RefreshRecordingList(-1)) SortRecordingGrid(sortColumn_);
 }
 
 // --------------------------------------------------------------- delete
 
 void RecordingsWindow::DeleteRecording() {
-    if (lock_->refuseWhenLocked()) return;
+    if (lock().refuseWhenLocked()) return;
     auto& d = ctx_.dialogs();
     if (d.ask(kDeleteRecordingQuestion, kDeleteRecordingQuestionTitle, MsgButtons::YesNo,
               MsgAnswer::No) != MsgAnswer::Yes)
@@ -481,21 +343,9 @@ void RecordingsWindow::DeleteRecording() {
     // The deleted recording's unsaved edits go with it.
     deleting_ = true;
     auto clearFlag = qScopeGuard([this] { deleting_ = false; });
-    panel_->clearDirty();
+    panel().clearDirty();
     RefreshRecordingList(r.selectAfter == -1 ? -2 : r.selectAfter);
     recordingsChanged(*dates);
-}
-
-// --------------------------------------------------------------- closing
-
-void RecordingsWindow::closeEvent(QCloseEvent* event) {
-    if (copying_) cancelRequested_ = true;
-    if (!panel_->mayClose(ctx_.dialogs())) {
-        event->ignore();
-        return;
-    }
-    if (QWidget* find = ctx_.windows().find(kFindWindow)) find->close();
-    QWidget::closeEvent(event);
 }
 
 } // namespace gv

@@ -4,11 +4,12 @@
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
-#include "app/LongWork.h"
+#include "app/ListWindow.h"
 #include "app/Session.h"
 #include "app/Widgets.h"
 #include "recordings/RecordingClipboard.h"
 #include "recordings/Tracks.h"
+#include "recordings/ui/RecordingDetailsTab.h"
 #include "recordings/ui/RecordingModels.h"
 
 #include <QAction>
@@ -46,52 +47,36 @@ void RecordingsWindow::showRecordingSongs(qint64 idRec, qint64 idDate) {
 // --------------------------------------------------------------- clipboard
 
 void RecordingsWindow::copyDetails() {
-    const auto& copy = hooks_[size_t(std::max(0, sstRecordings_->currentIndex()))].copyDetails;
-    if (!copy || !mnuEditCopy_->isEnabled()) return;
+    if (!copyDetailsAction()->isEnabled()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    copy();
+    // The Tracks tab copies the Details tab's fields.
+    if (!currentTab()->editCopyDetails()) details_->editCopyDetails();
     QApplication::restoreOverrideCursor();
 }
 
 void RecordingsWindow::copyList() {
-    const auto& copy = hooks_[size_t(std::max(0, sstRecordings_->currentIndex()))].copyList;
-    if (!copy || !mnuEditCopyList_->isEnabled()) return;
-    copy();
+    if (!copyListAction()->isEnabled()) return;
+    // The Details and Tracks tabs copy the whole list.
+    if (!currentTab()->editCopyList()) CopyRecordingList();
 }
 
 void RecordingsWindow::CopyRecordingList() {
-    if (lock_->refuseWhenLocked()) return;
+    if (lock().refuseWhenLocked()) return;
     // Pending edits are written first, so the copy shows what the list shows.
-    if (!panel_->apply()) return;
+    if (!panel().apply()) return;
     Database* d = db();
     if (!d) return;
     auto rows = FillRecordingList(*d);
     if (!ctx_.session().report(rows)) return;
-    copying_ = true;
-    cancelRequested_ = false;
-    // Esc anywhere in the window ends the copy.
-    qApp->installEventFilter(this);
-    ListCopy copy;
-    {
-        LongOperation op(ctx_, this);
-        copy = gv::CopyRecordingList(
-            *rows, [this](const std::string& s) { stsRecordings_->setStatus(qs(s)); },
-            [&] {
-                op.step();
-                return !cancelRequested_ && !op.stopRequested();
-            });
-    }
-    qApp->removeEventFilter(this);
-    copying_ = false;
-    if (copy.cancelled) ctx_.dialogs().beep();
-    if (copy.truncated) {
-        ctx_.dialogs().fail(
+    runListCopy(
+        [&](const StatusTextFn& status, const std::function<bool()>& keepGoing) {
+            return gv::CopyRecordingList(*rows, status, keepGoing);
+        },
+        Status::failure(
             "Reached maximum string length for clipboard.  Select a subset (View Type, View "
             "Status, etc.), or use Reports window to get the info you require.  Clipboard text "
             "has been truncated at this point!",
-            "Limit reached!", MsgIcon::Warning);
-    }
-    putOnClipboard(copy.text);
+            "Limit reached!"));
 }
 
 } // namespace gv

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Grid.h"
 #include "app/Navigator.h"
+#include "app/Widgets.h"
 #include "app/WindowGeometry.h"
 #include "songs/ui/SongModels.h"
 #include "songs/ui/SongsWindow.h"
@@ -14,7 +15,8 @@
 
 namespace gv {
 
-SongsDatesTab::SongsDatesTab(SongsWindow& window) : SongsTabPage(window, "tabDates") {
+SongsDatesTab::SongsDatesTab(SongsWindow& window)
+    : TabPage("tabDates", &window), window_(window), ctx_(window.context()) {
     auto* layout = new QVBoxLayout(this);
     flxLiveLink_ = new QTableView(this);
     flxLiveLink_->setObjectName("flxLiveLink");
@@ -43,7 +45,7 @@ SongsDatesTab::SongsDatesTab(SongsWindow& window) : SongsTabPage(window, "tabDat
     });
 }
 
-void SongsDatesTab::load() {
+void SongsDatesTab::reload(std::optional<int64_t>) {
     std::vector<LiveLinkRow> rows;
     Database* d = window_.db();
     auto song = window_.currentSongId();
@@ -60,13 +62,13 @@ void SongsDatesTab::load() {
     flxLiveLink_->setToolTip(QString("%1 records").arg(model_->rowCount()));
 }
 
-void SongsDatesTab::activated() {
-    load();
+void SongsDatesTab::entered() {
     flxLiveLink_->setFocus();
 }
 
-std::optional<std::string> SongsDatesTab::listText(const std::string& title) const {
-    return CopyLiveListText(title, model_->rows());
+bool SongsDatesTab::editCopyList() {
+    putOnClipboard(CopyLiveListText(window_.shownSongTitle(), model_->rows()));
+    return true;
 }
 
 bool SongsDatesTab::selectConcert(int64_t idDate) {

@@ -23,7 +23,8 @@
 
 namespace gv {
 
-SongsDetailsTab::SongsDetailsTab(SongsWindow& window) : SongsTabPage(window, "tabDetails") {
+SongsDetailsTab::SongsDetailsTab(SongsWindow& window)
+    : TabPage("tabDetails", &window), window_(window), ctx_(window.context()) {
     lyricsStack_ = new QStackedWidget(&window);
     for (int i = 0; i < 2; ++i) {
         txtLyrics_[i] = new QPlainTextEdit(lyricsStack_);
@@ -179,7 +180,7 @@ bool SongsDetailsTab::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == txtLyrics_[0] || watched == txtNotes_[0]) &&
         event->type() == QEvent::FocusOut && lyricDirty_)
         SaveLyricSet();
-    return SongsTabPage::eventFilter(watched, event);
+    return TabPage::eventFilter(watched, event);
 }
 
 // --------------------------------------------------------------- song fields
@@ -469,6 +470,19 @@ void SongsDetailsTab::openDatePanel() {
 void SongsDetailsTab::lyricSetsChanged(std::optional<int64_t> select) {
     FillLyricSetList(select, true);
     normalView();
+}
+
+bool SongsDetailsTab::editCopyDetails() {
+    putOnClipboard(CopySongDetailsText(shownFields()));
+    return true;
+}
+
+bool SongsDetailsTab::editCopyList() {
+    std::vector<std::string> titles;
+    for (const auto& r : window_.songList().rows())
+        titles.push_back(r.title);
+    putOnClipboard(CopySongListText(titles));
+    return true;
 }
 
 } // namespace gv

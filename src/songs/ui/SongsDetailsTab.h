@@ -4,9 +4,9 @@
 // the date panel behind "&Date".
 #pragma once
 
+#include "app/TabPage.h"
 #include "songs/LyricSets.h"
 #include "songs/Songs.h"
-#include "songs/ui/SongsTabPage.h"
 
 #include <vector>
 
@@ -20,9 +20,12 @@ class QStackedWidget;
 
 namespace gv {
 
+class AppContext;
+class SongsWindow;
+
 class SongsDatePanel;
 
-class SongsDetailsTab : public SongsTabPage {
+class SongsDetailsTab : public TabPage {
     Q_OBJECT
 public:
     explicit SongsDetailsTab(SongsWindow& window);
@@ -40,6 +43,10 @@ public:
     void forgetEdits();
     // True while the shown lyric set has unsaved edits.
     bool editingLyrics() const { return lyricDirty_; }
+    bool editing() const override { return editingLyrics(); }
+    // The song's fields; the list's titles.
+    bool editCopyDetails() override;
+    bool editCopyList() override;
     // The library's concerts changed.
     void refreshDateList();
 
@@ -47,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SongsWindow& window_;
+    AppContext& ctx_;
     QWidget* buildFieldsPanel(int set);
     void showSong(int row);
     bool fieldsRefused();

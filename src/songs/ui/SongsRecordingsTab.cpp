@@ -27,7 +27,7 @@ const int kSongCDWidths[] = {400, 550, 450, 2750, 600, 1100, 1500, 950, 980, 980
 } // namespace
 
 SongsRecordingsTab::SongsRecordingsTab(SongsWindow& window)
-    : SongsTabPage(window, "tabRecordings") {
+    : TabPage("tabRecordings", &window), window_(window), ctx_(window.context()) {
     auto* layout = new QVBoxLayout(this);
     auto* filter = new QHBoxLayout;
     dbcSongCDCombo_ = new QComboBox(this);
@@ -88,18 +88,18 @@ SongsRecordingsTab::SongsRecordingsTab(SongsWindow& window)
     });
 }
 
-void SongsRecordingsTab::load() {
+void SongsRecordingsTab::reload(std::optional<int64_t>) {
     FillSongRecordings(-1);
     FillSongRecordingDates();
 }
 
-void SongsRecordingsTab::activated() {
-    load();
+void SongsRecordingsTab::entered() {
     flxSongCD_->setFocus();
 }
 
-std::optional<std::string> SongsRecordingsTab::listText(const std::string& title) const {
-    return CopySongRecordingsText(title, model_->rows());
+bool SongsRecordingsTab::editCopyList() {
+    putOnClipboard(CopySongRecordingsText(window_.shownSongTitle(), model_->rows()));
+    return true;
 }
 
 void SongsRecordingsTab::FillSongRecordings(int64_t idDate) {

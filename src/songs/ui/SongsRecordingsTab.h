@@ -3,8 +3,8 @@
 // the Recordings window and the "Date listing" pop-up.
 #pragma once
 
+#include "app/TabPage.h"
 #include "songs/Songs.h"
-#include "songs/ui/SongsTabPage.h"
 
 class QAction;
 class QComboBox;
@@ -14,18 +14,23 @@ class QTableView;
 
 namespace gv {
 
+class AppContext;
+class SongsWindow;
+
 class SongCDModel;
 
-class SongsRecordingsTab : public SongsTabPage {
+class SongsRecordingsTab : public TabPage {
     Q_OBJECT
 public:
     explicit SongsRecordingsTab(SongsWindow& window);
 
-    void load() override;
-    void activated() override;
-    std::optional<std::string> listText(const std::string& title) const override;
+    void reload(std::optional<int64_t> idSong) override;
+    void entered() override;
+    bool editCopyList() override;
 
 private:
+    SongsWindow& window_;
+    AppContext& ctx_;
     void FillSongRecordings(int64_t idDate);
     void FillSongRecordingDates();
     void SortSongRecordings(int column);

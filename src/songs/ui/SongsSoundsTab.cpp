@@ -15,7 +15,8 @@
 
 namespace gv {
 
-SongsSoundsTab::SongsSoundsTab(SongsWindow& window) : SongsTabPage(window, "tabSounds") {
+SongsSoundsTab::SongsSoundsTab(SongsWindow& window)
+    : TabPage("tabSounds", &window), window_(window), ctx_(window.context()) {
     QWidget* tab = this;
     auto* row = new QHBoxLayout(tab);
     dblSoundFile_ = new QListWidget(tab);

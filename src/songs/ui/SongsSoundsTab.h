@@ -3,8 +3,8 @@
 // and MP3 players of the library settings.
 #pragma once
 
+#include "app/TabPage.h"
 #include "songs/Sounds.h"
-#include "songs/ui/SongsTabPage.h"
 
 #include <vector>
 
@@ -14,15 +14,21 @@ class QPushButton;
 
 namespace gv {
 
-class SongsSoundsTab : public SongsTabPage {
+class AppContext;
+class SongsWindow;
+
+class SongsSoundsTab : public TabPage {
     Q_OBJECT
 public:
     explicit SongsSoundsTab(SongsWindow& window);
 
-    void load() override;
+    void reload(std::optional<int64_t>) override { load(); }
     void closing() override;
 
 private:
+    SongsWindow& window_;
+    AppContext& ctx_;
+    void load();
     void LoadSound();
     void AddSound();
     void DelSound();

@@ -1,37 +1,27 @@
 // The Songs window (frmSongs): the song list with the lyrics of the chosen
 // lyric set beside it, and below them the tabs "Details" (SongsDetailsTab),
 // "Dates" (SongsDatesTab), "Recordings" (SongsRecordingsTab) and "Sounds"
-// (SongsSoundsTab). The frame owns the list, the tab strip, the menus, the
-// keys and the bound panel; each tab keeps its own state.
+// (SongsSoundsTab). The frame (ListWindow) owns the list, the tab strip,
+// the status bar, the edit lock and the Edit menu's copies; each tab is a
+// TabPage of its own, built in the constructor, that keeps its state.
 #pragma once
 
 #include "app/DialogService.h"
+#include "app/ListWindow.h"
 #include "app/Navigator.h"
 #include "app/StatusPanel.h"
 #include "songs/Songs.h"
 
-#include <QWidget>
-
-#include <memory>
 #include <optional>
-
-class QAction;
-class QMenu;
-class QMenuBar;
-class QTabWidget;
-class QTableView;
+#include <string>
 
 namespace gv {
 
-class AppContext;
-class BoundPanel;
-class ChangeFollower;
-class Database;
 class SongListModel;
+class SongsDatesTab;
 class SongsDetailsTab;
-class SongsTabPage;
 
-class SongsWindow : public QWidget, public SongView {
+class SongsWindow : public ListWindow, public SongView {
     Q_OBJECT
 public:
     explicit SongsWindow(AppContext& ctx, QWidget* parent = nullptr);
@@ -43,6 +33,7 @@ public:
 
     // Key of the current song; nothing while the list is empty.
     std::optional<int64_t> currentSongId() const;
+    std::optional<int64_t> currentRecordId() const override { return currentSongId(); }
 
     // Makes the song current and shows `tab` (Keep: the Details tab); with
     // idDate > 0 that concert's lyric set is chosen, else the first one.
@@ -56,13 +47,11 @@ public:
     bool RefreshSongs(qlonglong idSong);
 
     // --- For the tabs.
-    AppContext& context() { return ctx_; }
-    Database* db();
     void fail(const Status& s, MsgIcon icon = MsgIcon::Critical);
     SongListModel& songList() { return *songsModel_; }
-    BoundPanel& panel() { return *panel_; }
-    EditLock& lock() { return *lock_; }
     const SongCaptions& captions() const { return captions_; }
+    // The song's title as the Details tab shows it (the tabs' list copies).
+    std::string shownSongTitle() const;
     // True while a song is being deleted: its edits are not checked or saved.
     bool deleting() const { return deleting_; }
     // An entry mode of the Details tab: the list and the other tabs are off.
@@ -72,18 +61,15 @@ public:
     void songsChanged();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void deleteCurrent() override { DeleteSong(); }
+    void refreshByKey() override { RefreshSongs(-1); }
+    void changedElsewhere(int kinds) override;
+    bool busy() const override { return deleting_ || ListWindow::busy(); }
 
 private:
-    void buildMenus(QMenuBar* bar);
-    void buildList();
+    void buildMenus();
     void FillSongs();
-    void songShown();
-    void tabChanged(int index);
     void DeleteSong();
-    void copyDetails();
-    void copyList();
     void listContextMenu(const QPoint& pos);
     // Makes a row current with its first two columns selected; topRow >= 0
     // scrolls that row to the top.
@@ -91,28 +77,12 @@ private:
     // After a reload that selects no song: the first row is current, none
     // marked.
     void selectFirstOrNone();
-    SongsTabPage* tabAt(int index) const;
-    // Records changed in another window: the list and the tab in front are
-    // read again, the current song kept.
-    void followChanges(int kinds);
 
-    AppContext& ctx_;
     SongCaptions captions_;
-
-    QTableView* flxSongs_ = nullptr;
     SongListModel* songsModel_ = nullptr;
-    BoundPanel* panel_ = nullptr;
-    QTabWidget* sstSongs_ = nullptr;
-    PanelStatusBar* stsSongs_ = nullptr;
-    std::unique_ptr<EditLock> lock_;
     SongsDetailsTab* details_ = nullptr;
-
-    QMenu* mnuEdit_ = nullptr;
-    QAction* mnuEditCopy_ = nullptr;
-    QAction* mnuEditCopyList_ = nullptr;
-
+    SongsDatesTab* dates_ = nullptr;
     bool deleting_ = false;
-    ChangeFollower* follower_ = nullptr;
 };
 
 } // namespace gv

@@ -6,6 +6,7 @@
 // its own.
 #pragma once
 
+#include "app/TabPage.h"
 #include "stats/Overview.h"
 
 #include <QPointer>
@@ -22,11 +23,12 @@ class StatsTableView;
 
 inline constexpr const char* kStatsWindow = "frmStats";
 
-// What every tab of the window offers the frame.
-class StatsTabPage : public QWidget {
+// The tab base with what every tab of this window adds: the figures and
+// the table the Edit menu acts on.
+class StatsTabPage : public TabPage {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    using TabPage::TabPage;
     // Shows the figures read from the library (the window reads them once
     // for every tab).
     virtual void showFigures(const stats::Overview& figures) = 0;

@@ -420,45 +420,36 @@ private slots:
             QString("*-"));
     }
 
-    void tabPagesOfOtherSubsystemsFollowTheCurrentDate() {
+    // The tabs are the window's own, in tab order; the set list in front
+    // follows the current date and takes the Edit menu's list copy.
+    void theSetListTabFollowsTheCurrentDate() {
         AppFixture f;
         int64_t a = 0, b = 0;
         {
             auto db = f.openLibrary();
             a = addDate(*db, 1, "Mar", 1972, "A", 720301);
             b = addDate(*db, 2, "Mar", 1972, "B", 720302);
+            db->exec("INSERT INTO Songs ([Song Title]) VALUES ('Echoes')");
+            db->exec("INSERT INTO Live ([ID date], [ID song], [Concert no]) VALUES (?, ?, 1)", a,
+                     db->lastInsertId());
         }
         DatesWindow* w = openDates(f);
-        QList<std::optional<int64_t>> reloads;
-        bool refuse = true;
-        int copies = 0;
-        auto* page = new QWidget;
-        page->setObjectName("setListPage");
-        DateTabHooks hooks;
-        hooks.reload = [&](std::optional<int64_t> id) { reloads << id; };
-        hooks.refusesLeave = [&] { return refuse; };
-        hooks.copyList = [&] { ++copies; };
-        w->installTabPage(DatesWindow::TabPerformances, page, hooks);
-        QCOMPARE(page->parentWidget(), child<QWidget>(w, "tabPerformances"));
-
+        QStringList pages;
+        for (int t = 0; t < w->tabs()->count(); ++t)
+            pages << w->tabs()->widget(t)->objectName();
+        QCOMPARE(pages,
+                 (QStringList{"tabDetails", "picLive", "tabTours", "tabRelated", "picturesTab"}));
+        auto* live = child<QTableView>(w, "flxLive");
         w->tabs()->setCurrentIndex(DatesWindow::TabPerformances);
-        QCOMPARE(reloads, QList<std::optional<int64_t>>{a});
+        QCOMPARE(live->model()->rowCount(), 1);
         QCOMPARE(child<QAction>(w, "mnuEditCopyList")->text(),
                  QString("Copy live &List to Clipboard"));
         w->CopyDateList();
-        QCOMPARE(copies, 1);
+        QVERIFY(QGuiApplication::clipboard()->text().contains("Echoes"));
 
-        // The page refuses: the list stays on the date, the date is not written.
-        w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
-        QCOMPARE(w->currentDateId(), a);
-        QCOMPARE(currentListRow(w), 0);
-        QCOMPARE(reloads.size(), 1);
-        QVERIFY(f.dialogs.messages.isEmpty());
-
-        refuse = false;
         w->dateGrid()->setCurrentIndex(w->dateGrid()->model()->index(1, 0));
         QCOMPARE(w->currentDateId(), b);
-        QCOMPARE(reloads.last(), std::optional<int64_t>(b));
+        QCOMPARE(live->model()->rowCount(), 0);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -607,22 +598,14 @@ private slots:
                                    "mnuLiveGoToMP3"};
         {
             DatesWindow* w = openDates(f);
-            QVERIFY(!w->tabs()->isTabEnabled(DatesWindow::TabPictures));
-            QVERIFY(w->tabs()->tabToolTip(DatesWindow::TabPictures).startsWith("Not available"));
-            auto* empty = child<QLabel>(w, "lblPicturesEmpty");
-            QVERIFY(!empty->text().isEmpty());
-            QCOMPARE(empty->alignment(), Qt::AlignCenter);
             for (const QString& name : links) {
                 auto* a = child<QAction>(w, name);
                 QVERIFY2(!a->isEnabled(), qPrintable(name));
                 QCOMPARE(a->toolTip(),
                          QString("Not available yet: this version has no Recordings window."));
             }
-            auto* pictures = new QLabel("pictures");
-            w->installTabPage(DatesWindow::TabPictures, pictures, {});
             QVERIFY(w->tabs()->isTabEnabled(DatesWindow::TabPictures));
             QVERIFY(w->tabs()->tabToolTip(DatesWindow::TabPictures).isEmpty());
-            QVERIFY(empty->isHidden());
             QVERIFY(frameOf(w)->close());
         }
         registerChildWindow(kRecordingsWindow, [](AppContext&) { return new QWidget; });
@@ -718,8 +701,9 @@ private slots:
             {Qt::Key_PageDown, DatesWindow::TabPerformances},
             {Qt::Key_PageDown, DatesWindow::TabTours},
             {Qt::Key_PageDown, DatesWindow::TabRelated},
-            {Qt::Key_PageDown, DatesWindow::TabDetails}, // Pictures is off
-            {Qt::Key_PageUp, DatesWindow::TabRelated},
+            {Qt::Key_PageDown, DatesWindow::TabPictures},
+            {Qt::Key_PageDown, DatesWindow::TabDetails},
+            {Qt::Key_PageUp, DatesWindow::TabPictures},
         };
         for (const auto& [key, tab] : steps) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, key,

@@ -20,9 +20,6 @@ using namespace gv::test;
 
 namespace {
 
-// Links the window's registration into the test program.
-void (InfoWindow::*volatile linkInfoWindow)() = &InfoWindow::FillLibraryFields;
-
 InfoWindow* openInfo(AppFixture& f) {
     return qobject_cast<InfoWindow*>(f.ctx->ShowChildWindow(kInfoWindow));
 }

@@ -15,9 +15,6 @@ using namespace gv::test;
 
 namespace {
 
-// Links the tab's installer into the test program.
-void (*volatile linkPicturesTab)(DatesWindow&) = &PicturesTab::install;
-
 struct DatePictures {
     AppFixture f;
     int64_t idDate = 0;

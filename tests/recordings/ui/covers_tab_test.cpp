@@ -17,13 +17,6 @@
 using namespace gv;
 using namespace gv::test;
 
-namespace {
-
-// Links the tab's installer into the test program.
-void (*volatile linkCoversTab)(RecordingsWindow&) = &RecordingCoversTab::install;
-
-} // namespace
-
 class CoversTabTest : public QObject {
     Q_OBJECT
 private slots:

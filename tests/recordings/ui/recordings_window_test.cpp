@@ -76,7 +76,7 @@ private slots:
     void relatedListsASharedConcertOnceEach();
     void clipboardCopies();
     void escapeCancelsTheListCopy();
-    void installedPagesFollowTheList();
+    void theTabsFollowTheList();
 };
 
 void RecordingsWindowTest::emptyLibrary() {
@@ -481,36 +481,34 @@ void RecordingsWindowTest::escapeCancelsTheListCopy() {
     QCOMPARE(child<QLabel>(w, "stsRecordingsPanel1")->text(), QString());
 }
 
-void RecordingsWindowTest::installedPagesFollowTheList() {
+// The tabs are the window's own, in tab order; the one in front follows
+// the list's recording.
+void RecordingsWindowTest::theTabsFollowTheList() {
     AppFixture f;
-    int64_t a = 0, b = 0;
+    int64_t a = 0;
     {
         auto db = f.openLibrary();
         a = addRecording(*db, "A");
-        b = addRecording(*db, "B");
+        addRecording(*db, "B");
+        db->exec("INSERT INTO Songs ([Song Title]) VALUES ('Echoes')");
+        db->exec("INSERT INTO [Rec-Song] ([ID rec], [ID song], Track) VALUES (?, ?, 1)", a,
+                 db->lastInsertId());
     }
     RecordingsWindow* w = openRecordings(f);
     auto* tabs = child<QTabWidget>(w, "sstRecordings");
-    QVERIFY(w->findChild<QLabel*>("tabTracksPlaceholder"));
-    QList<qlonglong> reloads;
-    bool refuse = false;
-    auto* page = new QWidget;
-    page->setObjectName("tracksPage");
-    RecordingTabHooks hooks;
-    hooks.reload = [&](std::optional<int64_t> id) { reloads << (id ? *id : -1); };
-    hooks.refusesLeave = [&] { return refuse; };
-    w->installTabPage(RecordingsWindow::TabTracks, page, hooks);
-    QVERIFY(!w->findChild<QLabel*>("tabTracksPlaceholder"));
-    QCOMPARE(page->parentWidget()->objectName(), QString("tabTracks"));
+    QStringList pages;
+    for (int t = 0; t < tabs->count(); ++t)
+        pages << tabs->widget(t)->objectName();
+    QCOMPARE(pages, (QStringList{"tabDetails", "pgTracks", "tabCategories", "tabRelated",
+                                 "coversTab", "fraMP3"}));
     QVERIFY(w->goToRecording(a));
     tabs->setCurrentIndex(RecordingsWindow::TabTracks);
+    auto* tracks = child<QTableView>(w, "flxTracks");
+    QCOMPARE(tracks->model()->rowCount(), 1);
     selectListRow(w, 1);
-    QCOMPARE(reloads, (QList<qlonglong>{a, b}));
-    // The page keeps the list where it is.
-    refuse = true;
+    QCOMPARE(tracks->model()->rowCount(), 0);
     selectListRow(w, 0);
-    QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(b));
-    QCOMPARE(reloads.size(), 2);
+    QCOMPARE(tracks->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(RecordingsWindowTest)
