@@ -262,7 +262,7 @@ bool DatesWindow::DeleteDate() {
     Status refusal = CheckDateDelete(*data, *id);
     QApplication::restoreOverrideCursor();
     if (!refusal.ok) {
-        d.fail(qs(refusal.message), qs(refusal.title), MsgIcon::Critical);
+        ctx_.session().report(refusal);
         return false;
     }
     if (d.ask("Please confirm you wish to remove this date?", "Confirm deletion?",
@@ -270,7 +270,7 @@ bool DatesWindow::DeleteDate() {
         return false;
     Status deleted = DeleteDateRow(*data, *id);
     if (!deleted.ok) {
-        d.fail(qs(deleted.message), qs(deleted.title), MsgIcon::Critical);
+        ctx_.session().report(deleted);
         return false;
     }
     // The deleted row's pending edits are gone with it.

@@ -439,7 +439,7 @@ void ToursTab::TourDelete() {
     Status refusal = CheckTourDelete(*db, id);
     QApplication::restoreOverrideCursor();
     if (!refusal.ok) {
-        d.fail(qs(refusal.message), qs(refusal.title), MsgIcon::Critical);
+        ctx_.session().report(refusal);
         return;
     }
     Status q = tourDeleteQuestion();
