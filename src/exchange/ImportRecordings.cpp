@@ -1,12 +1,9 @@
-// The [Recordings] section: each recording with its concert links and
-// tracks. A missing recording is offered whole; one already present has its
-// empty fields, concert links and track details offered for filling.
-#include "exchange/ImportContext.h"
-#include "exchange/RecordSpool.h"
+#include "exchange/ImportRecordings.h"
+
+#include "exchange/ImportLibraryRecordings.h"
 
 #include <algorithm>
-#include <memory>
-#include <set>
+#include <optional>
 
 namespace gv::importer {
 
@@ -33,196 +30,15 @@ struct FileTrack {
     Value trackV;
 };
 
-// A library track as the comparison of an existing recording reads it.
-struct LibTrack {
-    int64_t rs = 0;
-    Value song, track;
-    std::string medley;
-    bool hasTT = false, hasNotes = false;
-    std::vector<int64_t> dates; // the concerts it is linked to
-};
-
-// What the import reads of a recording the library has: its concert rows
-// and its tracks in track order, each with its concert links.
-struct LibRecording {
-    bool linked = false; // has a concert row at all
-    std::vector<int64_t> dates;
-    std::vector<LibTrack> tracks;
-
-    bool hasDate(int64_t date) const {
-        return std::find(dates.begin(), dates.end(), date) != dates.end();
-    }
-    bool hasTrackLinkedTo(int64_t date) const {
-        return std::any_of(tracks.begin(), tracks.end(), [&](const LibTrack& t) {
-            return std::find(t.dates.begin(), t.dates.end(), date) != t.dates.end();
-        });
-    }
-    // The first track of the song in track order.
-    const LibTrack* firstOf(int64_t song) const {
-        for (const auto& t : tracks)
-            if (t.song.isInt() && t.song.toInt() == song) return &t;
-        return nullptr;
-    }
-};
-
-// The concert rows and tracks of the library's recordings. A big import
-// reads those of every recording ahead, in one pass in key order, into a
-// spool: the file comes in title order, and looking them up recording by
-// recording in that order reads the pages of the track tables again and
-// again once they outgrow the page cache. What the spool holds is used only
-// while it is still true: a recording this import has written to, one added
-// since, and every one after another connection has written, are read from
-// the library.
-class LibraryRecordings {
+class RecordingSection {
 public:
-    explicit LibraryRecordings(Importer& imp) : imp_(imp) {}
-
-    void readAhead() {
-        try {
-            auto spool = std::make_unique<RecordSpool>();
-            Statement d = imp_.db.prepare(datesSql("typeof(rd.[ID rec]) = 'integer'"));
-            Statement t = imp_.db.prepare(tracksSql("typeof(rs.[ID rec]) = 'integer'"));
-            bool moreD = d.step(), moreT = t.step();
-            RecordBytes bytes;
-            while (moreD || moreT) {
-                int64_t rec =
-                    !moreT || (moreD && d.getInt(0) < t.getInt(0)) ? d.getInt(0) : t.getInt(0);
-                current_ = {};
-                for (; moreD && d.getInt(0) == rec; moreD = d.step())
-                    addDate(d);
-                for (; moreT && t.getInt(0) == rec; moreT = t.step())
-                    addTrack(t);
-                bytes.clear();
-                encode(current_, bytes);
-                spool->append(rec, bytes.bytes);
-            }
-            lastRec_ = imp_.scalar("SELECT MAX(rowid) FROM Recordings").toInt(0);
-            version_ = imp_.dataVersion();
-            spool_ = std::move(spool);
-        } catch (const std::runtime_error&) {
-            spool_.reset(); // look each recording up in the library instead
-        }
-        currentRec_ = -1;
-    }
-
-    // The rows of recording `rec` as the library holds them now.
-    const LibRecording& get(int64_t rec) {
-        if (rec == currentRec_) return current_;
-        current_ = {};
-        currentRec_ = rec;
-        if (spool_ && rec <= lastRec_ && !changed_.count(rec)) {
-            if (imp_.dataVersion() != version_) {
-                spool_.reset(); // another connection has written
-            } else {
-                try {
-                    RecordBytes bytes;
-                    if (spool_->read(rec, bytes.bytes)) decode(bytes, current_);
-                    return current_;
-                } catch (const std::runtime_error&) {
-                    spool_.reset();
-                }
-            }
-        }
-        Statement& d = imp_.prep(datesSql("rd.[ID rec] = ?1"), rec);
-        while (d.step())
-            addDate(d);
-        d.reset();
-        Statement& t = imp_.prep(tracksSql("rs.[ID rec] = ?1"), rec);
-        while (t.step())
-            addTrack(t);
-        t.reset();
-        return current_;
-    }
-
-    // This import wrote to recording `rec`.
-    void changed(int64_t rec) {
-        if (spool_) changed_.insert(rec);
-        if (rec == currentRec_) currentRec_ = -1;
-    }
-
-private:
-    static std::string datesSql(const char* where) {
-        return std::string("SELECT rd.[ID rec], rd.[ID date] FROM [Rec-Dates] rd WHERE ") + where +
-               " ORDER BY rd.[ID rec]";
-    }
-    static std::string tracksSql(const char* where) {
-        return std::string(
-                   "SELECT rs.[ID rec], rs.[ID rs], rs.[ID song], rs.Track, IFNULL(rs.Medley, ''), "
-                   "IFNULL(rs.TT, '') <> '', IFNULL(rs.Notes, '') <> '', rds.[ID date] "
-                   "FROM [Rec-Song] rs LEFT JOIN [Rec-Date-Song] rds ON rds.[ID rds] = rs.[ID rs] "
-                   "WHERE ") +
-               where + " ORDER BY rs.[ID rec], rs.Track, rs.Medley, rs.[ID rs]";
-    }
-    void addDate(Statement& d) {
-        current_.linked = true;
-        Value date = d.value(1);
-        if (date.isInt()) current_.dates.push_back(date.toInt());
-    }
-    // A track linked to several concerts comes once per link, one after another.
-    void addTrack(Statement& t) {
-        int64_t rs = t.getInt(1);
-        if (current_.tracks.empty() || current_.tracks.back().rs != rs)
-            current_.tracks.push_back(
-                {rs, t.value(2), t.value(3), t.getText(4), t.getBool(5), t.getBool(6), {}});
-        Value date = t.value(7);
-        if (date.isInt()) current_.tracks.back().dates.push_back(date.toInt());
-    }
-    static void putDates(RecordBytes& b, const std::vector<int64_t>& dates) {
-        b.putInt(static_cast<int64_t>(dates.size()));
-        for (int64_t d : dates)
-            b.putInt(d);
-    }
-    static void takeDates(RecordBytes& b, std::vector<int64_t>& dates) {
-        for (int64_t n = b.takeInt(); n > 0; --n)
-            dates.push_back(b.takeInt());
-    }
-    static void encode(const LibRecording& r, RecordBytes& b) {
-        b.putChar(r.linked ? 'L' : '-');
-        putDates(b, r.dates);
-        b.putInt(static_cast<int64_t>(r.tracks.size()));
-        for (const auto& t : r.tracks) {
-            b.putInt(t.rs);
-            b.putValue(t.song);
-            b.putValue(t.track);
-            b.putText(t.medley);
-            b.putChar(static_cast<char>((t.hasTT ? 1 : 0) | (t.hasNotes ? 2 : 0)));
-            putDates(b, t.dates);
-        }
-    }
-    static void decode(RecordBytes& b, LibRecording& r) {
-        r.linked = b.takeChar() == 'L';
-        takeDates(b, r.dates);
-        r.tracks.resize(static_cast<size_t>(b.takeInt()));
-        for (auto& t : r.tracks) {
-            t.rs = b.takeInt();
-            t.song = b.takeValue();
-            t.track = b.takeValue();
-            t.medley = std::string(b.takeText());
-            char flags = b.takeChar();
-            t.hasTT = flags & 1;
-            t.hasNotes = flags & 2;
-            takeDates(b, t.dates);
-        }
-    }
-
-    Importer& imp_;
-    std::unique_ptr<RecordSpool> spool_;
-    int64_t lastRec_ = 0;
-    Value version_;
-    std::set<int64_t> changed_;
-    LibRecording current_;
-    int64_t currentRec_ = -1;
-};
-
-class RecordingImport {
-public:
-    RecordingImport(Importer& imp, SectionOutcome& out)
-        : imp_(imp), in_(imp.in), out_(out), lib_(imp) {}
+    RecordingSection(Importer& imp, SectionOutcome& out)
+        : imp_(imp), in_(imp.read.in), out_(out), lib_(imp) {}
 
     void run() {
         in_.seek(sectionHeader(Section::Recordings));
         imp_.logHeading("Checking for new Recordings ...");
-        int count = imp_.readCount();
+        int count = imp_.read.readCount();
         int s = std::clamp(imp_.opt.recStart, 1, 10000);
         if (s > count) return;
         try {
@@ -279,7 +95,7 @@ private:
     }
 
     Value checked(const Field& f, const char* what, int64_t lo, int64_t hi, bool allowNull) {
-        auto v = Importer::number(f, lo, hi, allowNull);
+        auto v = RecordReader::number(f, lo, hi, allowNull);
         if (!v)
             throw BadRecord{num(n_) + "  " + what + " is not a valid number: '" +
                             (f.null ? std::string(kNullValue) : f.text.substr(0, 40)) +
@@ -290,7 +106,7 @@ private:
     // A record whose texts hold control characters is refused whole.
     void clean(std::initializer_list<const Field*> fields) {
         for (const Field* f : fields)
-            if (f->control) throw BadRecord{Importer::controlLine(n_, *f)};
+            if (f->control) throw BadRecord{RecordReader::controlLine(n_, *f)};
     }
 
     int blockCount(const Field& f) {
@@ -318,7 +134,7 @@ private:
                                  {&h.type, "Type"},
                                  {&h.issue, "Issue"},
                                  {&h.quality, "Quality"}})
-            imp_.fit(n_, *f, "Recordings", column);
+            imp_.read.fit(n_, *f, "Recordings", column);
         h.volV = checked(h.vol, "Vol", 0, 255, true);
         h.ofVolsV = checked(h.ofVols, "of vols", 0, 255, true);
         return h;
@@ -329,7 +145,7 @@ private:
         const std::string& title = h.title.text;
         std::string which = title + ", Vol " + h.vol.text;
         int64_t rec = -1;
-        if (!empty) rec = imp_.findRecording(title, h.volV, h.cdNo.text, &h.type.text);
+        if (!empty) rec = imp_.match.findRecording(title, h.volV, h.cdNo.text, &h.type.text);
         if (rec < 0) {
             if (!empty && !imp_.askAdd(title + ", Vol " + h.vol.text + ", " + h.type.text + ", #" +
                                        h.cdNo.text + " ... not found.  Select Add or Skip.")) {
@@ -353,7 +169,8 @@ private:
             {h.cdNo.asStored(), h.title.asStored(), h.maker.asStored(), h.volV, h.ofVolsV,
              h.tdt.asStored(), h.notes.asStored(), h.quality.asStored(), h.type.asStored(),
              h.issue.asStored()}));
-        imp_.noteRecording(rec, h.title.asStored(), h.volV, h.cdNo.asStored(), h.type.asStored());
+        imp_.match.noteRecording(rec, h.title.asStored(), h.volV, h.cdNo.asStored(),
+                                 h.type.asStored());
         lines_.clear();
         lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
                          ", Type = " + h.type.text + ", #" + h.cdNo.text);
@@ -369,9 +186,9 @@ private:
                 cRead = false;
                 Field dateF = in_.next(), details = in_.next();
                 clean({&dateF, &details});
-                imp_.fitKey(details, "Dates", "Details");
+                imp_.read.fitKey(details, "Dates", "Details");
                 Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
-                int64_t date = imp_.findConcert(dateId, details.text);
+                int64_t date = imp_.match.findConcert(dateId, details.text);
                 if (date < 0) {
                     lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text +
                                      ": not found in Date table!");
@@ -415,9 +232,9 @@ private:
         t.tt = in_.next();
         t.notes = in_.next();
         clean({&t.song, &t.track, &t.medley, &t.tt, &t.notes});
-        imp_.fitKey(t.song, "Songs", "Song Title");
-        imp_.fit(n_, t.medley, "Rec-Song", "Medley");
-        imp_.fit(n_, t.tt, "Rec-Song", "TT");
+        imp_.read.fitKey(t.song, "Songs", "Song Title");
+        imp_.read.fit(n_, t.medley, "Rec-Song", "Medley");
+        imp_.read.fit(n_, t.tt, "Rec-Song", "TT");
         t.trackV = checked(t.track, "Track", 0, 255, true);
         return t;
     }
@@ -429,7 +246,7 @@ private:
         int count = blockCount(in_.next());
         for (int k = 0; k < count; ++k) {
             FileTrack t = readTrack();
-            int64_t song = imp_.findSong(t.song.text);
+            int64_t song = imp_.match.findSong(t.song.text);
             if (song < 0) {
                 lines_.push_back(t.song.text + ": not found in Song table!");
                 continue;
@@ -534,10 +351,10 @@ private:
             cRead = false;
             Field dateF = in_.next(), details = in_.next();
             clean({&dateF, &details});
-            imp_.fitKey(details, "Dates", "Details");
+            imp_.read.fitKey(details, "Dates", "Details");
             Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
             std::string where = dateF.text + " " + details.text;
-            int64_t date = imp_.findConcert(dateId, details.text);
+            int64_t date = imp_.match.findConcert(dateId, details.text);
             if (date < 0) {
                 imp_.log(num(n_) + "  " + where + ": not found in Date table!");
                 continue;
@@ -614,7 +431,7 @@ private:
         int count = blockCount(in_.next());
         for (int k = 0; k < count; ++k) {
             FileTrack t = readTrack();
-            int64_t song = imp_.findSong(t.song.text);
+            int64_t song = imp_.match.findSong(t.song.text);
             if (song < 0) {
                 imp_.log(num(n_) + "  " + t.song.text + ": not found in Song table!");
                 continue;
@@ -667,8 +484,8 @@ private:
 
 } // namespace
 
-void Importer::importRecordings(SectionOutcome& out) {
-    RecordingImport r(*this, out);
+void importRecordings(Importer& imp, SectionOutcome& out) {
+    RecordingSection r(imp, out);
     r.run();
 }
 
