@@ -4,6 +4,8 @@
 #include "store/Database.h"
 #include "store/Unguarded.h"
 
+#include <algorithm>
+
 namespace gv {
 
 namespace {
@@ -35,6 +37,8 @@ template <typename Fn> auto unknownOnError(Fn&& body) -> decltype(body()) {
 Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<DateListRow>> {
         std::vector<DateListRow> rows;
+        // Sized once: growing by doubling holds the list up to three times over.
+        rows.reserve(size_t(std::max<int64_t>(0, db.scalar("SELECT COUNT(*) FROM Dates").toInt())));
         auto q =
             db.query("SELECT Day, Month, Year, Details, MP3, Rec, Own, Wanted, DateID, [ID date]"
                      " FROM Dates ORDER BY DateID, [ID date]");

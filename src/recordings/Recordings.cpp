@@ -5,6 +5,7 @@
 #include "store/Unguarded.h"
 #include "store/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gv {
@@ -199,6 +200,8 @@ std::string RecordingRow::cell(int column) const {
 Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<RecordingRow>> {
         std::vector<RecordingRow> rows;
+        // Sized once: growing by doubling holds the list up to three times over.
+        rows.reserve(size_t(std::max<int64_t>(0, countRecordings(db))));
         auto s = db.query(std::string(kListColumns) + "ORDER BY Title, Vol, [ID rec]");
         while (s.step()) {
             RecordingFields f = readFields(s);
