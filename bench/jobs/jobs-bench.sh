@@ -8,6 +8,7 @@
 # the growth from 1x to 10x (goal: at most 11x).
 #   bench/jobs/jobs-bench.sh [BUILD_DIR] [--work DIR] [--runs N] [--sizes "1 10"]
 #                            [--jobs "summary full xref years tours"] [--all]
+# (--jobs may also name textxref, the "Text Xref" report; not run by default)
 # --work DIR keeps the generated libraries in DIR/1x and DIR/10x (outside
 # the source tree) for the next run; the 10x library takes minutes to make.
 # --all also runs every other library-wide job (the other reports, the
@@ -73,6 +74,7 @@ sqlOf() {
     xref) echo "$HERE/xls-xref.sql" ;;
     years) echo "$HERE/stats-years.sql" ;;
     tours) echo "$HERE/stats-tours.sql" ;;
+    textxref) echo "$HERE/text-xref.sql" ;;
     esac
 }
 
@@ -104,6 +106,7 @@ for scale in $SIZES; do
         summary) cmd=(report "$lib" Recordings "Summary, one line" "$dir/out.txt" --overwrite) ;;
         full) cmd=(report "$lib" Recordings "Full listing, title order" "$dir/out.txt" --overwrite) ;;
         xref) cmd=(report "$lib" "Cross reference" "XLS Xref" "$dir/xref/" --overwrite) ;;
+        textxref) cmd=(report "$lib" "Cross reference" "Text Xref" "$dir/out.txt" --overwrite) ;;
         years | tours) cmd=(stats "$lib" "$name") ;;
         esac
         for ((i = 0; i < RUNS; i++)); do
