@@ -202,11 +202,17 @@ Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
         std::vector<RecordingRow> rows;
         // Sized once: growing by doubling holds the list up to three times over.
         rows.reserve(size_t(std::max<int64_t>(0, countRecordings(db))));
-        auto s = db.query(std::string(kListColumns) + "ORDER BY Title, Vol, [ID rec]");
+        // "+Title" reads the table in one pass and sorts it, rather than
+        // walking the Title index with a seek into the table per row; the
+        // order is the same (ID rec breaks every tie).
+        auto s = db.query(std::string(kListColumns) + "ORDER BY +Title, Vol, [ID rec]");
         while (s.step()) {
             RecordingFields f = readFields(s);
-            rows.push_back({f.vol, f.ofVols, f.title, f.cdNo, f.maker, f.type, f.myType, f.issue,
-                            f.status, f.tdt, f.notes, f.quality, f.genNo, f.noRept, s.getInt(14)});
+            rows.push_back({std::move(f.vol), std::move(f.ofVols), std::move(f.title),
+                            std::move(f.cdNo), std::move(f.maker), std::move(f.type),
+                            std::move(f.myType), std::move(f.issue), std::move(f.status),
+                            std::move(f.tdt), std::move(f.notes), std::move(f.quality),
+                            std::move(f.genNo), f.noRept, s.getInt(14)});
         }
         return rows;
     });
