@@ -8,14 +8,19 @@
 # the growth from 1x to 10x (goal: at most 11x).
 #   bench/jobs/jobs-bench.sh [BUILD_DIR] [--work DIR] [--runs N] [--sizes "1 10"]
 #                            [--jobs "summary full xref years tours"] [--all]
+# (--jobs may also name textxref, the "Text Xref" report; not run by default)
 # --work DIR keeps the generated libraries in DIR/1x and DIR/10x (outside
 # the source tree) for the next run; the 10x library takes minutes to make.
 # --all also runs every other library-wide job (the other reports, the
 # other statistics, find, export, import) once per size for its peak
 # memory and growth; these have no sqlite3 counterpart here.
-# --app PATH also times the desktop program's start to its main window with
-# the library as its default (GV_START_BENCH=1, offscreen; goal: under
-# 0.5 s, and under 1 s at 10x): the program prints the time and quits.
+# --app PATH also times the desktop program's start with the library as its
+# default (GV_START_BENCH=1, offscreen; goal: under 0.5 s, and under 1 s at
+# 10x): the program prints when its main window has shown and when the
+# default library's windows are open with the event loop idle, then exits
+# through its main window's close. Printed: the medians of those two
+# in-process figures and of the whole process (exec to exit: wall, CPU,
+# peak memory).
 # Build first (Release or RelWithDebInfo):
 #   cmake --build BUILD_DIR --target gv-genlib gigvault-cli
 set -euo pipefail
@@ -69,6 +74,7 @@ sqlOf() {
     xref) echo "$HERE/xls-xref.sql" ;;
     years) echo "$HERE/stats-years.sql" ;;
     tours) echo "$HERE/stats-tours.sql" ;;
+    textxref) echo "$HERE/text-xref.sql" ;;
     esac
 }
 
@@ -100,6 +106,7 @@ for scale in $SIZES; do
         summary) cmd=(report "$lib" Recordings "Summary, one line" "$dir/out.txt" --overwrite) ;;
         full) cmd=(report "$lib" Recordings "Full listing, title order" "$dir/out.txt" --overwrite) ;;
         xref) cmd=(report "$lib" "Cross reference" "XLS Xref" "$dir/xref/" --overwrite) ;;
+        textxref) cmd=(report "$lib" "Cross reference" "Text Xref" "$dir/out.txt" --overwrite) ;;
         years | tours) cmd=(stats "$lib" "$name") ;;
         esac
         for ((i = 0; i < RUNS; i++)); do
@@ -119,13 +126,16 @@ for scale in $SIZES; do
         mkdir -p "$appdir"
         ln -f "$lib" "$appdir/GV_BENCH.MDB"
         printf '"1","Bench"\r\n' >"$appdir/gvDefLib.txt"
-        rm -f "$dir/start.job"
+        rm -f "$dir/start.job" "$dir/start.shown" "$dir/start.ready"
         for ((i = 0; i < RUNS; i++)); do
             timed "$dir/start.job" env GV_START_BENCH=1 QT_QPA_PLATFORM=offscreen "$APP" --dir "$appdir"
-            cat "$WORK/stdout.txt"
+            awk '/main window shown after/ { print $5 / 1000 }' "$WORK/stdout.txt" >>"$dir/start.shown"
+            awk '/main window ready after/ { print $5 / 1000 }' "$WORK/stdout.txt" >>"$dir/start.ready"
         done
-        printf "%-20s %3sx %9s s %9s s cpu %8d MB\n" "start" "$scale" "$(col "$dir/start.job" 1 | median)" \
-            "$(col "$dir/start.job" 3 | median)" "$(( $(col "$dir/start.job" 2 | sort -n | tail -1) / 1024 ))"
+        printf "%-20s %3sx shown %6s s  ready %6s s  process %6s s %6s s cpu %5d MB\n" "start" "$scale" \
+            "$(median <"$dir/start.shown")" "$(median <"$dir/start.ready")" \
+            "$(col "$dir/start.job" 1 | median)" "$(col "$dir/start.job" 3 | median)" \
+            "$(( $(col "$dir/start.job" 2 | sort -n | tail -1) / 1024 ))"
     fi
     if [ -n "$ALL" ]; then
         rm -f "$dir"/other-*.job "$dir/GV_EMPTY.MDB"

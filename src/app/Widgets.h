@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QString>
 #include <QTabWidget>
 
@@ -55,6 +56,31 @@ inline void refillChooser(QComboBox* box,
     box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
     if (box->isEditable()) box->setEditText(text);
     box->blockSignals(blocked);
+}
+
+// Appends entries to a chooser in one insertion; `entry(e)` gives an
+// element's text and key. Adding them one by one signals a change per entry,
+// which for a list of 100,000 dates takes a second. The chooser ends as
+// addItem would leave it.
+template <typename Entries, typename Entry>
+void addChooserEntries(QComboBox* box, const Entries& entries, Entry entry) {
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    if (!model || box->modelColumn() != 0 || box->rootModelIndex().isValid()) {
+        for (const auto& e : entries) {
+            const std::pair<QString, qlonglong> item = entry(e);
+            box->addItem(item.first, item.second);
+        }
+        return;
+    }
+    QList<QStandardItem*> items;
+    items.reserve(qsizetype(std::size(entries)));
+    for (const auto& e : entries) {
+        const std::pair<QString, qlonglong> text = entry(e);
+        auto* item = new QStandardItem(text.first);
+        item->setData(text.second, Qt::UserRole);
+        items.append(item);
+    }
+    if (!items.isEmpty()) model->invisibleRootItem()->appendRows(items);
 }
 
 // Replaces what the clipboard holds with `text` (UTF-8): every window's copy

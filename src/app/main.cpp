@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
     QElapsedTimer started;
     started.start();
     // GV_START_BENCH=1 times the start for the benchmark: the splash does
-    // not wait out its minimum time, and once the main window has shown
-    // the program prints the milliseconds since it started and quits.
+    // not wait out its minimum time; the program prints the milliseconds
+    // since it started when the main window has shown, and again when the
+    // default library's windows are open and the event loop is idle, then
+    // closes the main window as the collector's exit does.
     const bool startBench = qEnvironmentVariableIntValue("GV_START_BENCH") == 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Gigvault");
@@ -56,12 +58,27 @@ int main(int argc, char** argv) {
     delete splash;
 
     if (dialogs.exitRequested()) return dialogs.exitCode();
-    if (startBench)
-        QTimer::singleShot(0, &app, [&] {
-            std::printf("main window shown after %lld ms\n",
-                        static_cast<long long>(started.elapsed()));
+    if (startBench) {
+        auto since = [&started] { return static_cast<long long>(started.elapsed()); };
+        QTimer::singleShot(0, &app, [since] {
+            std::printf("main window shown after %lld ms\n", since());
             std::fflush(stdout);
-            QApplication::quit();
         });
+        QObject::connect(
+            &ctx, &gv::AppContext::libraryReady, &app,
+            [&main, since] {
+                QTimer::singleShot(0, &main, [&main, since] {
+                    std::printf("main window ready after %lld ms\n", since());
+                    std::fflush(stdout);
+                    main.close();
+                });
+            },
+            Qt::SingleShotConnection);
+        // No default library, or one that would not open: no figure.
+        QTimer::singleShot(120000, &app, [] {
+            std::fprintf(stderr, "the default library's windows did not open\n");
+            QApplication::exit(1);
+        });
+    }
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 #include "store/Database.h"
 #include "store/Unguarded.h"
 
+#include <algorithm>
+
 namespace gv {
 
 namespace {
@@ -25,9 +27,14 @@ Value textOrNull(const std::string& text) {
 Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<DateListRow>> {
         std::vector<DateListRow> rows;
+        // Sized once: growing by doubling holds the list up to three times over.
+        rows.reserve(size_t(std::max<int64_t>(0, db.scalar("SELECT COUNT(*) FROM Dates").toInt())));
+        // "+DateID" reads the table in one pass and sorts it, rather than
+        // walking the DateID index with a seek into the table per row; the
+        // order is the same (ID date breaks every tie).
         auto q =
             db.query("SELECT Day, Month, Year, Details, MP3, Rec, Own, Wanted, DateID, [ID date]"
-                     " FROM Dates ORDER BY DateID, [ID date]");
+                     " FROM Dates ORDER BY +DateID, [ID date]");
         while (q.step()) {
             DateListRow r;
             r.parts = dateParts(q.value(0), q.value(1), q.value(2));
@@ -108,8 +115,10 @@ Result<int64_t> AddDate(Database& db, const NewDate& d) {
 Result<std::vector<DateListEntry>> LoadStandardDateList(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<DateListEntry>> {
         std::vector<DateListEntry> list;
+        list.reserve(size_t(std::max<int64_t>(0, db.scalar("SELECT COUNT(*) FROM Dates").toInt())));
+        // One pass over the table and a sort, as LoadDateListRows.
         auto q = db.query("SELECT Day, Month, Year, Details, DateID, [ID date] FROM Dates ORDER BY "
-                          "DateID, [ID date]");
+                          "+DateID, [ID date]");
         while (q.step()) {
             DateListEntry e;
             e.text = ListText(dateParts(q.value(0), q.value(1), q.value(2)), q.getText(3));

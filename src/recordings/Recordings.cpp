@@ -5,6 +5,7 @@
 #include "store/Unguarded.h"
 #include "store/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gv {
@@ -197,11 +198,19 @@ std::string RecordingRow::cell(int column) const {
 Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<RecordingRow>> {
         std::vector<RecordingRow> rows;
-        auto s = db.query(std::string(kListColumns) + "ORDER BY Title, Vol, [ID rec]");
+        // Sized once: growing by doubling holds the list up to three times over.
+        rows.reserve(size_t(std::max<int64_t>(0, countRecordings(db))));
+        // "+Title" reads the table in one pass and sorts it, rather than
+        // walking the Title index with a seek into the table per row; the
+        // order is the same (ID rec breaks every tie).
+        auto s = db.query(std::string(kListColumns) + "ORDER BY +Title, Vol, [ID rec]");
         while (s.step()) {
             RecordingFields f = readFields(s);
-            rows.push_back({f.vol, f.ofVols, f.title, f.cdNo, f.maker, f.type, f.myType, f.issue,
-                            f.status, f.tdt, f.notes, f.quality, f.genNo, f.noRept, s.getInt(14)});
+            rows.push_back({std::move(f.vol), std::move(f.ofVols), std::move(f.title),
+                            std::move(f.cdNo), std::move(f.maker), std::move(f.type),
+                            std::move(f.myType), std::move(f.issue), std::move(f.status),
+                            std::move(f.tdt), std::move(f.notes), std::move(f.quality),
+                            std::move(f.genNo), f.noRept, s.getInt(14)});
         }
         return rows;
     });

@@ -162,6 +162,44 @@ TEST(DateRecords, ListsAreInKeyOrderWithSameDayDatesTogether) {
     EXPECT_EQ(rows[3].dateId, 1000101);
 }
 
+// Both lists are read by a table scan and a sort: the order must be the
+// DateID index's, with dates without a DateID first and ties in ID date
+// order, whatever order the rows were entered in.
+TEST(DateRecords, ListsFollowTheKeyIndexWithUnkeyedDatesFirst) {
+    test::DatesLibrary lib;
+    const int64_t b = lib.date(2, "Feb", 1980, "B", 800202);
+    const int64_t none1 = lib.date(0, "", 0, "No key", 0);
+    lib.db->exec("UPDATE Dates SET DateID = NULL WHERE [ID date] = ?", none1);
+    const int64_t a = lib.date(1, "Jan", 1970, "A", 700101);
+    const int64_t b2 = lib.date(2, "Feb", 1980, "B again", 800202);
+    const int64_t none2 = lib.date(0, "", 0, "No key either", 0);
+    lib.db->exec("UPDATE Dates SET DateID = NULL WHERE [ID date] = ?", none2);
+    const int64_t zero = lib.date(0, "", 1975, "Zero key", 0);
+    lib.db->exec("UPDATE Dates SET [ID date] = 100 WHERE [ID date] = ?", b); // ties by ID date
+    const std::vector<int64_t> expected = {none1, none2, zero, a, b2, 100};
+
+    std::vector<int64_t> indexed;
+    auto q = lib.db->query(
+        "SELECT [ID date] FROM Dates INDEXED BY [Dates.DateID] ORDER BY DateID, [ID date]");
+    while (q.step())
+        indexed.push_back(q.getInt(0));
+    EXPECT_EQ(indexed, expected);
+
+    auto listed = LoadStandardDateList(*lib.db);
+    auto rows = LoadDateListRows(*lib.db);
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(rows);
+    std::vector<int64_t> listedIds, rowIds;
+    for (const auto& e : *listed)
+        listedIds.push_back(e.idDate);
+    for (const auto& r : *rows)
+        rowIds.push_back(r.idDate);
+    EXPECT_EQ(listedIds, expected);
+    EXPECT_EQ(rowIds, expected);
+    EXPECT_FALSE(rows->front().dateId);
+    EXPECT_EQ(rows->back().details, "B");
+}
+
 TEST(DateDelete, RefusesWithTheCountOfTheFirstReferringTable) {
     struct Case {
         const char* insert; // {id} is bound as the date, twice where there are two rows

@@ -230,6 +230,37 @@ TEST_F(RecordingsTest, ListIsOrderedByTitleThenVolumeAndFoundByKey) {
     EXPECT_EQ((*PrecedingRecording(*db, b2)), b1);
 }
 
+// The list is read by a table scan and a sort: the order must be the Title
+// index's (case ignored, no volume first, ties in ID rec order).
+TEST_F(RecordingsTest, ListOrderIsTheTitleIndexOrder) {
+    const int64_t b3 = addRecording("beta", 3);
+    const int64_t b1 = addRecording("BETA", 1);
+    const int64_t a = addRecording("Alpha", 2);
+    const int64_t bNone = addRecording("Beta", 1);
+    db->exec("UPDATE Recordings SET Vol = NULL WHERE [ID rec] = ?", bNone);
+    const int64_t b1Again = addRecording("Beta", 1);
+    const int64_t empty = addRecording("", 1);
+    const int64_t untitled = addRecording("x", 1);
+    db->exec("UPDATE Recordings SET Title = NULL WHERE [ID rec] = ?", untitled);
+    const std::vector<int64_t> expected = {untitled, empty, a, bNone, b1, b1Again, b3};
+
+    std::vector<int64_t> indexed;
+    auto q = db->query("SELECT [ID rec] FROM Recordings INDEXED BY [Recordings.Title] ORDER BY "
+                       "Title, Vol, [ID rec]");
+    while (q.step())
+        indexed.push_back(q.getInt(0));
+    EXPECT_EQ(indexed, expected);
+
+    auto rows = FillRecordingList(*db);
+    ASSERT_TRUE(rows);
+    std::vector<int64_t> listed;
+    for (const RecordingRow& r : *rows)
+        listed.push_back(r.idRec);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(rows->at(3).cell(0), "");
+    EXPECT_EQ(rows->at(6).cell(2), "beta");
+}
+
 TEST_F(RecordingsTest, ReloadTargetFallsBackToNoneWhenTheRecordingIsGone) {
     EXPECT_EQ((*ResolveListTarget(*db, 5, 5)), -2); // empty library
     int64_t a = addRecording("A");

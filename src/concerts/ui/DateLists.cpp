@@ -1,5 +1,7 @@
 #include "concerts/ui/DateLists.h"
 
+#include "app/Widgets.h"
+
 #include "concerts/DateRecords.h"
 
 #include <QApplication>
@@ -24,8 +26,9 @@ bool FillDateList(QComboBox* combo, Database& db) {
     std::vector<DateListEntry> entries;
     bool ok = loadList(db, entries);
     combo->clear();
-    for (const auto& e : entries)
-        combo->addItem(QString::fromStdString(e.text), QVariant::fromValue<qlonglong>(e.idDate));
+    addChooserEntries(combo, entries, [](const DateListEntry& e) {
+        return std::pair<QString, qlonglong>(QString::fromStdString(e.text), e.idDate);
+    });
     return ok;
 }
 

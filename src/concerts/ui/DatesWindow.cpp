@@ -151,8 +151,11 @@ void DatesWindow::SetDateSources() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto rows = LoadDateListRows(*db);
     QApplication::restoreOverrideCursor();
-    dates_->setRows(rows.valueOr({}));
-    ctx_.session().report(rows);
+    // The rows move into the grid: a copy would hold the whole list twice.
+    if (ctx_.session().report(rows))
+        dates_->setRows(std::move(*rows));
+    else
+        dates_->setRows({});
 }
 
 void DatesWindow::LayoutDateGrid() {

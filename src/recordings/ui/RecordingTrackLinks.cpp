@@ -80,8 +80,9 @@ void RecordingTracksTab::FillDateList() {
     if (!ctx_.session().report(read)) return;
     const QVariant keep = dbcDateList_->currentData();
     dbcDateList_->clear();
-    for (const DateListEntry& e : *read)
-        dbcDateList_->addItem(qs(e.text), qlonglong(e.idDate));
+    addChooserEntries(dbcDateList_, *read, [](const DateListEntry& e) {
+        return std::pair<QString, qlonglong>(qs(e.text), e.idDate);
+    });
     dbcDateList_->setCurrentIndex(keep.isValid() ? dbcDateList_->findData(keep) : -1);
 }
 
