@@ -17,10 +17,12 @@
 #include "recordings/LookupLists.h"
 #include "recordings/RecordingClipboard.h"
 #include "recordings/Tracks.h"
+#include "recordings/ui/MusicFolderScan.h"
 #include "recordings/ui/RecordingCategoriesTab.h"
 #include "recordings/ui/RecordingDetailsTab.h"
 #include "recordings/ui/RecordingModels.h"
 #include "recordings/ui/RecordingRelatedTab.h"
+#include "recordings/ui/ShowFolderPreview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -266,6 +268,11 @@ void RecordingsWindow::buildMenus(QMenuBar* bar) {
                                      [this] { copyList(); });
     addMenuAction(mnuEdit_, this, "mnuEditRefresh", "&Refresh  (F5)",
                   [this] { RefreshRecordingList(-1); });
+    mnuEdit_->addSeparator();
+    addMenuAction(mnuEdit_, this, "mnuEditAddFolder", "Add from &folder...",
+                  [this] { AddFromShowFolder(*this); });
+    addMenuAction(mnuEdit_, this, "mnuEditScanFolder", "&Scan a music folder...",
+                  [this] { ScanMusicFolder(*this); });
 
     addChildViewMenu(bar, ctx_, this,
                      {{"mnuViewDates", "&Dates", kDatesWindow},
