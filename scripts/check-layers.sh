@@ -32,6 +32,8 @@ for sub in concerts songs recordings exchange reports stats; do
 done
 # The Dates window's Related tab sorts with the recordings core.
 deps[concerts/ui]+=" recordings"
+# The Recordings window adds recordings from show folders.
+deps[recordings/ui]+=" showfolder songs"
 
 table=$(for k in "${!deps[@]}"; do echo "$k=${deps[$k]}"; done)
 

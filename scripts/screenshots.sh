@@ -109,6 +109,14 @@ shot main
 child dates d details performances tours related pictures
 child songs s details dates recordings sounds
 child recordings r details tracks categories related covers mp3
+# "Add from folder..." (Edit menu) on the demo's show folder: its path typed
+# into the folder chooser, the preview shot, then Cancel (Esc).
+keys alt+e f
+xdotool type --delay 20 "$PWD/samples/mp3/mv1988-02-12.paradiso.fm"
+keys Return
+sleep 1
+shot recordings-add-from-folder
+keys Escape
 child reports p type
 keys alt+v o
 shot options

@@ -14,6 +14,7 @@
 #include "recordings/LookupLists.h"
 #include "recordings/RecordingClipboard.h"
 #include "recordings/Tracks.h"
+#include "recordings/ui/MusicFolderScan.h"
 #include "recordings/ui/RecordingCategoriesTab.h"
 #include "recordings/ui/RecordingCoversTab.h"
 #include "recordings/ui/RecordingDetailsTab.h"
@@ -21,6 +22,7 @@
 #include "recordings/ui/RecordingMp3Tab.h"
 #include "recordings/ui/RecordingRelatedTab.h"
 #include "recordings/ui/RecordingTracksTab.h"
+#include "recordings/ui/ShowFolderPreview.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -191,6 +193,11 @@ void RecordingsWindow::buildMenus() {
                     {"&Copy Details to clipboard", false, "Copy CD &List to clipboard", true},
                     {"&Copy details to clipboard", false, "Copy &List to clipboard", false},
                     {"&Copy details to clipboard", false, "Copy &List to clipboard", false}});
+    edit->addSeparator();
+    addMenuAction(edit, this, "mnuEditAddFolder", "Add from &folder...",
+                  [this] { AddFromShowFolder(*this); });
+    addMenuAction(edit, this, "mnuEditScanFolder", "&Scan a music folder...",
+                  [this] { ScanMusicFolder(*this); });
 
     addChildViewMenu(bar, ctx_, this,
                      {{"mnuViewDates", "&Dates", kDatesWindow},
