@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the installed
+# programs from another folder: their version, a scan, the desktop entry and
+# metadata, and a first start of the desktop program on a fresh library
+# folder (the model, the help pages and the demo library laid down).
+#   packaging/install_test.sh BUILD-DIR VERSION
+set -euo pipefail
+build=${1:?usage: install_test.sh BUILD-DIR VERSION}
+version=${2:?usage: install_test.sh BUILD-DIR VERSION}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cd "$work" # nowhere near the source or build folder
+unset GIGVAULT_DIR
+export HOME=$work/home XDG_DATA_HOME=$work/data
+mkdir -p "$HOME"
+
+[ "$("$prefix/bin/gigvault-cli" --version)" = "gigvault-cli $version" ] || fail "gigvault-cli --version"
+"$prefix/bin/gigvault-cli" scan >/dev/null || fail "gigvault-cli scan"
+
+for f in bin/gigvault share/gigvault/samples/demo-updates.txt share/man/man1/gigvault-cli.1 \
+    share/bash-completion/completions/gigvault-cli \
+    share/icons/hicolor/scalable/apps/org.gigvault.Gigvault.svg; do
+    [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+if command -v rsvg-convert >/dev/null; then
+    for s in 16 32 48 256; do
+        [ -s "$prefix/share/icons/hicolor/${s}x$s/apps/org.gigvault.Gigvault.png" ] || fail "no ${s}px icon"
+    done
+fi
+desktop-file-validate "$prefix/share/applications/org.gigvault.Gigvault.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.gigvault.Gigvault.metainfo.xml" >/dev/null ||
+    fail "metainfo: $(appstreamcli validate --no-net "$prefix/share/metainfo/org.gigvault.Gigvault.metainfo.xml")"
+grep -q "@GV_VERSION@" "$prefix/share/metainfo/org.gigvault.Gigvault.metainfo.xml" && fail "version not substituted"
+man -l "$prefix/share/man/man1/gigvault-cli.1" >/dev/null 2>&1 || MANWIDTH=80 groff -man -Tutf8 \
+    "$prefix/share/man/man1/gigvault-cli.1" >/dev/null || fail "man page"
+bash -c "source /usr/share/bash-completion/bash_completion 2>/dev/null; source '$prefix/share/bash-completion/completions/gigvault-cli'" ||
+    fail "bash completion"
+
+[ "$("$prefix/bin/gigvault" --version)" = "gigvault $version" ] || fail "gigvault --version"
+# The first start: GV_START_BENCH quits once the main window has shown.
+out=$(QT_QPA_PLATFORM=offscreen GV_START_BENCH=1 timeout 300 "$prefix/bin/gigvault" 2>"$work/err.txt") ||
+    fail "gigvault did not start: $(cat "$work/err.txt")"
+grep -q "main window shown" <<<"$out" || fail "no main window: $out"
+lib=$XDG_DATA_HOME/gigvault
+ls "$lib" | grep -qix gvmodel.mdb || fail "no model database in $lib"
+[ -s "$lib/Help/index.htm" ] || fail "no help pages in $lib"
+"$prefix/bin/gigvault-cli" scan | grep -q "Marigold Vance" || fail "no demo library: $(ls "$lib")"
+[ -n "$(ls "$lib/Pictures")" ] || fail "no demo pictures"
+stats=$("$prefix/bin/gigvault-cli" stats "Marigold Vance" years) || fail "stats on the demo"
+[ -n "$stats" ] || fail "the demo library is empty"
+# A second start leaves the folder's libraries as they are.
+before=$(ls "$lib")
+QT_QPA_PLATFORM=offscreen GV_START_BENCH=1 timeout 300 "$prefix/bin/gigvault" >/dev/null 2>&1 || fail "second start"
+[ "$(ls "$lib")" = "$before" ] || fail "second start changed the folder"
+echo "install test passed"
