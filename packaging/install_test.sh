@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 cd "$work" # nowhere near the source or build folder
 unset GIGVAULT_DIR
 export HOME=$work/home XDG_DATA_HOME=$work/data
-mkdir -p "$HOME"
+mkdir -p "$HOME" "$XDG_DATA_HOME/gigvault"
 
 [ "$("$prefix/bin/gigvault-cli" --version)" = "gigvault-cli $version" ] || fail "gigvault-cli --version"
 "$prefix/bin/gigvault-cli" scan >/dev/null || fail "gigvault-cli scan"
