@@ -32,7 +32,7 @@ _gigvault_cli() {
     stats) opts="songs years tours undated song tour --csv" ;;
     report) opts="--lib --status --issue --source --my-source --include-excluded --all-titles
         --date-list --recordings --all-dates --tours --overwrite" ;;
-    add-recording) opts="--concert --per-disc --new-songs --yes" ;;
+    add-recording) opts="--concert --per-disc --new-songs --decode --yes" ;;
     verify) opts="--decode" ;;
     esac
     case $prev in

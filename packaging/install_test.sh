@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the installed
-# programs from another folder: their version, a scan, the desktop entry and
-# metadata, and a first start of the desktop program on a fresh library
-# folder (the model, the help pages and the demo library laid down).
+# programs from another folder: their shared libraries resolved from the
+# prefix (not the build folder), their version, a scan, the desktop entry,
+# metadata, manual page and completion, and a first start of the desktop
+# program on a fresh library folder (the model, the help pages and the demo
+# library laid down).
 #   packaging/install_test.sh BUILD-DIR VERSION
 set -euo pipefail
 build=${1:?usage: install_test.sh BUILD-DIR VERSION}
@@ -12,8 +14,20 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+build_abs=$(cd "$build" && pwd)
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cd "$work" # nowhere near the source or build folder
+
+# Every program and private library finds its libraries, none in the build folder.
+for f in "$prefix"/bin/* "$prefix"/lib*/gigvault/*.so* "$prefix"/lib/*/gigvault/*.so*; do
+    [ -e "$f" ] || continue
+    deps=$(env -u LD_LIBRARY_PATH ldd "$f") || fail "ldd $f"
+    grep -q "not found" <<<"$deps" && fail "$f: $(grep 'not found' <<<"$deps")"
+    grep -qF "$build_abs" <<<"$deps" && fail "$f links from the build folder: $(grep -F "$build_abs" <<<"$deps")"
+    if grep "libgv_" <<<"$deps" | grep -vqF "=> $prefix/"; then
+        fail "$f: the project's libraries are not the installed ones: $deps"
+    fi
+done
 unset GIGVAULT_DIR
 export HOME=$work/home XDG_DATA_HOME=$work/data
 mkdir -p "$HOME" "$XDG_DATA_HOME/gigvault"
@@ -52,6 +66,15 @@ ls "$lib" | grep -qix gvmodel.mdb || fail "no model database in $lib"
 [ -n "$(ls "$lib/Pictures")" ] || fail "no demo pictures"
 stats=$("$prefix/bin/gigvault-cli" stats "Marigold Vance" years) || fail "stats on the demo"
 [ -n "$stats" ] || fail "the demo library is empty"
+# The demo made from the installed samples, as scripts/demo-library.sh makes
+# it from the source folder: its tour, and the show folder's recording read
+# below the installed MP3 folder.
+"$prefix/bin/gigvault-cli" stats "Marigold Vance" tours | grep -q "First European Tour" ||
+    fail "the demo's tour is missing"
+"$prefix/bin/gigvault-cli" find "Marigold Vance" "mv1988-02-12" >/dev/null ||
+    fail "the demo's show-folder recording is missing"
+[ "$(sqlite3 "$lib/GV_VANCE.MDB" "SELECT MP3Base FROM Variables")" = "$prefix/share/gigvault/samples/mp3" ] ||
+    fail "the demo's MP3 folder is not the installed one"
 # A second start leaves the folder's libraries as they are.
 before=$(ls "$lib")
 QT_QPA_PLATFORM=offscreen GV_START_BENCH=1 timeout 300 "$prefix/bin/gigvault" >/dev/null 2>&1 || fail "second start"
