@@ -71,7 +71,7 @@ stats=$("$prefix/bin/gigvault-cli" stats "Marigold Vance" years) || fail "stats 
 # below the installed MP3 folder.
 "$prefix/bin/gigvault-cli" stats "Marigold Vance" tours | grep -q "First European Tour" ||
     fail "the demo's tour is missing"
-"$prefix/bin/gigvault-cli" find "Marigold Vance" "mv1988-02-12" >/dev/null ||
+[ "$(sqlite3 "$lib/GV_VANCE.MDB" "SELECT COUNT(*) FROM [MP3 src] WHERE Path LIKE '%mv1988-02-12.paradiso.fm%'")" = 1 ] ||
     fail "the demo's show-folder recording is missing"
 [ "$(sqlite3 "$lib/GV_VANCE.MDB" "SELECT MP3Base FROM Variables")" = "$prefix/share/gigvault/samples/mp3" ] ||
     fail "the demo's MP3 folder is not the installed one"
