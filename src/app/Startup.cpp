@@ -70,8 +70,7 @@ QString installedDataDir() {
 void makeDemoOnFirstStart(const QString& programDir) {
     const QString samples = installedDataDir() + "/samples";
     const QString cli = QCoreApplication::applicationDirPath() + "/gigvault-cli";
-    if (!QFileInfo::exists(samples + "/demo-updates.txt") || !QFileInfo(cli).isExecutable())
-        return;
+    if (!QFileInfo::exists(samples + "/demo-updates.txt") || !QFileInfo(cli).isExecutable()) return;
     const QStringList libraries =
         QDir(programDir).entryList({"*.mdb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : libraries)

@@ -42,7 +42,8 @@ TEST(DemoCli, MakesTheDemoLibraryOnceInAFolderWithoutLibraries) {
     test::TempDir other;
     ASSERT_EQ(runCli({"--dir", other.path(), "create", "Someone Else"}).exitCode, 0);
     EXPECT_EQ(runCli({"--dir", other.path(), "make-demo", kSamples}).exitCode, 0);
-    EXPECT_EQ(runCli({"--dir", other.path(), "scan"}).out.find("Marigold Vance"), std::string::npos);
+    EXPECT_EQ(runCli({"--dir", other.path(), "scan"}).out.find("Marigold Vance"),
+              std::string::npos);
 }
 
 TEST(DemoCli, MissingSamplesAreAFailureWithAReason) {
