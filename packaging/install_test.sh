@@ -51,8 +51,11 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.gigvault.Gigvault.met
 grep -q "@GV_VERSION@" "$prefix/share/metainfo/org.gigvault.Gigvault.metainfo.xml" && fail "version not substituted"
 man -l "$prefix/share/man/man1/gigvault-cli.1" >/dev/null 2>&1 || MANWIDTH=80 groff -man -Tutf8 \
     "$prefix/share/man/man1/gigvault-cli.1" >/dev/null || fail "man page"
-bash -c "source /usr/share/bash-completion/bash_completion 2>/dev/null; source '$prefix/share/bash-completion/completions/gigvault-cli'" ||
+completion=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; source "$1"
+    COMP_WORDS=(gigvault-cli make-d); COMP_CWORD=1; COMP_LINE="gigvault-cli make-d"; COMP_POINT=19
+    _gigvault_cli; echo "${COMPREPLY[*]}"' - "$prefix/share/bash-completion/completions/gigvault-cli") ||
     fail "bash completion"
+[ "$completion" = make-demo ] || fail "bash completion offers '$completion' for make-d"
 
 [ "$("$prefix/bin/gigvault" --version)" = "gigvault $version" ] || fail "gigvault --version"
 # The first start: GV_START_BENCH quits once the main window has shown.
