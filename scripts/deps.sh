@@ -14,6 +14,7 @@ GV_PACKAGES=(
     fonts-dejavu-core
     python3
     clang libclang-rt-14-dev
+    librsvg2-bin desktop-file-utils appstream dpkg-dev man-db bash-completion
 )
 
 gv_install_deps() {

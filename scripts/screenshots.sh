@@ -36,15 +36,7 @@ lib="$work/library"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 cli="$BUILD_DIR/src/cli/gigvault-cli"
-"$cli" --dir "$lib" create "Marigold Vance" >/dev/null
-"$cli" --dir "$lib" import "Marigold Vance" samples/demo-updates.txt --add-all \
-    --log "$work/import-log.txt" >/dev/null
-"$cli" --dir "$lib" import-setlistfm "Marigold Vance" samples/demo-setlistfm.json --add-all \
-    --log "$work/setlistfm-log.txt" >/dev/null
-scripts/demo-mp3-base.sh "$lib"
-scripts/demo-own.sh "$lib"
-mkdir -p "$lib/Pictures"
-cp samples/pictures/* "$lib/Pictures/"
+scripts/demo-library.sh "$lib" "$cli"
 
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done

@@ -4,7 +4,10 @@
 #include "store/LibraryFiles.h"
 #include "store/WriteLock.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -58,6 +61,25 @@ QString prepareLibraryFolder(const QString& programDir) {
     if (!installHelpPages(programDir))
         return "The help pages could not be written into " + programDir + "Help/.";
     return {};
+}
+
+QString installedDataDir() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/gigvault");
+}
+
+void makeDemoOnFirstStart(const QString& programDir) {
+    const QString samples = installedDataDir() + "/samples";
+    const QString cli = QCoreApplication::applicationDirPath() + "/gigvault-cli";
+    if (!QFileInfo::exists(samples + "/demo-updates.txt") || !QFileInfo(cli).isExecutable()) return;
+    const QStringList libraries =
+        QDir(programDir).entryList({"*.mdb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : libraries)
+        if (name.compare("gvmodel.mdb", Qt::CaseInsensitive) != 0) return;
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    make.setStandardOutputFile(QProcess::nullDevice());
+    make.start(cli, {"--dir", programDir, "make-demo", samples});
+    if (!make.waitForFinished(120000)) make.kill();
 }
 
 } // namespace gv

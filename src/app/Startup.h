@@ -18,6 +18,16 @@ QString programDirFromArguments(const QStringList& arguments);
 // written; empty when all is well.
 QString prepareLibraryFolder(const QString& programDir);
 
+// The program's shipped data: <prefix>/share/gigvault beside <prefix>/bin,
+// found from where the program itself is, never from the source folder.
+QString installedDataDir();
+
+// A folder without libraries gets the demo library on the first start of an
+// installed program: gigvault-cli make-demo with the installed samples.
+// Does nothing when the folder holds a library or no samples are installed
+// (a program run from its build folder: ./run.sh makes the demo there).
+void makeDemoOnFirstStart(const QString& programDir);
+
 // One program per library folder: a second one would write the same
 // libraries and scan log behind the first one's back. Holds the folder's
 // lock file while the object lives.

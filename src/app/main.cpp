@@ -11,8 +11,19 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+
+#ifndef GV_VERSION
+#define GV_VERSION "0.0.0"
+#endif
 
 int main(int argc, char** argv) {
+    // --version answers without a display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("gigvault %s\n", GV_VERSION);
+            return 0;
+        }
     QElapsedTimer started;
     started.start();
     // GV_START_BENCH=1 times the start for the benchmark: the splash does
@@ -34,6 +45,9 @@ int main(int argc, char** argv) {
     const QString folderProblem = gv::prepareLibraryFolder(programDir);
     if (!folderProblem.isEmpty())
         dialogs.inform(folderProblem, "Library folder", gv::MsgIcon::Warning, true);
+
+    // The first start of a folder without libraries makes the demo library.
+    gv::makeDemoOnFirstStart(programDir);
 
     gv::FolderLock lock(programDir);
     if (!lock.acquired()) {

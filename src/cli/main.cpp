@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef GV_VERSION
+#define GV_VERSION "0.0.0"
+#endif
+
 namespace gv::cli {
 
 static std::vector<Command>& registry() {
@@ -217,6 +221,10 @@ int main(int argc, char** argv) {
         }
     } untie;
     if (::isatty(STDOUT_FILENO)) out.setf(std::ios::unitbuf);
+    if (!args.empty() && args[0] == "--version") {
+        out << "gigvault-cli " << GV_VERSION << "\n";
+        return outputWritten(out, outBuf, kExitOk);
+    }
     if (takeFlag(args, "--help") || takeFlag(args, "-h")) {
         usage(out);
         return outputWritten(out, outBuf, kExitOk);
