@@ -143,6 +143,8 @@ void MusicFolderScan::addRow(const Show& show) {
     auto* note = new QTableWidgetItem(qs(show.note));
     note->setToolTip(qs(show.note));
     const bool canTick = show.planned && !show.catalogued;
+    // A table item is tickable by default: only a folder that can be added keeps it.
+    folder->setFlags(folder->flags() & ~Qt::ItemIsUserCheckable);
     if (canTick) {
         folder->setFlags(folder->flags() | Qt::ItemIsUserCheckable);
         // Folders that need the collector (no concert, checks that fail) are not ticked.

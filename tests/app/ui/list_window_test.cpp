@@ -52,8 +52,11 @@ public:
         model_->setRows({{11, "A"}, {12, "B"}});
         setListModel(model_, {1}, {2000}, 0);
         QMenu* edit = addEditMenu();
+        // As the real windows do: the list copy is the tab in front's.
+        QAction* copyList = edit->addAction("Copy list");
+        connect(copyList, &QAction::triggered, this, [this] { currentTab()->editCopyList(); });
         setCopyActions(
-            edit->addAction("Copy details"), edit->addAction("Copy list"),
+            edit->addAction("Copy details"), copyList,
             {{nullptr, false, "Copy &List", true}, {nullptr, false, "Copy B &List", true}});
         addTab(a, "A");
         addTab(b, "B");
@@ -83,9 +86,13 @@ private slots:
     void theTabInFrontFollowsTheList() {
         AppFixture f;
         FakeWindow w(*f.ctx);
+        // Only the tab in front reads the current record; a tab behind it
+        // reads it when it comes to the front.
+        QCOMPARE(w.a->reloads, QList<std::optional<int64_t>>{11});
+        QVERIFY(w.b->reloads.isEmpty());
         w.tabs()->setCurrentIndex(1);
         QCOMPARE(w.b->reloads, QList<std::optional<int64_t>>{11});
-        QVERIFY(w.a->reloads.isEmpty());
+        QCOMPARE(w.a->reloads.size(), 1);
         QCOMPARE(w.copyListAction()->text(), QString("Copy B &List"));
         w.copyListAction()->trigger();
         QCOMPARE(w.b->copies, 1);
@@ -103,7 +110,7 @@ private slots:
         w.listGrid()->setCurrentIndex(w.listGrid()->model()->index(1, 0));
         QCOMPARE(w.currentRecordId(), std::optional<int64_t>(12));
         QCOMPARE(w.b->reloads.last(), std::optional<int64_t>(12));
-        QVERIFY(w.a->reloads.isEmpty());
+        QCOMPARE(w.a->reloads.size(), 1); // behind: not read again
     }
 
     // Esc anywhere in the window ends a list copy (with a beep); the part

@@ -44,9 +44,11 @@ struct ShowFolderLibrary {
             md5 += md5Of(readFile(show + "/" + file)) + " *" + file + "\n";
             ffp += file + ":" + flacAudioMd5(show + "/" + file) + "\n";
         }
-        writeFile(show + "/" + name + ".txt", text);
-        writeFile(show + "/" + name + ".md5", md5);
-        writeFile(show + "/" + name + ".ffp", ffp);
+        // The text and checksum files are named after the folder itself.
+        const std::string base = name.substr(name.find_last_of('/') + 1);
+        writeFile(show + "/" + base + ".txt", text);
+        writeFile(show + "/" + base + ".md5", md5);
+        writeFile(show + "/" + base + ".ffp", ffp);
         return show;
     }
 

@@ -87,7 +87,7 @@ private slots:
         QVERIFY(lib.f.dialogs.unscripted().isEmpty());
         QCOMPARE(before.size(), 3);
         QCOMPARE(before[0].folder, QString("1988/mv88-02-11"));
-        QVERIFY(!before[0].checkable);
+        QVERIFY2(!before[0].checkable, qPrintable(before[0].note));
         QCOMPARE(before[0].note, QString("already catalogued (same MP3 source)"));
         QVERIFY(before[1].ticked);
         QVERIFY(before[2].ticked);

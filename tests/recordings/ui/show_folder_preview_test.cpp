@@ -196,7 +196,7 @@ private slots:
         addFromFolder(w);
         QVERIFY(lib.f.dialogs.unscripted().isEmpty());
         QCOMPARE(concert, QString("new concert: 14 Feb 1988"));
-        QCOMPARE(details, QString("Paradiso"));
+        QCOMPARE(details, QString("Paradiso, Amsterdam")); // the venue and its town
         auto db = lib.f.openLibrary();
         auto q = db->query("SELECT d.Details FROM Dates d JOIN [Rec-Dates] r ON r.[ID date] = "
                            "d.[ID date] WHERE d.DateID = 880214");
