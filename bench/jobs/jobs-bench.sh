@@ -15,7 +15,7 @@
 # other statistics, find, export, import) once per size for its peak
 # memory and growth; these have no sqlite3 counterpart here.
 # --app PATH also times the desktop program's start with the library as its
-# default (GV_START_BENCH=1, offscreen; goal: under 0.5 s, and under 1 s at
+# default (GV_START_BENCH=2, offscreen; goal: under 0.5 s, and under 1 s at
 # 10x): the program prints when its main window has shown and when the
 # default library's windows are open with the event loop idle, then exits
 # through its main window's close. Printed: the medians of those two
@@ -128,7 +128,7 @@ for scale in $SIZES; do
         printf '"1","Bench"\r\n' >"$appdir/gvDefLib.txt"
         rm -f "$dir/start.job" "$dir/start.shown" "$dir/start.ready"
         for ((i = 0; i < RUNS; i++)); do
-            timed "$dir/start.job" env GV_START_BENCH=1 QT_QPA_PLATFORM=offscreen "$APP" --dir "$appdir"
+            timed "$dir/start.job" env GV_START_BENCH=2 QT_QPA_PLATFORM=offscreen "$APP" --dir "$appdir"
             awk '/main window shown after/ { print $5 / 1000 }' "$WORK/stdout.txt" >>"$dir/start.shown"
             awk '/main window ready after/ { print $5 / 1000 }' "$WORK/stdout.txt" >>"$dir/start.ready"
         done

@@ -26,12 +26,14 @@ int main(int argc, char** argv) {
         }
     QElapsedTimer started;
     started.start();
-    // GV_START_BENCH=1 times the start for the benchmark: the splash does
-    // not wait out its minimum time; the program prints the milliseconds
-    // since it started when the main window has shown, and again when the
-    // default library's windows are open and the event loop is idle, then
-    // closes the main window as the collector's exit does.
-    const bool startBench = qEnvironmentVariableIntValue("GV_START_BENCH") == 1;
+    // GV_START_BENCH times the start: the splash does not wait out its
+    // minimum time; the program prints the milliseconds since it started
+    // when the main window has shown and quits. With GV_START_BENCH=2 (the benchmark, which sets a
+    // default library) it waits until the default library's windows are open and the event loop is
+    // idle, prints that too, and leaves through the main window's close as the collector does.
+    const int startBenchMode = qEnvironmentVariableIntValue("GV_START_BENCH");
+    const bool startBench = startBenchMode == 1 || startBenchMode == 2;
+    const bool waitForLibrary = startBenchMode == 2;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Gigvault");
     QApplication::setOrganizationName("Gigvault");
@@ -74,10 +76,14 @@ int main(int argc, char** argv) {
     if (dialogs.exitRequested()) return dialogs.exitCode();
     if (startBench) {
         auto since = [&started] { return static_cast<long long>(started.elapsed()); };
-        QTimer::singleShot(0, &app, [since] {
+        QTimer::singleShot(0, &app, [since, waitForLibrary] {
             std::printf("main window shown after %lld ms\n", since());
             std::fflush(stdout);
+            if (!waitForLibrary) QApplication::quit();
         });
+    }
+    if (waitForLibrary) {
+        auto since = [&started] { return static_cast<long long>(started.elapsed()); };
         QObject::connect(
             &ctx, &gv::AppContext::libraryReady, &app,
             [&main, since] {
