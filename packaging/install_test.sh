@@ -28,6 +28,13 @@ for f in "$prefix"/bin/* "$prefix"/lib*/gigvault/*.so* "$prefix"/lib/*/gigvault/
         fail "$f: the project's libraries are not the installed ones: $deps"
     fi
 done
+# The windows register themselves from their libraries: the program must
+# load every ui library although nothing in main.cpp names one.
+for ui in "$prefix"/lib*/gigvault/libgv_*_ui.so*; do
+    [ -e "$ui" ] || continue
+    env -u LD_LIBRARY_PATH ldd "$prefix/bin/gigvault" | grep -qF "$(basename "$ui")" ||
+        fail "gigvault does not load $(basename "$ui"): its windows would be missing"
+done
 unset GIGVAULT_DIR
 export HOME=$work/home XDG_DATA_HOME=$work/data
 mkdir -p "$HOME" "$XDG_DATA_HOME/gigvault"
