@@ -1,16 +1,18 @@
 // The Details tab of the Dates window: panel 0 bound to the current date,
-// panel 1 for a new date, and the progress panel of the flag rebuild.
+// panel 1 for a new date with the automatic choice of its tour, the tour
+// combos, and the progress panel of the flag rebuild.
 #include "concerts/ui/DetailsTab.h"
 
 #include "app/AppContext.h"
 #include "app/BoundPanel.h"
 #include "app/EntryKeys.h"
-#include "app/NoteFont.h"
 #include "app/Session.h"
 #include "app/StatusPanel.h"
 #include "app/Widgets.h"
 #include "concerts/DateClipboard.h"
 #include "concerts/DateRecords.h"
+#include "concerts/ui/DateFieldsBox.h"
+#include "concerts/ui/DateLeaveRules.h"
 #include "concerts/ui/DateListModel.h"
 #include "concerts/ui/DatesWindow.h"
 #include "concerts/ui/ToursTab.h"
@@ -18,10 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,22 +28,34 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace gv {
+
+namespace {
+
+const char* kNewDateLock = "Entering New Date details ...";
+
+} // namespace
 
 DetailsTab::DetailsTab(DatesWindow& dates)
     : TabPage("tabDetails"), dates_(dates), ctx_(dates.context()) {
     QWidget* tab = this;
     auto* layout = new QHBoxLayout(tab);
     auto* panels = new QVBoxLayout;
-    buildPanel(panel0_, 0);
-    buildPanel(panel1_, 1);
-    panels->addWidget(panel0_.frame);
-    panels->addWidget(panel1_.frame);
-    panel1_.frame->hide();
+    panel0_ = new DateFieldsBox(0, ctx_, user1Caption_, user2Caption_);
+    panel1_ = new DateFieldsBox(1, ctx_, user1Caption_, user2Caption_);
+    rules_ = new DateLeaveRules(*this, *panel0_, *panel1_);
+    // Panel 0 edits the current row in place.
+    for (QLineEdit* box : {panel0_->day, panel0_->month, panel0_->year, panel0_->details}) {
+        connect(box, &QLineEdit::textEdited, this, [this] { cmdApply_->setEnabled(true); });
+    }
+    connect(panel0_->tour, &QComboBox::activated, this, [this] { dates_.datePanel().markDirty(); });
+    connect(panel0_->wanted, &QCheckBox::clicked, this, &DetailsTab::wantedClicked);
+    panels->addWidget(panel0_);
+    panels->addWidget(panel1_);
+    panel1_->hide();
 
     fraBuild_ = new QGroupBox("Building recording list (Rec, Own, MP3 columns in list)", tab);
     fraBuild_->setObjectName("fraBuild");
@@ -84,16 +95,16 @@ DetailsTab::DetailsTab(DatesWindow& dates)
 
     BoundPanel& bound = dates_.datePanel();
     bound.setShow([this](int row) { showDate(row); });
-    bound.setCheck([this](int) { return CheckDatePanel(0); });
+    bound.setCheck([this](int) { return rules_->CheckDatePanel(0); });
     bound.setWrite([this](int row) { return writeDate(row); });
-    for (QLineEdit* box :
-         {panel0_.day, panel0_.month, panel0_.year, panel0_.details, panel0_.user1, panel0_.user2})
+    DateFieldsBox& p = *panel0_;
+    for (QLineEdit* box : {p.day, p.month, p.year, p.details, p.user1, p.user2})
         bound.watch(box);
-    bound.watch(panel0_.notes);
-    bound.watch(panel0_.studio);
-    bound.watch(panel0_.interview);
+    bound.watch(p.notes);
+    bound.watch(p.studio);
+    bound.watch(p.interview);
     // A refusal already shown when a box was left keeps the list on the date.
-    bound.addLeaveCheck([this] { return !std::exchange(leaveRefused_, false); });
+    bound.addLeaveCheck([this] { return !rules_->takeRefusal(); });
     connect(&bound, &BoundPanel::rowShown, this, [this] { cmdApply_->setEnabled(false); });
     loadUserCaptions();
 }
@@ -110,28 +121,30 @@ bool DetailsTab::editCopyList() {
     return true;
 }
 
+void DetailsTab::offerApply() {
+    cmdApply_->setEnabled(true);
+}
+
 void DetailsTab::loadUserCaptions() {
     if (!ctx_.hasLibrary()) return;
     if (auto vars = ctx_.session().variables()) {
         if (!vars->datesUser1.empty()) user1Caption_ = qs(vars->datesUser1);
         if (!vars->datesUser2.empty()) user2Caption_ = qs(vars->datesUser2);
     }
-    for (Panel* p : {&panel0_, &panel1_}) {
-        p->user1Label->setText(user1Caption_);
-        p->user2Label->setText(user2Caption_);
-    }
+    for (DateFieldsBox* p : {panel0_, panel1_})
+        p->setUserCaptions(user1Caption_, user2Caption_);
 }
 
 void DetailsTab::copyDetails() {
-    const Panel& p = newDateShowing() ? panel1_ : panel0_;
-    DatePanel t = panelTexts(newDateShowing() ? 1 : 0);
+    const DateFieldsBox& p = newDateShowing() ? *panel1_ : *panel0_;
+    DatePanel t = p.texts();
     const std::string text =
         DateDetailsCopy(t.parts, t.details, p.tour->currentText().toStdString(), t.notes);
     putOnClipboard(text);
 }
 
 void DetailsTab::showBuildPanel(bool building) {
-    panel0_.frame->setVisible(!building && !newDateShowing());
+    panel0_->setVisible(!building && !newDateShowing());
     cmdNew_->setVisible(!building && !newDateShowing());
     cmdApply_->setVisible(!building && !newDateShowing());
     fraBuild_->setVisible(building);
@@ -142,115 +155,14 @@ void DetailsTab::setBuildProgress(int64_t done, int64_t total) {
     prgBuild_->setValue(int(done));
 }
 
-void DetailsTab::buildPanel(Panel& p, int index) {
-    const QString n = QString("_%1").arg(index);
-    auto named = [&](QWidget* w, const char* base) {
-        w->setObjectName(base + n);
-        return w;
-    };
-    p.frame = new QGroupBox;
-    named(p.frame, "fraDate");
-    auto* g = new QGridLayout(p.frame);
-    p.day = new QLineEdit;
-    p.month = new QLineEdit;
-    p.year = new QLineEdit;
-    p.dateId = new QLineEdit;
-    p.details = new QLineEdit;
-    p.notes = new QPlainTextEdit;
-    // A few lines of notes; the list above gets the window's height, and the
-    // box grows when the split is moved up.
-    p.notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    p.notes->setMinimumHeight(p.notes->fontMetrics().lineSpacing() * 4 + 8);
-    p.tour = new QComboBox;
-    p.studio = new QCheckBox("&Studio session");
-    p.interview = new QCheckBox("&Interview");
-    p.wanted = new QCheckBox("Date &Wanted");
-    p.user1 = new QLineEdit;
-    p.user2 = new QLineEdit;
-    p.user1Label = new QLabel(user1Caption_);
-    p.user2Label = new QLabel(user2Caption_);
-    named(p.day, "txtDay");
-    named(p.month, "txtMonth");
-    named(p.year, "txtYear");
-    named(p.dateId, "txtDateID");
-    named(p.details, "txtDetails");
-    named(p.notes, "txtNotes");
-    named(p.tour, "dbcTour");
-    named(p.studio, "chkStudio");
-    named(p.interview, "chkInterview");
-    named(p.wanted, "chkWanted");
-    named(p.user1, "txtUser1");
-    named(p.user2, "txtUser2");
-    named(p.user1Label, "lblUser1");
-    named(p.user2Label, "lblUser2");
-    p.dateId->setParent(p.frame);
-    p.dateId->hide();
-    p.day->setMaximumWidth(40);
-    p.month->setMaximumWidth(50);
-    p.year->setMaximumWidth(60);
-    p.user1->setMaximumWidth(60);
-    p.user2->setMaximumWidth(60);
-    p.user1Label->setBuddy(p.user1);
-    p.user2Label->setBuddy(p.user2);
-    p.notes->setTabChangesFocus(true);
-    p.notes->setMinimumHeight(p.notes->fontMetrics().lineSpacing() * 3 + 12);
-    p.notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-
-    g->addWidget(new QLabel("dd"), 0, 0);
-    g->addWidget(new QLabel("mmm"), 0, 1);
-    g->addWidget(new QLabel("yyyy"), 0, 2);
-    g->addWidget(p.day, 1, 0);
-    g->addWidget(p.month, 1, 1);
-    g->addWidget(p.year, 1, 2);
-    auto* detailsLabel = new QLabel("Details:");
-    g->addWidget(detailsLabel, 0, 3);
-    g->addWidget(p.details, 1, 3, 1, 3);
-    auto* tourLabel = new QLabel("To&ur:");
-    tourLabel->setBuddy(p.tour);
-    g->addWidget(tourLabel, 2, 0);
-    g->addWidget(p.tour, 2, 1, 1, 5);
-    g->addWidget(p.studio, 3, 0, 1, 2);
-    g->addWidget(p.interview, 3, 2, 1, 2);
-    g->addWidget(p.wanted, 3, 4, 1, 2);
-    g->addWidget(p.user1Label, 4, 0);
-    g->addWidget(p.user1, 4, 1);
-    g->addWidget(p.user2Label, 4, 2);
-    g->addWidget(p.user2, 4, 3);
-    g->addWidget(new QLabel("Notes:"), 5, 0);
-    g->addWidget(p.notes, 6, 0, 1, 6);
-    g->setColumnStretch(5, 1);
-    g->setRowStretch(6, 1);
-
-    for (QLineEdit* box : {p.day, p.month, p.year})
-        box->installEventFilter(this);
-    installNoteFontToggle(p.notes, ctx_);
-    if (index == 1) return;
-
-    // Panel 0 edits the current row in place.
-    for (QLineEdit* box : {p.day, p.month, p.year, p.details}) {
-        connect(box, &QLineEdit::textEdited, this, [this] { cmdApply_->setEnabled(true); });
-    }
-    connect(p.tour, &QComboBox::activated, this, [this] { dates_.datePanel().markDirty(); });
-    connect(p.wanted, &QCheckBox::clicked, this, &DetailsTab::wantedClicked);
-}
-
-DatePanel DetailsTab::panelTexts(int index) const {
-    const Panel& p = index == 0 ? panel0_ : panel1_;
-    DatePanel t;
-    t.parts = {ss(p.day->text()), ss(p.month->text()), ss(p.year->text())};
-    t.details = ss(p.details->text());
-    t.notes = ss(p.notes->toPlainText());
-    t.user1 = ss(p.user1->text());
-    t.user2 = ss(p.user2->text());
-    return t;
-}
-
 bool DetailsTab::newDateShowing() const {
-    return panel1_.frame && !panel1_.frame->isHidden();
+    return panel1_ && !panel1_->isHidden();
 }
+
+// --- The current date -----------------------------------------------------------
 
 void DetailsTab::showDate(int row) {
-    Panel& p = panel0_;
+    DateFieldsBox& p = *panel0_;
     std::optional<DateRecord> rec;
     if (row >= 0) {
         if (Database* db = ctx_.session().db()) {
@@ -258,7 +170,7 @@ void DetailsTab::showDate(int row) {
             if (ctx_.session().report(read)) rec = *read;
         }
     }
-    p.frame->setEnabled(rec.has_value());
+    p.setEnabled(rec.has_value());
     if (!rec) rec = DateRecord{};
     p.day->setText(qs(rec->panel.parts.day));
     p.month->setText(qs(rec->panel.parts.month));
@@ -272,53 +184,25 @@ void DetailsTab::showDate(int row) {
     p.interview->setChecked(rec->interview);
     p.wanted->setChecked(rec->wanted == "*");
     p.wanted->setProperty("stored", qs(rec->wanted));
-    setComboTour(p.tour, rec->tourId);
+    p.setTour(rec->tourId);
     cmdApply_->setEnabled(false);
-}
-
-bool DetailsTab::CheckDatePanel(int index) {
-    Panel& p = panel(index);
-    DatePanel t = panelTexts(index);
-    Database* db = ctx_.session().db();
-    if (!db) return true;
-    DatePanelCheck check = gv::CheckDatePanel(*db, t, ss(user1Caption_), ss(user2Caption_));
-    if (qs(t.parts.month) != p.month->text()) p.month->setText(qs(t.parts.month));
-    if (!check.refused()) return false;
-    ctx_.dialogs().fail(qs(check.status.message), qs(check.status.title), MsgIcon::Warning);
-    dates_.tabs()->setCurrentIndex(DatesWindow::TabDetails);
-    QWidget* focus = nullptr;
-    switch (check.box) {
-    case DateBox::Day:
-        focus = p.day;
-        break;
-    case DateBox::Month:
-        focus = p.month;
-        break;
-    case DateBox::Year:
-        focus = p.year;
-        break;
-    default:
-        break;
-    }
-    if (focus) focus->setFocus();
-    return true;
 }
 
 bool DetailsTab::writeDate(int row) {
     Database* db = ctx_.session().db();
     if (!db) return false;
+    const DateFieldsBox& p = *panel0_;
     DateRecord d;
     d.idDate = dates_.dateList().row(row).idDate;
-    d.panel = panelTexts(0);
+    d.panel = p.texts();
     // The key follows the boxes as they are written, whichever way the user
     // left them.
     d.dateId = gv::MakeDateID(d.panel.parts);
-    if (!d.dateId && !panel0_.dateId->text().isEmpty())
-        d.dateId = panel0_.dateId->text().toLongLong();
-    d.tourId = comboTour(panel0_.tour);
-    d.wanted = ss(panel0_.wanted->property("stored").toString());
-    d.studio = panel0_.studio->isChecked();
-    d.interview = panel0_.interview->isChecked();
+    if (!d.dateId && !p.dateId->text().isEmpty()) d.dateId = p.dateId->text().toLongLong();
+    d.tourId = p.tourChosen();
+    d.wanted = ss(p.wanted->property("stored").toString());
+    d.studio = p.studio->isChecked();
+    d.interview = p.interview->isChecked();
     if (!ctx_.session().report(SaveDate(*db, d))) return false;
     DateListRow listed = dates_.dateList().row(row);
     listed.parts = d.panel.parts;
@@ -329,7 +213,7 @@ bool DetailsTab::writeDate(int row) {
 }
 
 void DetailsTab::applyDate() {
-    leaveRefused_ = false;
+    rules_->clearRefusal();
     if (!dates_.RefreshDateList(-1)) return;
     dates_.datesChanged();
     cmdApply_->setEnabled(false);
@@ -343,11 +227,125 @@ void DetailsTab::wantedClicked(bool checked) {
     if (!db) return;
     if (!ctx_.session().report(SetDateWanted(*db, dates_.dateList().row(row).idDate, ss(wanted))))
         return;
-    panel0_.wanted->setProperty("stored", wanted);
+    panel0_->wanted->setProperty("stored", wanted);
     DateListRow listed = dates_.dateList().row(row);
     listed.wanted = ss(wanted);
     dates_.dateList().setRow(row, std::move(listed));
     cmdApply_->setEnabled(true);
+}
+
+// --- New date -------------------------------------------------------------------
+
+void DetailsTab::newDate() {
+    if (!dates_.editLock().enter(kNewDateLock)) return;
+    panel0_->hide();
+    panel1_->show();
+    cmdNew_->hide();
+    cmdApply_->hide();
+    cmdAdd_->show();
+    cmdClear_->show();
+    cmdCancel_->show();
+    panel1_->day->setFocus();
+}
+
+void DetailsTab::ClearNewDate() {
+    DateFieldsBox& p = *panel1_;
+    for (QLineEdit* box : {p.day, p.month, p.year, p.dateId, p.details})
+        box->clear();
+    p.notes->clear();
+    for (QCheckBox* c : {p.studio, p.interview, p.wanted})
+        c->setChecked(false);
+    if (p.day->isVisible()) p.day->setFocus();
+}
+
+void DetailsTab::EndNewDate() {
+    panel0_->show();
+    panel1_->hide();
+    cmdNew_->show();
+    cmdApply_->show();
+    cmdAdd_->hide();
+    cmdClear_->hide();
+    cmdCancel_->hide();
+    // A new tour begun while the date was typed keeps its entry mode.
+    if (dates_.tours().newTourShowing())
+        dates_.statusBar()->setPanelText(1, ToursTab::kNewTourLock);
+    else
+        dates_.editLock().release();
+}
+
+void DetailsTab::addDate() {
+    auto& d = ctx_.dialogs();
+    DateFieldsBox& p = *panel1_;
+    if (p.tour->currentText().isEmpty() &&
+        d.ask("No Tour information entered - do you wish to continue?", "No Tour!",
+              MsgButtons::YesNo, MsgAnswer::No, MsgIcon::Question, true) != MsgAnswer::Yes)
+        return;
+    // A date needs a day (0 when unknown) and a year; the key is computed
+    // again from the boxes, so a box changed without being left (or emptied
+    // after a key was made) never adds a date under a stale key.
+    if (p.dateId->text().isEmpty() || p.day->text().isEmpty() || p.year->text().isEmpty()) {
+        d.fail("Date details have not been inserted correctly.", "Please correct!",
+               MsgIcon::Warning);
+        return;
+    }
+    if (rules_->CheckDatePanel(1)) return;
+    NewDate nd;
+    nd.panel = p.texts();
+    nd.dateId = gv::MakeDateID(nd.panel.parts);
+    p.dateId->setText(QString::number(*nd.dateId));
+    nd.tourId = p.tourChosen();
+    nd.studio = p.studio->isChecked();
+    nd.interview = p.interview->isChecked();
+    nd.wanted = p.wanted->isChecked();
+    Database* db = ctx_.session().db();
+    if (!db) return;
+    auto added = AddDate(*db, nd);
+    if (!ctx_.session().report(added)) return;
+    dates_.RefreshDateList(*added);
+    p.day->setFocus();
+    EndNewDate();
+    dates_.datesChanged();
+    dates_.dateGrid()->setFocus();
+}
+
+// --- Tour combos and the automatic choice ----------------------------------------------------
+
+void DetailsTab::FillTourLists() {
+    std::vector<TourListEntry> list;
+    if (ctx_.hasLibrary()) {
+        Database* db = ctx_.session().db();
+        if (!db) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto read = LoadTourList(*db);
+        QApplication::restoreOverrideCursor();
+        if (!ctx_.session().report(read)) return;
+        list = std::move(*read);
+    }
+    panel0_->fillTours(list);
+    panel1_->fillTours(list);
+}
+
+void DetailsTab::afterTourChange() {
+    FillTourLists();
+    if (newDateShowing()) {
+        panel1_->setTour(std::nullopt);
+        if (panel1_->day->text() != "0" && !panel1_->month->text().isEmpty() &&
+            !panel1_->year->text().isEmpty())
+            AutoSelectTour();
+    }
+}
+
+void DetailsTab::AutoSelectTour() {
+    DatePanel t = panel1_->texts();
+    if (!calendarDate(t.parts)) return;
+    Database* db = ctx_.session().db();
+    if (!db) return;
+    TourChoice choice = TourForDate(*db, t.parts);
+    if (!choice.status.ok) {
+        ctx_.dialogs().fail(qs(choice.status.message), qs(choice.status.title), MsgIcon::Warning);
+        return;
+    }
+    if (choice.tourId) panel1_->setTour(choice.tourId);
 }
 
 } // namespace gv

@@ -4,31 +4,25 @@
 // continues the medley above it. The list can be renumbered, rows deleted,
 // a whole set list copied from another date, and a performance followed to
 // the song's lyrics or to the recording that has it as an MP3 file.
+// The tab lays out and connects its parts, the grid (PerformanceList) and
+// the fields with the new-performance entry (PerformancePanel); the keys
+// are its own.
 #pragma once
 
-#include "app/RowModel.h"
-#include "concerts/SetList.h"
+#include "store/Status.h"
 
 #include "app/TabPage.h"
-#include <QPointer>
 
 #include <optional>
-#include <vector>
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
 
 namespace gv {
 
 class AppContext;
-class BoundPanel;
 class Database;
 class DatesWindow;
+class PerformanceList;
+class PerformancePanel;
+
 class PerformancesTab : public TabPage {
     Q_OBJECT
 public:
@@ -46,11 +40,19 @@ public:
     static constexpr int kSongColumn = 4;
     static constexpr int kLiveKeyColumn = 5;
 
-    bool newPerformanceMode() const { return newMode_; }
+    bool newPerformanceMode() const;
     // True while the current performance has unsaved edits.
     bool editing() const override;
     // Makes the first performance of the song current (when it is listed).
     void showSong(int64_t idSong);
+
+    // What the tab's parts share.
+    DatesWindow& dates() const { return dates_; }
+    AppContext& context() const { return ctx_; }
+    Database* db();
+    // Shows a failure; a performance check brings the tab to the front.
+    void fail(const Status& s);
+    PerformancePanel& panel() const { return *panel_; }
 
 public slots:
     // Reloads the song choices of both song combos (when songs changed).
@@ -68,63 +70,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Panel {
-        QWidget* frame = nullptr;
-        QLineEdit* number = nullptr;
-        QLineEdit* medley = nullptr;
-        QComboBox* song = nullptr;
-        QPlainTextEdit* notes = nullptr;
-    };
-    void buildPanel(Panel& p, int index);
-    Database* db();
-    void fail(const Status& s);
-    LivePanel panelTexts(int index) const;
-    std::optional<int64_t> songOf(int index) const;
-    bool CheckLivePanel(int index);
-
-    void LayoutLiveGrid();
-    void loadRows();
-    void setButtons();
-    void selectLiveRow(int row, bool scroll);
     void selectionChanged();
-    void showPerformance(int row);
-    bool writePerformance(int row);
-
-    void newLive();
-    void AddLive();
-    void ClearNewLive();
-    void EndNewLive();
-    void closeNewLive();
-    void endMedley();
-    void copyPerformances();
-    void stepRow(int delta);
-    void showMenu(const QPoint& pos);
-    void goToLyrics();
-    void goToMp3();
-    void copyDetails();
-    void copyList();
     bool pageKeysApply() const;
 
     DatesWindow& dates_;
     AppContext& ctx_;
-    std::optional<int64_t> idDate_;
-    bool newMode_ = false;
-    int songChangedRow_ = -1;
-
-    QTableView* flxLive_ = nullptr;
-    RowModel<LiveRow>* liveModel_ = nullptr;
-    BoundPanel* panel_ = nullptr;
-    Panel panels_[2];
-    QPushButton* cmdCopy_ = nullptr;
-    QPushButton* cmdRenumber_ = nullptr;
-    QPushButton* cmdNew_ = nullptr;
-    QPushButton* cmdAdd_ = nullptr;
-    QPushButton* cmdApply_ = nullptr;
-    QPushButton* cmdClear_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
-    QMenu* mnuLive_ = nullptr;
-    QAction* actGoToLyrics_ = nullptr;
-    QAction* actGoToMp3_ = nullptr;
+    PerformanceList* list_ = nullptr;
+    PerformancePanel* panel_ = nullptr;
 };
 
 } // namespace gv

@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace gv {
 

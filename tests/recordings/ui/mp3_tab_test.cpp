@@ -2,6 +2,8 @@
 // directory window, the unlinked files before and after a drop on a track,
 // removing files from an upward selection, the player's argument list, the
 // CD-ROM flags of every source, stored folders that leave their base.
+#include "recordings/Mp3Sources.h"
+#include "recordings/ui/Mp3FileList.h"
 #include "recordings/ui/RecordingMp3Tab.h"
 
 #include "app/AppContext.h"
