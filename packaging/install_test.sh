@@ -7,6 +7,8 @@
 # library laid down).
 #   packaging/install_test.sh BUILD-DIR VERSION
 set -euo pipefail
+# (No "cmd | grep -q" below: grep stops reading at the first match, and under
+# pipefail the writer's broken pipe would fail the check.)
 build=${1:?usage: install_test.sh BUILD-DIR VERSION}
 version=${2:?usage: install_test.sh BUILD-DIR VERSION}
 work=$(mktemp -d)
@@ -30,9 +32,10 @@ for f in "$prefix"/bin/* "$prefix"/lib*/gigvault/*.so* "$prefix"/lib/*/gigvault/
 done
 # The windows register themselves from their libraries: the program must
 # load every ui library although nothing in main.cpp names one.
+loads=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/gigvault") || fail "ldd gigvault"
 for ui in "$prefix"/lib*/gigvault/libgv_*_ui.so*; do
     [ -e "$ui" ] || continue
-    env -u LD_LIBRARY_PATH ldd "$prefix/bin/gigvault" | grep -qF "$(basename "$ui")" ||
+    grep -qF "$(basename "$ui")" <<<"$loads" ||
         fail "gigvault does not load $(basename "$ui"): its windows would be missing"
 done
 unset GIGVAULT_DIR
@@ -70,16 +73,16 @@ out=$(QT_QPA_PLATFORM=offscreen GV_START_BENCH=1 timeout 300 "$prefix/bin/gigvau
     fail "gigvault did not start: $(cat "$work/err.txt")"
 grep -q "main window shown" <<<"$out" || fail "no main window: $out"
 lib=$XDG_DATA_HOME/gigvault
-ls "$lib" | grep -qix gvmodel.mdb || fail "no model database in $lib"
+grep -qix gvmodel.mdb <<<"$(ls "$lib")" || fail "no model database in $lib"
 [ -s "$lib/Help/index.htm" ] || fail "no help pages in $lib"
-"$prefix/bin/gigvault-cli" scan | grep -q "Marigold Vance" || fail "no demo library: $(ls "$lib")"
+grep -q "Marigold Vance" <<<"$("$prefix/bin/gigvault-cli" scan)" || fail "no demo library: $(ls "$lib")"
 [ -n "$(ls "$lib/Pictures")" ] || fail "no demo pictures"
 stats=$("$prefix/bin/gigvault-cli" stats "Marigold Vance" years) || fail "stats on the demo"
 [ -n "$stats" ] || fail "the demo library is empty"
 # The demo made from the installed samples, as scripts/demo-library.sh makes
 # it from the source folder: its tour, and the show folder's recording read
 # below the installed MP3 folder.
-"$prefix/bin/gigvault-cli" stats "Marigold Vance" tours | grep -q "First European Tour" ||
+grep -q "First European Tour" <<<"$("$prefix/bin/gigvault-cli" stats "Marigold Vance" tours)" ||
     fail "the demo's tour is missing"
 [ "$(sqlite3 "$lib/GV_VANCE.MDB" "SELECT COUNT(*) FROM [MP3 src] WHERE Path LIKE '%mv1988-02-12.paradiso.fm%'")" = 1 ] ||
     fail "the demo's show-folder recording is missing"
