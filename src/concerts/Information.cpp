@@ -10,7 +10,6 @@ namespace gv {
 
 namespace {
 
-constexpr const char* kDbTitle = "Database error";
 constexpr std::size_t kMaxStagetalk = 64000;
 
 // Characters of a UTF-8 text (continuation bytes not counted).
@@ -24,7 +23,7 @@ std::size_t characters(const std::string& s) {
 } // namespace
 
 Result<std::vector<InfoItem>> FillInfoList(Database& db) {
-    return guarded(kDbTitle, [&]() -> Result<std::vector<InfoItem>> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<std::vector<InfoItem>> {
         std::vector<InfoItem> items;
         auto q = db.query("SELECT [ID info], Title, Notes FROM Info ORDER BY Title, [ID info]");
         while (q.step())
@@ -39,7 +38,7 @@ Result<int64_t> AddInfo(Database& db, const std::string& title, const std::strin
 }
 
 Status SaveInfo(Database& db, const InfoItem& item) {
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("UPDATE Info SET Title = ?, Notes = ? WHERE [ID info] = ?", item.title, item.notes,
                 item.id);
         return Status::success();
@@ -47,14 +46,14 @@ Status SaveInfo(Database& db, const InfoItem& item) {
 }
 
 Status DeleteInfo(Database& db, int64_t idInfo) {
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("DELETE FROM Info WHERE [ID info] = ?", idInfo);
         return Status::success();
     });
 }
 
 Result<std::vector<StagetalkRow>> FillStagetalkList(Database& db) {
-    return guarded(kDbTitle, [&]() -> Result<std::vector<StagetalkRow>> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<std::vector<StagetalkRow>> {
         std::vector<StagetalkRow> rows;
         auto q = db.query("SELECT Dates.Day, Dates.Month, Dates.Year, Dates.Details, "
                           "Stagetalk.Stagetalk, Dates.DateID, Stagetalk.[ID Date], "
@@ -82,14 +81,14 @@ Result<int64_t> AddStagetalk(Database& db, int64_t idDate, const std::string& te
 
 Status SaveStagetalk(Database& db, int64_t idTlk, const std::string& text) {
     if (Status s = CheckStagetalk(text); !s) return s;
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("UPDATE Stagetalk SET Stagetalk = ? WHERE [ID tlk] = ?", text, idTlk);
         return Status::success();
     });
 }
 
 Status DeleteStagetalk(Database& db, int64_t idTlk) {
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("DELETE FROM Stagetalk WHERE [ID tlk] = ?", idTlk);
         return Status::success();
     });
@@ -107,21 +106,21 @@ bool IsValidLibraryName(const std::string& name) {
 
 Result<bool> SaveLibraryName(Database& db, const std::string& name) {
     if (!IsValidLibraryName(name)) return false;
-    return guarded(kDbTitle, [&]() -> Result<bool> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<bool> {
         db.exec("UPDATE Variables SET Artist = ?", name);
         return true;
     });
 }
 
 Status SaveAboutComment(Database& db, const std::string& text) {
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("UPDATE Variables SET AboutDB = ?", text);
         return Status::success();
     });
 }
 
 Status SaveVersionFields(Database& db, const std::string& version, const std::string& updates) {
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         if (db.hasColumn("Variables", "Db version", false))
             db.exec("UPDATE Variables SET [Db version] = ?", version);
         if (db.hasColumn("Variables", "Db updates", false))

@@ -16,7 +16,6 @@ namespace gv {
 
 namespace {
 
-constexpr const char* kDbTitle = "Database error";
 constexpr std::array<const PictureTable*, 3> kAllPictureTables = {&kDatePictures, &kInfoPictures,
                                                                   &kCoverPictures};
 
@@ -210,13 +209,13 @@ BoxSize FitPictureFile(const std::string& path, double boxWidth, double boxHeigh
 // --- Rows ---------------------------------------------------------------------------------
 
 Result<std::vector<PictureRow>> FillPictures(Database& db, const PictureTable& t, int64_t owner) {
-    return guarded(kDbTitle,
+    return guarded(kDatabaseErrorTitle,
                    [&]() -> Result<std::vector<PictureRow>> { return loadRows(db, t, owner); });
 }
 
 Status SavePictureTitle(Database& db, const PictureTable& t, int64_t id, const std::string& title) {
     if (!t.title) return Status::success();
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         db.exec("UPDATE " + quoteIdent(t.table) + " SET " + quoteIdent(t.title) + " = ? WHERE " +
                     quoteIdent(t.key) + " = ?",
                 title, id);
@@ -225,7 +224,7 @@ Status SavePictureTitle(Database& db, const PictureTable& t, int64_t id, const s
 }
 
 Status RenumberPictures(Database& db, const PictureTable& t, int64_t owner) {
-    return guarded(kDbTitle, [&]() -> Status {
+    return guarded(kDatabaseErrorTitle, [&]() -> Status {
         Transaction tx(db);
         renumber(db, t, owner);
         tx.commit();
@@ -307,7 +306,7 @@ Result<PictureAdd> AddInfoPicture(Database& db, PictureAddRequest r) {
 
 Result<bool> PictureFileInUse(Database& db, const std::string& programDir, const std::string& name,
                               const PictureTable& t, int64_t exceptId) {
-    return guarded(kDbTitle, [&]() -> Result<bool> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<bool> {
         if (rowsNaming(db, name, &t, exceptId) > 0) return true;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(programDir, ec)) {
@@ -331,7 +330,7 @@ Result<bool> PictureFileInUse(Database& db, const std::string& programDir, const
 Result<PictureDelete> DeletePicture(Database& db, const PictureTable& t, int64_t id,
                                     bool deleteFile, const std::string& pictureDir,
                                     const std::string& programDir) {
-    return guarded(kDbTitle, [&]() -> Result<PictureDelete> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<PictureDelete> {
         PictureDelete out;
         std::string picture;
         {

@@ -8,10 +8,6 @@ namespace gv::importer {
 
 namespace {
 
-std::string num(int n) {
-    return std::to_string(n);
-}
-
 constexpr int64_t kMaxRows = 2147483647;
 
 } // namespace
@@ -54,7 +50,7 @@ void ConcertSections::dateRecord(int n, SectionOutcome& out) {
     if (!imp_.empty(Section::Dates)) {
         if (match_.findConcert(*dateId, details.text) >= 0) return;
         if (!imp_.askAdd(label + " ... not found.  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Date added: " + label);
+            imp_.log(std::to_string(n) + "  No Date added: " + label);
             return;
         }
     }
@@ -63,7 +59,7 @@ void ConcertSections::dateRecord(int n, SectionOutcome& out) {
     imp_.take(imp_.concerts.addDate(
         {*dateId, *day, monthF.asStored(), *year, details.asStored(), notes.asStored(), tour}));
     w.commit();
-    imp_.log(num(n) + "  Date added: " + label, true);
+    imp_.log(std::to_string(n) + "  Date added: " + label, true);
     imp_.added(out);
 }
 
@@ -95,7 +91,7 @@ int ConcertSections::firstLive(int count) {
         else
             resyncLive(k, count);
     }
-    if (s > 1) imp_.log("Skipped forward to Live no. " + num(s));
+    if (s > 1) imp_.log("Skipped forward to Live no. " + std::to_string(s));
     return s;
 }
 
@@ -156,13 +152,13 @@ void ConcertSections::liveRecord(int n, SectionOutcome& out) {
     if (read_.refuseControl(n, {&dateF, &details})) return pass();
     int64_t date = match_.findConcert(*dateId, details.text);
     if (date < 0) {
-        imp_.log(num(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
+        imp_.log(std::to_string(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
         return pass();
     }
     bool wanted = imp_.empty(Section::Live);
     if (!wanted && !imp_.exists("SELECT 1 FROM Live WHERE [ID date] = ? LIMIT 1", date)) {
         wanted = imp_.askAdd("Add songs performed at " + where + "?");
-        if (!wanted) imp_.log(num(n) + "  No live performances added:  " + where);
+        if (!wanted) imp_.log(std::to_string(n) + "  No live performances added:  " + where);
     }
     if (!rows) {
         if (wanted) read_.logBadNumber(n, "Set-list count", rowsF);
@@ -187,7 +183,7 @@ void ConcertSections::liveRecord(int n, SectionOutcome& out) {
         read_.fitKey(title, "Songs", "Song Title");
         int64_t song = match_.findSong(title.text);
         if (song < 0) {
-            imp_.log(num(n) + "  " + title.text + ": not found in Song table!");
+            imp_.log(std::to_string(n) + "  " + title.text + ": not found in Song table!");
             continue;
         }
         imp_.take(
@@ -197,10 +193,10 @@ void ConcertSections::liveRecord(int n, SectionOutcome& out) {
     w.commit();
     // A set list none of whose songs the library knows adds nothing.
     if (taken == 0) {
-        imp_.log(num(n) + "  No live performances added (no song found):  " + where);
+        imp_.log(std::to_string(n) + "  No live performances added (no song found):  " + where);
         return;
     }
-    imp_.log(num(n) + "  Added live performances for:  " + where, true);
+    imp_.log(std::to_string(n) + "  Added live performances for:  " + where, true);
     imp_.added(out);
 }
 
@@ -215,21 +211,21 @@ void ConcertSections::stagetalkRecord(int n, SectionOutcome& out) {
     std::string where = dateF.text + " " + details.text;
     int64_t date = match_.findConcert(*dateId, details.text);
     if (date < 0) {
-        imp_.log(num(n) + "  " + where + ": not found in Date table!");
+        imp_.log(std::to_string(n) + "  " + where + ": not found in Date table!");
         return;
     }
     if (!imp_.empty(Section::Stagetalks)) {
         // Only a concert without any announcement takes one.
         if (imp_.exists("SELECT 1 FROM Stagetalk WHERE [ID Date] = ? LIMIT 1", date)) return;
         if (!imp_.askAdd("Add Stagetalk for date " + where + ".  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Stagetalk added for:  " + where);
+            imp_.log(std::to_string(n) + "  No Stagetalk added for:  " + where);
             return;
         }
     }
     Importer::RecordWrite w(imp_);
     imp_.take(imp_.concerts.addStagetalk(date, talk.asStored()));
     w.commit();
-    imp_.log(num(n) + "  Stagetalk added for:  " + where, true);
+    imp_.log(std::to_string(n) + "  Stagetalk added for:  " + where, true);
     imp_.added(out);
 }
 
@@ -246,7 +242,7 @@ void ConcertSections::datePicRecord(int n, SectionOutcome& out) {
     std::string where = dateF.text + " " + details.text;
     int64_t date = match_.findConcert(*dateId, details.text);
     if (date < 0) {
-        imp_.log(num(n) + "  " + where + ": not found in Date table!");
+        imp_.log(std::to_string(n) + "  " + where + ": not found in Date table!");
         return;
     }
     if (!imp_.empty(Section::DatePic)) {
@@ -254,7 +250,7 @@ void ConcertSections::datePicRecord(int n, SectionOutcome& out) {
                         picture.text))
             return;
         if (!imp_.askAdd("Add Picture for date " + where + ".  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Date Picture " + picture.text + " added for:  " + where);
+            imp_.log(std::to_string(n) + "  No Date Picture " + picture.text + " added for:  " + where);
             return;
         }
     }
@@ -262,7 +258,7 @@ void ConcertSections::datePicRecord(int n, SectionOutcome& out) {
     Importer::RecordWrite w(imp_);
     imp_.take(imp_.concerts.addDatePicture(date, picture.text, picDetails.asStored()));
     w.commit();
-    imp_.log(num(n) + "  " + picture.text + "  Date Picture added for:  " + where, true);
+    imp_.log(std::to_string(n) + "  " + picture.text + "  Date Picture added for:  " + where, true);
     imp_.added(out);
 }
 

@@ -2,14 +2,6 @@
 
 namespace gv::importer {
 
-namespace {
-
-std::string num(int n) {
-    return std::to_string(n);
-}
-
-} // namespace
-
 int CoverAndMp3Sections::first(Section s, int count) {
     return s == Section::Covers ? firstCover(count) : 1;
 }
@@ -52,7 +44,7 @@ bool CoverAndMp3Sections::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
             deferredCovers_.push_back({n, at});
             return false;
         }
-        imp_.log(num(n) + "  " + title.text + " Vol " + volF.text + " #" + cdNo.text +
+        imp_.log(std::to_string(n) + "  " + title.text + " Vol " + volF.text + " #" + cdNo.text +
                  ": not found in Recordings table!");
         return true;
     }
@@ -62,7 +54,7 @@ bool CoverAndMp3Sections::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
             return true;
         if (!imp_.askAdd(picture.text + " ... not found for " + title.text +
                          ".  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Cover added:  " + picture.text);
+            imp_.log(std::to_string(n) + "  No Cover added:  " + picture.text);
             return true;
         }
     }
@@ -70,7 +62,7 @@ bool CoverAndMp3Sections::coverRecord(int n, SectionOutcome& o, bool mayDefer) {
     Importer::RecordWrite w(imp_);
     imp_.take(imp_.recordings.addCover(rec, picture.text, coverTitle.asStored()));
     w.commit();
-    imp_.log(num(n) + "  Cover added:  " + picture.text, true);
+    imp_.log(std::to_string(n) + "  Cover added:  " + picture.text, true);
     imp_.added(o);
     return true;
 }
@@ -115,7 +107,7 @@ bool CoverAndMp3Sections::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
             dropTracks();
             return false;
         }
-        imp_.log(num(n) + " cannot add MP3 info as recording not found: " + which);
+        imp_.log(std::to_string(n) + " cannot add MP3 info as recording not found: " + which);
         dropTracks();
         return true;
     }
@@ -127,7 +119,7 @@ bool CoverAndMp3Sections::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
     }
     if (!imp_.askAdd("Add MP3 data for " + which + "?  Select Add or Skip.")) {
         dropTracks();
-        imp_.log(num(n) + "  No MP3 data added for:  " + which);
+        imp_.log(std::to_string(n) + "  No MP3 data added for:  " + which);
         return true;
     }
     bool flag = equalsNoCase(cdFlag.text, "True") || cdFlag.text == "-1" || cdFlag.text == "1";
@@ -138,7 +130,7 @@ bool CoverAndMp3Sections::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
     int64_t mp3 = imp_.take(
         imp_.recordings.addMP3Source({rec, notes.asStored(), source.asStored(), sample.asStored(),
                                       cdVol.asStored(), path.asStored(), flag}));
-    imp_.log(num(n) + "  MP3 data added to:  " + which, true);
+    imp_.log(std::to_string(n) + "  MP3 data added to:  " + which, true);
     imp_.added(o);
     for (int k = 0; k < tracks; ++k) {
         Field song = in_.next(), name = in_.next();
@@ -148,7 +140,7 @@ bool CoverAndMp3Sections::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
         }
         // The file name is joined to the source's folder when played.
         if (!name.null && !name.text.empty() && !IsBareFileName(name.text)) {
-            imp_.log(num(n) + "  " + name.text + ": not a plain file name - track skipped!");
+            imp_.log(std::to_string(n) + "  " + name.text + ": not a plain file name - track skipped!");
             continue;
         }
         if (read_.fileNameTooLong(n, name, "Rec-Song", "MP3name", "track skipped!")) continue;

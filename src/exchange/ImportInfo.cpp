@@ -2,14 +2,6 @@
 
 namespace gv::importer {
 
-namespace {
-
-std::string num(int n) {
-    return std::to_string(n);
-}
-
-} // namespace
-
 int InfoSections::first(Section s, int count) {
     return s == Section::InfoPic ? firstInfoPic(count) : 1;
 }
@@ -31,14 +23,14 @@ void InfoSections::infoRecord(int n, SectionOutcome& out) {
             id = match_.findInfo(EscapeApostrophes(title.text));
         if (id >= 0) return;
         if (!imp_.askAdd(title.text + " ... not found.  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Info added:  " + title.text);
+            imp_.log(std::to_string(n) + "  No Info added:  " + title.text);
             return;
         }
     }
     Importer::RecordWrite w(imp_);
     imp_.take(imp_.concerts.addInfo(title.asStored(), notes.asStored()));
     w.commit();
-    imp_.log(num(n) + "  Info added:  " + title.text, true);
+    imp_.log(std::to_string(n) + "  Info added:  " + title.text, true);
     imp_.added(out);
 }
 
@@ -56,7 +48,7 @@ void InfoSections::infoPicRecord(int n, SectionOutcome& out) {
     read_.fitKey(title, "Info", "Title");
     int64_t info = match_.findInfo(title.text);
     if (info < 0) {
-        imp_.log(num(n) + "  " + title.text + ": not found in Info table!");
+        imp_.log(std::to_string(n) + "  " + title.text + ": not found in Info table!");
         return;
     }
     if (!imp_.empty(Section::InfoPic)) {
@@ -64,14 +56,14 @@ void InfoSections::infoPicRecord(int n, SectionOutcome& out) {
                         picture.text))
             return;
         if (!imp_.askAdd("Add Info Picture for " + title.text + ".  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Info Picture added for:  " + title.text);
+            imp_.log(std::to_string(n) + "  No Info Picture added for:  " + title.text);
             return;
         }
     }
     Importer::RecordWrite w(imp_);
     imp_.take(imp_.concerts.addInfoPicture(info, picture.text));
     w.commit();
-    imp_.log(num(n) + "  Info Picture added for:  " + title.text, true);
+    imp_.log(std::to_string(n) + "  Info Picture added for:  " + title.text, true);
     imp_.added(out);
 }
 

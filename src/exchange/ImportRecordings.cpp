@@ -9,10 +9,6 @@ namespace gv::importer {
 
 namespace {
 
-std::string num(int64_t n) {
-    return std::to_string(n);
-}
-
 // A record whose numbers cannot be read: logged, and the reader moves on to
 // the next recording.
 struct BadRecord {
@@ -47,7 +43,7 @@ public:
         } catch (const EndOfFile&) {
             return; // between records: the section simply ends
         }
-        if (s > 1) imp_.log("Skipped forward to Recording no. " + num(s));
+        if (s > 1) imp_.log("Skipped forward to Recording no. " + std::to_string(s));
         // a file that holds a good part of the library's recordings
         int64_t have = imp_.scalar("SELECT COUNT(*) FROM Recordings").toInt(0);
         if (have > 0 && 4 * static_cast<int64_t>(count - s + 1) >= have) lib_.readAhead();
@@ -74,7 +70,7 @@ public:
             if (atEnd_) return;
         }
         if (imp_.stopped() && n <= count)
-            imp_.tell({"Last record number processed was " + num(n), "Import terminated!",
+            imp_.tell({"Last record number processed was " + std::to_string(n), "Import terminated!",
                        MessageIcon::Information});
     }
 
@@ -97,7 +93,7 @@ private:
     Value checked(const Field& f, const char* what, int64_t lo, int64_t hi, bool allowNull) {
         auto v = RecordReader::number(f, lo, hi, allowNull);
         if (!v)
-            throw BadRecord{num(n_) + "  " + what + " is not a valid number: '" +
+            throw BadRecord{std::to_string(n_) + "  " + what + " is not a valid number: '" +
                             (f.null ? std::string(kNullValue) : f.text.substr(0, 40)) +
                             "' - record skipped!"};
         return *v;
@@ -149,7 +145,7 @@ private:
         if (rec < 0) {
             if (!empty && !imp_.askAdd(title + ", Vol " + h.vol.text + ", " + h.type.text + ", #" +
                                        h.cdNo.text + " ... not found.  Select Add or Skip.")) {
-                imp_.log(num(n_) + "  No Recording added: " + which + ", Type = " + h.type.text +
+                imp_.log(std::to_string(n_) + "  No Recording added: " + which + ", Type = " + h.type.text +
                          ", #" + h.cdNo.text);
                 return;
             }
@@ -172,7 +168,7 @@ private:
         imp_.match.noteRecording(rec, h.title.asStored(), h.volV, h.cdNo.asStored(),
                                  h.type.asStored());
         lines_.clear();
-        lines_.push_back(num(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
+        lines_.push_back(std::to_string(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
                          ", Type = " + h.type.text + ", #" + h.cdNo.text);
         auto v = nextOrEnd();
         if (is(v, kMarkTrack)) {
@@ -190,7 +186,7 @@ private:
                 Value dateId = checked(dateF, "DateID", 0, kMaxStoredDateID, false);
                 int64_t date = imp_.match.findConcert(dateId, details.text);
                 if (date < 0) {
-                    lines_.push_back(num(n_) + "  " + dateF.text + " " + details.text +
+                    lines_.push_back(std::to_string(n_) + "  " + dateF.text + " " + details.text +
                                      ": not found in Date table!");
                     continue;
                 }
@@ -307,11 +303,11 @@ private:
             if (imp_.askAdd(f.question)) {
                 write([&] {
                     imp_.take(imp_.recordings.setRecordingText(rec, f.column, f.file->text));
-                    lines_.push_back(num(n_) + "  " + f.name + " added: " + forWhat);
+                    lines_.push_back(std::to_string(n_) + "  " + f.name + " added: " + forWhat);
                 });
                 imp_.added(out_);
             } else {
-                imp_.log(num(n_) + "  " + f.name + " not added: " + forWhat);
+                imp_.log(std::to_string(n_) + "  " + f.name + " not added: " + forWhat);
             }
         }
     }
@@ -325,13 +321,13 @@ private:
         if (is(v, kMarkTrack)) {
             if (!hasTracks(rec)) {
                 if (imp_.askAdd("Add all track details for: " + which + "?")) {
-                    imp_.log(num(n_) + "  " + title + ":  adding all track details -");
+                    imp_.log(std::to_string(n_) + "  " + title + ":  adding all track details -");
                     int k = 0;
                     write([&] { k = importTracks(rec, Value(), title, false); });
                     imp_.added(out_, k);
                     after(nextOrEnd());
                 } else {
-                    imp_.log(num(n_) + "  " + title + ":  track details not added");
+                    imp_.log(std::to_string(n_) + "  " + title + ":  track details not added");
                 }
                 return;
             }
@@ -356,27 +352,27 @@ private:
             std::string where = dateF.text + " " + details.text;
             int64_t date = imp_.match.findConcert(dateId, details.text);
             if (date < 0) {
-                imp_.log(num(n_) + "  " + where + ": not found in Date table!");
+                imp_.log(std::to_string(n_) + "  " + where + ": not found in Date table!");
                 continue;
             }
             std::optional<Field> next;
             if (!linked) {
                 if (!imp_.askAdd("Add Concert on " + where + " with Track details for " + which +
                                  "?  Select Add or Skip.")) {
-                    imp_.log(num(n_) + "  Concerts and Tracks not added: " + which);
+                    imp_.log(std::to_string(n_) + "  Concerts and Tracks not added: " + which);
                     continue;
                 }
                 int k = 0;
                 write([&] {
                     imp_.take(imp_.recordings.linkConcert(rec, date));
-                    lines_.push_back(num(n_) + "  " + title + ":  added " + dateF.text + "  " +
+                    lines_.push_back(std::to_string(n_) + "  " + title + ":  added " + dateF.text + "  " +
                                      details.text);
                     next = nextOrEnd();
                     if (!is(next, kMarkTrack)) return;
                     next.reset();
                     if (hasTracks(rec)) {
                         lines_.push_back(
-                            num(n_) +
+                            std::to_string(n_) +
                             "  Tracks already in database not linked to date just inserted - "
                             "investigate manually!  " +
                             which + ", with date: " + where);
@@ -401,14 +397,14 @@ private:
                         next = nextOrEnd();
                     } else if (imp_.askAdd("Add Tracks details for Concert " + where +
                                            ", for: " + which + "?  Select Skip or Add.")) {
-                        imp_.log(num(n_) + "  " + title + ": adding track details for " + where +
+                        imp_.log(std::to_string(n_) + "  " + title + ": adding track details for " + where +
                                  " - ");
                         int k = 0;
                         write([&] { k = importTracks(rec, Value(date), title, true); });
                         imp_.added(out_, k);
                         next = nextOrEnd();
                     } else {
-                        imp_.log(num(n_) + "  Tracks not added for: " + which + ", for date " +
+                        imp_.log(std::to_string(n_) + "  Tracks not added for: " + which + ", for date " +
                                  where);
                     }
                 }
@@ -433,7 +429,7 @@ private:
             FileTrack t = readTrack();
             int64_t song = imp_.match.findSong(t.song.text);
             if (song < 0) {
-                imp_.log(num(n_) + "  " + t.song.text + ": not found in Song table!");
+                imp_.log(std::to_string(n_) + "  " + t.song.text + ": not found in Song table!");
                 continue;
             }
             // the first library track of the song, in track order
@@ -448,12 +444,12 @@ private:
                 if (imp_.askAdd("Add TT for track #" + label + onRec)) {
                     write([&] {
                         imp_.take(imp_.recordings.setTrackText(rs, TrackText::TT, t.tt.text));
-                        lines_.push_back(num(n_) + "  " + title + " - added TT " + t.tt.text +
+                        lines_.push_back(std::to_string(n_) + "  " + title + " - added TT " + t.tt.text +
                                          " for track #" + label);
                     });
                     imp_.added(out_);
                 } else {
-                    imp_.log(num(n_) + "  " + title + " - TT not added " + t.tt.text +
+                    imp_.log(std::to_string(n_) + "  " + title + " - TT not added " + t.tt.text +
                              " for track #" + label);
                 }
             }
@@ -461,11 +457,11 @@ private:
                 if (imp_.askAdd(notesQuestion + label + onRec)) {
                     write([&] {
                         imp_.take(imp_.recordings.setTrackText(rs, TrackText::Notes, t.notes.text));
-                        lines_.push_back(num(n_) + "  " + title + notesAdded + label);
+                        lines_.push_back(std::to_string(n_) + "  " + title + notesAdded + label);
                     });
                     imp_.added(out_);
                 } else {
-                    imp_.log(num(n_) + "  " + title + " - notes not added for track #" + label);
+                    imp_.log(std::to_string(n_) + "  " + title + " - notes not added for track #" + label);
                 }
             }
         }

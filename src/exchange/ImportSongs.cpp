@@ -2,14 +2,6 @@
 
 namespace gv::importer {
 
-namespace {
-
-std::string num(int n) {
-    return std::to_string(n);
-}
-
-} // namespace
-
 void SongSections::record(Section s, int n, SectionOutcome& out) {
     switch (s) {
     case Section::Songs:
@@ -31,7 +23,7 @@ void SongSections::songRecord(int n, SectionOutcome& out) {
     if (!imp_.empty(Section::Songs)) {
         if (match_.findSong(title.text) >= 0) return;
         if (!imp_.askAdd(title.text + " ... not found.  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Song added:  " + title.text);
+            imp_.log(std::to_string(n) + "  No Song added:  " + title.text);
             return;
         }
     }
@@ -39,7 +31,7 @@ void SongSections::songRecord(int n, SectionOutcome& out) {
     imp_.take(imp_.songs.addSong(
         {title.asStored(), writers.asStored(), notes.asStored(), lyrics.asStored()}));
     w.commit();
-    imp_.log(num(n) + "  Song added:  " + title.text, true);
+    imp_.log(std::to_string(n) + "  Song added:  " + title.text, true);
     imp_.added(out);
 }
 
@@ -58,24 +50,24 @@ void SongSections::lyricsRecord(int n, SectionOutcome& out) {
     if (which->toInt() == -2) {
         song = match_.findSong(title.text);
         if (song < 0) {
-            imp_.log(num(n) + "  " + title.text + ": not found in Song table!");
+            imp_.log(std::to_string(n) + "  " + title.text + ": not found in Song table!");
             return;
         }
         question =
             "Additional Original Artist lyrics for Song " + title.text + ".  Select Add or Skip.";
-        addedLine = num(n) + "  Lyrics added: Original Artist for " + title.text;
-        refused = num(n) + "  No Lyrics added: Original Artist for " + title.text;
+        addedLine = std::to_string(n) + "  Lyrics added: Original Artist for " + title.text;
+        refused = std::to_string(n) + "  No Lyrics added: Original Artist for " + title.text;
     } else {
         date = match_.findConcert(*which, details.text);
         song = match_.findSong(title.text);
         std::string where = numF.text + " " + details.text;
-        if (date < 0) imp_.log(num(n) + "  " + where + ": not found in Date table!");
-        if (song < 0) imp_.log(num(n) + "  " + title.text + ": not found in Song table!");
+        if (date < 0) imp_.log(std::to_string(n) + "  " + where + ": not found in Date table!");
+        if (song < 0) imp_.log(std::to_string(n) + "  " + title.text + ": not found in Song table!");
         if (date < 0 || song < 0) return;
         question = "Additional lyrics for Song " + title.text + ", on date " + where +
                    ".  Select Add or Skip.";
-        addedLine = num(n) + "  Lyrics added: " + title.text + " for " + where;
-        refused = num(n) + "  No Lyrics added: " + title.text + " for " + where;
+        addedLine = std::to_string(n) + "  Lyrics added: " + title.text + " for " + where;
+        refused = std::to_string(n) + "  No Lyrics added: " + title.text + " for " + where;
     }
     // By the song's index: the original artist's sets all share one ID Date.
     if (imp_.exists("SELECT 1 FROM Lyrics WHERE +[ID Date] = ? AND [ID Song] = ? LIMIT 1", date,
@@ -102,7 +94,7 @@ void SongSections::soundRecord(int n, SectionOutcome& out) {
     read_.fitKey(title, "Songs", "Song Title");
     int64_t song = match_.findSong(title.text);
     if (song < 0) {
-        imp_.log(num(n) + "  " + title.text + ": not found in Song table!");
+        imp_.log(std::to_string(n) + "  " + title.text + ": not found in Song table!");
         return;
     }
     if (!imp_.empty(Section::Sounds)) {
@@ -110,14 +102,14 @@ void SongSections::soundRecord(int n, SectionOutcome& out) {
                         file.text))
             return;
         if (!imp_.askAdd(file.text + " ... sound not found.  Select Add or Skip.")) {
-            imp_.log(num(n) + "  No Sound added:  " + file.text);
+            imp_.log(std::to_string(n) + "  No Sound added:  " + file.text);
             return;
         }
     }
     Importer::RecordWrite w(imp_);
     imp_.take(imp_.songs.addSound(song, file.text));
     w.commit();
-    imp_.log(num(n) + "  Sound added:  " + file.text, true);
+    imp_.log(std::to_string(n) + "  Sound added:  " + file.text, true);
     imp_.added(out);
 }
 

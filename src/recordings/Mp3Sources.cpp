@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDbTitle = "Database error";
 
 Value textOrNull(const std::string& s) {
     return s.empty() ? Value() : Value(s);
@@ -36,7 +35,7 @@ std::string Mp3UpperName(std::string name) {
 }
 
 Result<std::optional<Mp3Source>> FillMP3Source(Database& db, int64_t idRec) {
-    return guarded(kDbTitle, [&]() -> Result<std::optional<Mp3Source>> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<std::optional<Mp3Source>> {
         Statement s = db.query("SELECT [ID mp3], [ID rec], Source, Sample, CDVol, CDFlag, Path, "
                                "Notes FROM [MP3 src] WHERE [ID rec] = ? ORDER BY [ID mp3]",
                                idRec);
@@ -88,7 +87,7 @@ Result<int64_t> AddMP3Source(Database& db, int64_t idRec, const Mp3SourceFields&
 
 Status SaveMP3Source(Database& db, int64_t idMp3, const Mp3SourceFields& f) {
     if (Status s = CheckMP3Panel(f); !s) return s;
-    return guarded(kDbTitle, [&] {
+    return guarded(kDatabaseErrorTitle, [&] {
         db.exec("UPDATE [MP3 src] SET Source = ?, Sample = ?, CDVol = ?, CDFlag = ?, Path = ?, "
                 "Notes = ? WHERE [ID mp3] = ?",
                 textOrNull(f.source), textOrNull(f.sample), textOrNull(f.cdVol), Value(f.cdFlag),
@@ -98,7 +97,7 @@ Status SaveMP3Source(Database& db, int64_t idMp3, const Mp3SourceFields& f) {
 }
 
 Status DeleteMP3Source(Database& db, int64_t idRec) {
-    return guarded(kDbTitle, [&] {
+    return guarded(kDatabaseErrorTitle, [&] {
         Transaction t(db);
         db.exec("UPDATE [Rec-Song] SET [ID mp3] = NULL, MP3name = NULL WHERE [ID rec] = ?", idRec);
         db.exec("DELETE FROM [MP3 src] WHERE [ID rec] = ?", idRec);
@@ -108,12 +107,12 @@ Status DeleteMP3Source(Database& db, int64_t idRec) {
 }
 
 Result<int> SetAllCDFlags(Database& db, bool on) {
-    return guarded(kDbTitle,
+    return guarded(kDatabaseErrorTitle,
                    [&]() -> Result<int> { return db.exec("UPDATE [MP3 src] SET CDFlag = ?", on); });
 }
 
 Result<std::vector<Mp3TrackRow>> FillMP3Tracks(Database& db, int64_t idRec) {
-    return guarded(kDbTitle, [&]() -> Result<std::vector<Mp3TrackRow>> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<std::vector<Mp3TrackRow>> {
         std::vector<Mp3TrackRow> rows;
         Statement s =
             db.query("SELECT rs.Track, rs.Medley, s.[Song Title], rs.MP3name, rs.TT, rs.[ID rec], "
@@ -170,7 +169,7 @@ Status AttachMP3File(Database& db, int64_t idRs, int64_t idMp3, const std::strin
 }
 
 Status RemoveMP3Files(Database& db, const std::vector<int64_t>& idRs) {
-    return guarded(kDbTitle, [&] {
+    return guarded(kDatabaseErrorTitle, [&] {
         Transaction t(db);
         Statement s = db.prepare("UPDATE [Rec-Song] SET [ID mp3] = NULL, MP3name = NULL "
                                  "WHERE [ID rs] = ?");
@@ -246,7 +245,7 @@ Result<int> FillTrackTimesFromFiles(Database& db, int64_t idRec, const std::stri
         times.push_back(t.tt);
     }
     if (filled.empty()) return 0;
-    return guarded(kDbTitle, [&]() -> Result<int> {
+    return guarded(kDatabaseErrorTitle, [&]() -> Result<int> {
         Transaction transaction(db);
         RecordingRows rows(db);
         for (size_t i : filled)

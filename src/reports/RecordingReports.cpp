@@ -43,7 +43,7 @@ int64_t leadingNumber(std::string_view text) {
     return negative ? -n : n;
 }
 
-std::string twoDigits(int64_t v) {
+std::string clockDigits(int64_t v) {
     std::string s = std::to_string(v);
     return s.size() < 2 ? "0" + s : s;
 }
@@ -111,7 +111,7 @@ struct TrackTotal {
         }
         return s >= 0 && s <= 59;
     }
-    std::string text() const { return twoDigits(minutes) + ":" + twoDigits(seconds); }
+    std::string text() const { return clockDigits(minutes) + ":" + clockDigits(seconds); }
 };
 
 // The song titles by ID, read once: a track whose song is gone is left out
@@ -193,7 +193,7 @@ std::string AddTrackTime(const std::string& total, const std::string& time) {
         minutes += 1;
         seconds -= 60;
     }
-    return twoDigits(minutes) + ":" + twoDigits(seconds);
+    return clockDigits(minutes) + ":" + clockDigits(seconds);
 }
 
 WriterResult WriteFullListing(const ReportJob& job, ReportProgress& progress) {

@@ -100,7 +100,7 @@ CalendarDay Today() {
 }
 
 std::string StampText(const CalendarDay& d) {
-    const char* month = (d.month >= 1 && d.month <= 12) ? kMonths[d.month - 1] : "???";
+    const char* month = MonthAbbrev(d.month);
     std::string year = std::to_string(d.year);
     if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
     return twoDigits(d.day) + "-" + month + "-" + year;
@@ -156,6 +156,10 @@ Status ReportFile::close() {
                                    (errno_ ? std::string(": ") + std::strerror(errno_) : "") + ".",
                                "Report not written!", errno_);
     return Status::success();
+}
+
+const char* MonthAbbrev(int month) {
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
 }
 
 } // namespace gv::reports

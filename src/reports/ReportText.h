@@ -46,6 +46,9 @@ CalendarDay Today();
 // "dd-mmm-yyyy": "05-Jan-1972".
 std::string StampText(const CalendarDay& day);
 
+// "Jan" .. "Dec"; "???" for a month outside 1..12.
+const char* MonthAbbrev(int month);
+
 // A report file opened for appending. Lines end with CR LF. Every write is
 // checked; close() says whether everything reached the file, so a report is
 // never announced as complete when it was not written completely.

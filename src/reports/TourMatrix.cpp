@@ -2,6 +2,7 @@
 
 #include "concerts/ConcertDate.h"
 #include "reports/ReportRun.h"
+#include "reports/ReportText.h"
 #include "reports/WriterFrame.h"
 #include "store/LibraryFiles.h"
 #include "store/OutputFile.h"
@@ -18,9 +19,6 @@ namespace gv::reports {
 
 namespace {
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 std::string zeroPadded(int v, int width) {
     std::string s = std::to_string(v);
     if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), '0');
@@ -30,7 +28,7 @@ std::string zeroPadded(int v, int width) {
 // "Mar 1972"; empty for Null or no date.
 std::string monthYear(const Value& iso) {
     auto d = parseIsoDate(iso.toText());
-    return d ? std::string(kMonths[d->month - 1]) + " " + zeroPadded(d->year, 4) : std::string();
+    return d ? std::string(MonthAbbrev(d->month)) + " " + zeroPadded(d->year, 4) : std::string();
 }
 
 // One tour's table: a column per concert, a row per song. Most cells are

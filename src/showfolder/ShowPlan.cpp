@@ -33,16 +33,9 @@ namespace {
 
 constexpr const char* kWriteTitle = "Add recording failed!";
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = char(std::tolower(uint8_t(c)));
-    return r;
-}
-
 std::string extOf(const std::string& name) {
     auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : lower(name.substr(dot + 1));
+    return dot == std::string::npos ? std::string() : LowerAscii(name.substr(dot + 1));
 }
 
 std::string stem(const std::string& name) {
@@ -64,17 +57,13 @@ bool isAudioExt(const std::string& e) {
     return e == "flac" || e == "mp3" || e == "ogg" || e == "m4a" || e == "wav";
 }
 
-std::string trim(std::string_view s) {
-    return TrimText(s);
-}
-
 // The disc number a sub-folder's name gives ("CD1", "Disc 2", "d2",
 // "gd77-05-08 cd3"); 0 when it names none.
 int discOfFolder(const std::string& name) {
     static const std::regex re(R"((?:^|[^a-z0-9])(?:cd|disc|disk|d)\s*[-_ ]?(\d{1,2})$)",
                                std::regex::icase);
     std::smatch m;
-    std::string t = trim(name);
+    std::string t = TrimText(name);
     if (std::regex_search(t, m, re)) return std::stoi(m[1]);
     return 0;
 }
@@ -166,7 +155,7 @@ NameNumbers numbersFromName(const std::string& name) {
     size_t b = 0;
     while (b < rest.size() && (rest[b] == ' ' || rest[b] == '-' || rest[b] == '.'))
         ++b;
-    r.title = trim(rest.substr(b));
+    r.title = TrimText(rest.substr(b));
     if (r.title.empty()) {
         r.title = s;
         std::replace(r.title.begin(), r.title.end(), '_', ' ');
@@ -462,7 +451,7 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
                 if (seconds < 0)
                     seconds = (ref.audioProperties()->lengthInMilliseconds() + 500) / 1000;
                 if (const TagLib::Tag* tag = ref.tag()) {
-                    tagTitle = trim(tag->title().to8Bit(true));
+                    tagTitle = TrimText(tag->title().to8Bit(true));
                     tagTrack = int(tag->track());
                 }
                 TagLib::PropertyMap props = ref.file()->properties();
@@ -620,7 +609,7 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
             if (!options.details.empty()) {
                 std::vector<ShowConcert> keep;
                 for (const ShowConcert& c : plan.candidates)
-                    if (lower(c.details).rfind(lower(options.details), 0) == 0) keep.push_back(c);
+                    if (LowerAscii(c.details).rfind(LowerAscii(options.details), 0) == 0) keep.push_back(c);
                 plan.candidates = keep;
             }
             if (plan.candidates.size() == 1) {
@@ -651,11 +640,11 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
                       [](auto& a, auto& b) { return a.size() > b.size(); });
             // The type named first in the text (the line's original source).
             auto names = [&](const std::string& text) -> std::string {
-                std::string l = " " + lower(text) + " ";
+                std::string l = " " + LowerAscii(text) + " ";
                 std::string found;
                 size_t foundAt = std::string::npos;
                 for (const std::string& t : types) {
-                    std::string lt = lower(t);
+                    std::string lt = LowerAscii(t);
                     if (lt.empty()) continue;
                     for (size_t at = l.find(lt); at != std::string::npos && at < foundAt;
                          at = l.find(lt, at + 1)) {
@@ -684,7 +673,7 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         // The MP3 sources: the folder (or each disc's sub-folder) below the
         // library's MP3 base.
         auto vars = ReadLibraryVariables(db);
-        std::string base = vars && !trim(vars->mp3Base).empty() ? Mp3BaseDir(vars->mp3Base) : "";
+        std::string base = vars && !TrimText(vars->mp3Base).empty() ? Mp3BaseDir(vars->mp3Base) : "";
         std::string real = realPath(folder);
         std::string realBase = base.empty() ? "" : realPath(base);
         if (!realBase.empty() && real.size() > realBase.size() &&

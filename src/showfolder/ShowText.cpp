@@ -47,17 +47,6 @@ constexpr uint16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = char(std::tolower(uint8_t(c)));
-    return r;
-}
-
-std::string trim(std::string_view s) {
-    return TrimText(s);
-}
-
 int fullYear(int y, size_t digits) {
     if (digits == 4) return y;
     return y >= 30 ? 1900 + y : 2000 + y;
@@ -72,7 +61,7 @@ bool validDate(const ShowDate& d) {
 int monthOf(std::string_view name) {
     static const char* names[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                   "jul", "aug", "sep", "oct", "nov", "dec"};
-    std::string l = lower(name.substr(0, 3));
+    std::string l = LowerAscii(name.substr(0, 3));
     for (int i = 0; i < 12; ++i)
         if (l == names[i]) return i + 1;
     return 0;
@@ -198,7 +187,7 @@ std::optional<ShowDate> FindShowDate(std::string_view textView, size_t* end) {
 }
 
 std::string StripSegue(std::string_view titleView, bool& segue) {
-    std::string t = trim(titleView);
+    std::string t = TrimText(titleView);
     segue = false;
     for (;;) {
         if (t.size() >= 1 && t.back() == '>') {
@@ -206,7 +195,7 @@ std::string StripSegue(std::string_view titleView, bool& segue) {
             t.pop_back();
             while (!t.empty() && (t.back() == '-' || t.back() == '=' || t.back() == '>'))
                 t.pop_back();
-            t = trim(t);
+            t = TrimText(t);
             continue;
         }
         break;
@@ -215,7 +204,7 @@ std::string StripSegue(std::string_view titleView, bool& segue) {
 }
 
 std::optional<TextTrack> ParseTrackLine(std::string_view lineView) {
-    const std::string line = trim(lineView);
+    const std::string line = TrimText(lineView);
     static const std::regex re(
         R"(^(?:[dD](\d{1,2})\s*[tT](\d{1,3})|(\d)-(\d{1,3})|[tT]?(\d{1,3}))\s*[.):\-]?\s+(.+)$)");
     std::smatch m;
@@ -230,8 +219,8 @@ std::optional<TextTrack> ParseTrackLine(std::string_view lineView) {
     } else {
         t.track = std::stoi(m[5]);
     }
-    std::string rest = trim(m[6].str());
-    if (!rest.empty() && rest[0] == '-') rest = trim(rest.substr(1));
+    std::string rest = TrimText(m[6].str());
+    if (!rest.empty() && rest[0] == '-') rest = TrimText(rest.substr(1));
     // A time at the end: [7:12], (7:12), {7:12} or 7:12, before or after a
     // segue mark.
     static const std::regex timeRe(
@@ -249,7 +238,7 @@ std::optional<TextTrack> ParseTrackLine(std::string_view lineView) {
         return std::isalpha(uint8_t(c)) || uint8_t(c) >= 0x80;
     });
     if (!letters || FindShowDate(line)) return std::nullopt;
-    std::string l = lower(t.title);
+    std::string l = LowerAscii(t.title);
     static const std::regex techRe(R"(\b(bit|khz|hz|kbps)\b)");
     if (std::regex_search(l, techRe)) return std::nullopt;
     return t;
@@ -271,7 +260,7 @@ ShowText ParseShowText(std::string_view text) {
         std::string_view l =
             text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        lines.push_back(trim(l));
+        lines.push_back(TrimText(l));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
@@ -288,9 +277,9 @@ ShowText ParseShowText(std::string_view text) {
         if (l.empty()) continue;
         std::smatch m;
         if (std::regex_match(l, m, label)) {
-            std::string key = lower(m[1].str());
+            std::string key = LowerAscii(m[1].str());
             if (key == "venue" || key == "location") {
-                if (labelledVenue.empty()) labelledVenue = trim(m[2].str());
+                if (labelledVenue.empty()) labelledVenue = TrimText(m[2].str());
             } else {
                 st.sourceLines.push_back(l);
             }
@@ -321,9 +310,9 @@ ShowText ParseShowText(std::string_view text) {
         const std::string& dl = lines[size_t(dateLine)];
         size_t end = 0;
         FindShowDate(dl, &end);
-        std::string after = trim(dl.substr(std::min(end, dl.size())));
+        std::string after = TrimText(dl.substr(std::min(end, dl.size())));
         while (!after.empty() && std::string("-,:;|/").find(after[0]) != std::string::npos)
-            after = trim(after.substr(1));
+            after = TrimText(after.substr(1));
         if (!after.empty()) {
             st.venue = after;
         } else {
@@ -345,6 +334,13 @@ ShowText ParseShowText(std::string_view text) {
         }
     }
     return st;
+}
+
+std::string LowerAscii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = char(std::tolower(uint8_t(c)));
+    return r;
 }
 
 std::string TrimText(std::string_view s) {

@@ -69,4 +69,7 @@ std::string TrackTimeText(int seconds);
 // `s` without the white space at either end.
 std::string TrimText(std::string_view s);
 
+// `s` with its ASCII letters in lower case.
+std::string LowerAscii(std::string_view s);
+
 } // namespace gv
