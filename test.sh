@@ -24,8 +24,9 @@ export QT_QPA_PLATFORM=offscreen
 scripts/check-format.sh
 
 if [ $# -eq 0 ] && [ "${GV_SKIP_SANITIZE:-0}" != 1 ]; then
-    cmake -S . -B "$BUILD_DIR-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON \
-        -DGV_BUILD_UI=OFF -DGV_BUILD_BENCH=OFF >/dev/null
+    # Line tables are all a sanitizer's report needs (file and line per frame).
+    cmake -S . -B "$BUILD_DIR-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+        -DGV_SANITIZE=ON -DGV_BUILD_UI=OFF -DGV_BUILD_BENCH=OFF >/dev/null
     cmake --build "$BUILD_DIR-asan" -j "$JOBS" --target gv_core_test_programs
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir "$BUILD_DIR-asan" --output-on-failure -j "$JOBS" -L core

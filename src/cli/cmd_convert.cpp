@@ -47,7 +47,7 @@ int convert(Context& ctx) {
     return kExitOk;
 }
 
-Registrar r1({"convert", "OLD.MDB [NEW.MDB] [--any]", convert});
+Registrar convertCommand({"convert", "OLD.MDB [NEW.MDB] [--any]", convert});
 
 } // namespace
 } // namespace gv::cli

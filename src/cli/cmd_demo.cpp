@@ -184,7 +184,7 @@ int makeDemo(Context& ctx) {
     return problems ? kExitFailure : kExitOk;
 }
 
-Registrar r1({"make-demo", "[SAMPLES-FOLDER]", makeDemo});
+Registrar makeDemoCommand({"make-demo", "[SAMPLES-FOLDER]", makeDemo});
 
 } // namespace
 } // namespace gv::cli

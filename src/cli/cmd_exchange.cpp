@@ -315,15 +315,17 @@ int unlinkedCmd(Context& ctx) {
     return kExitOk;
 }
 
-Registrar r1({"export", "LIB FILE", exportCmd});
-Registrar r2({"import",
-              "LIB FILE [--log FILE] [--add-all|--skip-all|--ask [--timeout S]] [--sections LIST] "
-              "[--live-start N] [--rec-start N]",
-              importCmd});
-Registrar r4({"import-setlistfm", "LIB FILE... [--log FILE] [--add-all|--skip-all|--ask]",
-              importSetlistFmCmd});
-Registrar r3({"unlinked", "pictures|sounds", unlinkedCmd});
-Registrar r5({"undo-import", "LIB [--yes]", undoImportCmd});
+Registrar exportCommand({"export", "LIB FILE", exportCmd});
+Registrar importCommand(
+    {"import",
+     "LIB FILE [--log FILE] [--add-all|--skip-all|--ask [--timeout S]] [--sections LIST] "
+     "[--live-start N] [--rec-start N]",
+     importCmd});
+Registrar importSetlistFmCommand({"import-setlistfm",
+                                  "LIB FILE... [--log FILE] [--add-all|--skip-all|--ask]",
+                                  importSetlistFmCmd});
+Registrar unlinkedCommand({"unlinked", "pictures|sounds", unlinkedCmd});
+Registrar undoImportCommand({"undo-import", "LIB [--yes]", undoImportCmd});
 
 } // namespace
 } // namespace gv::cli

@@ -101,11 +101,11 @@ int compact(Context& ctx) {
     return kExitOk;
 }
 
-Registrar r1({"scan", "", scan});
-Registrar r2({"make-model", "[FILE]", makeModel});
-Registrar r3({"create", "NAME", create});
-Registrar r4({"upgrade", "LIB", upgrade});
-Registrar r5({"compact", "[--convert]", compact});
+Registrar scanCommand({"scan", "", scan});
+Registrar makeModelCommand({"make-model", "[FILE]", makeModel});
+Registrar createCommand({"create", "NAME", create});
+Registrar upgradeCommand({"upgrade", "LIB", upgrade});
+Registrar compactCommand({"compact", "[--convert]", compact});
 
 } // namespace
 } // namespace gv::cli

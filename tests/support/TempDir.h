@@ -27,6 +27,8 @@ std::string makeLibrary(const std::string& dir, const std::string& name);
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
+// Whether something (a file, a folder, a dangling link) is at `path`.
+bool pathExists(const std::string& path);
 
 // Runs fn in a child process as an unprivileged user when the tests run as
 // root (root ignores file permissions); returns the child's exit status

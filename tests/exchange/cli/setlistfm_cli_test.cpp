@@ -15,17 +15,17 @@ std::string setlistFile(const std::string& name) {
     return std::string(GV_TEST_DATA_DIR) + "/setlistfm/" + name;
 }
 
-struct Folder {
+struct SetlistFmFolder {
     test::TempDir dir;
     std::string d = dir.path();
     std::string log = d + "log.txt";
-    Folder() { EXPECT_EQ(runCli({"--dir", d, "create", "Test Artist"}).exitCode, 0); }
+    SetlistFmFolder() { EXPECT_EQ(runCli({"--dir", d, "create", "Test Artist"}).exitCode, 0); }
 };
 
 } // namespace
 
 TEST(SetlistFmCli, ImportsPagesOnceAndAnswersFromTheTerminal) {
-    Folder f;
+    SetlistFmFolder f;
     auto r = runCli({"--dir", f.d, "import-setlistfm", "Test Artist", setlistFile("page.json"),
                      setlistFile("one-setlist.json"), "--add-all", "--log", f.log});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -39,7 +39,7 @@ TEST(SetlistFmCli, ImportsPagesOnceAndAnswersFromTheTerminal) {
 }
 
 TEST(SetlistFmCli, AskSkipAllRefusalsAndUsage) {
-    Folder f;
+    SetlistFmFolder f;
     // A library with a concert: the page's concerts are asked about.
     ASSERT_EQ(runCli({"--dir", f.d, "import-setlistfm", "Test Artist",
                       setlistFile("one-setlist.json"), "--add-all", "--log", f.log})
@@ -86,7 +86,7 @@ TEST(SetlistFmCli, AskSkipAllRefusalsAndUsage) {
 // A file that cannot be read beside good ones: the good ones come in, the
 // refusal is printed once, and the command fails with the count.
 TEST(SetlistFmCli, ARefusedFileBesideGoodOnesFails) {
-    Folder f;
+    SetlistFmFolder f;
     std::ofstream(f.d + "bad.json") << "<html>rate limited</html>";
     auto r = runCli({"--dir", f.d, "import-setlistfm", "Test Artist", f.d + "bad.json",
                      setlistFile("one-setlist.json"), "--add-all", "--log", f.log});

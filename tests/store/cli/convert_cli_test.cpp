@@ -19,11 +19,6 @@ namespace {
 const std::string kNwind = std::string(GV_TEST_DATA_DIR) + "/jet/nwind.mdb";
 const std::string kDateTest = std::string(GV_TEST_DATA_DIR) + "/jet/DateTest.mdb";
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 TEST(ConvertCli, AnyCopiesAJetDatabaseIntoANewFile) {
     test::TempDir dir;
     const std::string out = dir.file("NWIND.MDB");
@@ -74,8 +69,8 @@ TEST(ConvertCli, RefusalsExitOneAndChangeNothing) {
         EXPECT_EQ(r.exitCode, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    EXPECT_FALSE(exists(dir.file("A.MDB")));
-    EXPECT_FALSE(exists(KeptOriginalPath(dir.file("HALF.MDB"))));
+    EXPECT_FALSE(test::pathExists(dir.file("A.MDB")));
+    EXPECT_FALSE(test::pathExists(KeptOriginalPath(dir.file("HALF.MDB"))));
     EXPECT_EQ(test::readFile(dir.file("HALF.MDB")), whole.substr(0, whole.size() / 2));
     EXPECT_EQ(test::readFile(dir.file("TAKEN.MDB")), "keep");
     EXPECT_EQ(runCli({"--dir", dir.path(), "convert"}).exitCode, 2);
@@ -123,8 +118,8 @@ TEST(ConvertCli, CutFilesAreDamagedAndLibmdbStaysOffTheTerminal) {
             EXPECT_EQ(r.out, "");
             expectNoLibmdbText(r);
         }
-        EXPECT_FALSE(exists(dir.file("OUT.MDB")));
-        EXPECT_FALSE(exists(KeptOriginalPath(dir.file(name))));
+        EXPECT_FALSE(test::pathExists(dir.file("OUT.MDB")));
+        EXPECT_FALSE(test::pathExists(KeptOriginalPath(dir.file(name))));
     }
     EXPECT_EQ(test::readFile(dir.file("MIDPAGE.MDB")), mid);
     EXPECT_EQ(test::readFile(dir.file("ATPAGE.MDB")), at);
@@ -144,7 +139,7 @@ TEST(ConvertCli, ACatalogueHidingEveryTableIsRefusedAsDamaged) {
         EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("lists no tables"), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("converted"), std::string::npos) << r.out;
-        EXPECT_FALSE(exists(dir.file("OUT.MDB")));
+        EXPECT_FALSE(test::pathExists(dir.file("OUT.MDB")));
     }
 }
 

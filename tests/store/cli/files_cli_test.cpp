@@ -15,11 +15,6 @@ using test::runCli;
 
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -74,14 +69,14 @@ TEST(FilesCli, ExportAndLogNeverOverwriteADatabaseOrItsJournal) {
          d + "GV_ALPHA.MDB-journal"},
     };
     for (const auto& c : cases) {
-        const bool existed = exists(c.target);
+        const bool existed = test::pathExists(c.target);
         const std::string before = existed ? test::readFile(c.target) : std::string();
         std::vector<std::string> args{"--dir", d};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = runCli(args);
         EXPECT_EQ(r.exitCode, 1) << c.args.back();
         EXPECT_FALSE(r.err.empty()) << c.args.back();
-        EXPECT_EQ(exists(c.target), existed) << c.args.back();
+        EXPECT_EQ(test::pathExists(c.target), existed) << c.args.back();
         if (existed) {
             EXPECT_EQ(test::readFile(c.target), before) << c.args.back();
         }
@@ -169,7 +164,7 @@ TEST(FilesCli, UsageAndFailureCases) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[2] << " " << c.args.back() << ": " << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args.back() << ": " << r.err;
     }
-    EXPECT_FALSE(exists(d + "GV_a")) << "no folder made for a name with a slash";
+    EXPECT_FALSE(test::pathExists(d + "GV_a")) << "no folder made for a name with a slash";
 }
 
 TEST(FilesCli, ListingsEscapeTabsAndNewlinesInNames) {
@@ -198,6 +193,6 @@ TEST(FilesCli, CompactionWorkFilesAreNeverLibraries) {
     EXPECT_EQ(scan.err, "");
     auto compact = runCli({"--dir", d, "compact"});
     EXPECT_EQ(compact.exitCode, 0) << compact.err;
-    EXPECT_FALSE(exists(d + kOldCompactWorkFile));
-    EXPECT_FALSE(exists(d + kCompactWorkFile));
+    EXPECT_FALSE(test::pathExists(d + kOldCompactWorkFile));
+    EXPECT_FALSE(test::pathExists(d + kCompactWorkFile));
 }

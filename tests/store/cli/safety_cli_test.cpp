@@ -38,11 +38,6 @@ struct SafetyFolder {
     }
 };
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 } // namespace
 
 TEST(SafetyCli, OutputThatCannotBeWrittenIsAFailure) {
@@ -117,7 +112,7 @@ TEST(SafetyCli, ACreationCutOffLeavesNoDamagedFile) {
                 EXPECT_EQ(cut.err.rfind("Could not ", 0), 0u) << cut.err;
             }
             for (const char* file : c.made) {
-                EXPECT_FALSE(exists(d + file)) << file;
+                EXPECT_FALSE(test::pathExists(d + file)) << file;
             }
 
             auto scan = runCli({"--dir", d, "scan"});
