@@ -152,7 +152,8 @@ void ConcertSections::liveRecord(int n, SectionOutcome& out) {
     if (read_.refuseControl(n, {&dateF, &details})) return pass();
     int64_t date = match_.findConcert(*dateId, details.text);
     if (date < 0) {
-        imp_.log(std::to_string(n) + "  " + dateF.text + " " + details.text + ": not found in Date table!");
+        imp_.log(std::to_string(n) + "  " + dateF.text + " " + details.text +
+                 ": not found in Date table!");
         return pass();
     }
     bool wanted = imp_.empty(Section::Live);
@@ -250,7 +251,8 @@ void ConcertSections::datePicRecord(int n, SectionOutcome& out) {
                         picture.text))
             return;
         if (!imp_.askAdd("Add Picture for date " + where + ".  Select Add or Skip.")) {
-            imp_.log(std::to_string(n) + "  No Date Picture " + picture.text + " added for:  " + where);
+            imp_.log(std::to_string(n) + "  No Date Picture " + picture.text +
+                     " added for:  " + where);
             return;
         }
     }

@@ -140,7 +140,8 @@ bool CoverAndMp3Sections::mp3Record(int n, SectionOutcome& o, bool mayDefer) {
         }
         // The file name is joined to the source's folder when played.
         if (!name.null && !name.text.empty() && !IsBareFileName(name.text)) {
-            imp_.log(std::to_string(n) + "  " + name.text + ": not a plain file name - track skipped!");
+            imp_.log(std::to_string(n) + "  " + name.text +
+                     ": not a plain file name - track skipped!");
             continue;
         }
         if (read_.fileNameTooLong(n, name, "Rec-Song", "MP3name", "track skipped!")) continue;

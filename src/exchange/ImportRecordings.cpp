@@ -70,8 +70,8 @@ public:
             if (atEnd_) return;
         }
         if (imp_.stopped() && n <= count)
-            imp_.tell({"Last record number processed was " + std::to_string(n), "Import terminated!",
-                       MessageIcon::Information});
+            imp_.tell({"Last record number processed was " + std::to_string(n),
+                       "Import terminated!", MessageIcon::Information});
     }
 
 private:
@@ -145,8 +145,8 @@ private:
         if (rec < 0) {
             if (!empty && !imp_.askAdd(title + ", Vol " + h.vol.text + ", " + h.type.text + ", #" +
                                        h.cdNo.text + " ... not found.  Select Add or Skip.")) {
-                imp_.log(std::to_string(n_) + "  No Recording added: " + which + ", Type = " + h.type.text +
-                         ", #" + h.cdNo.text);
+                imp_.log(std::to_string(n_) + "  No Recording added: " + which +
+                         ", Type = " + h.type.text + ", #" + h.cdNo.text);
                 return;
             }
             addRecording(h);
@@ -168,8 +168,8 @@ private:
         imp_.match.noteRecording(rec, h.title.asStored(), h.volV, h.cdNo.asStored(),
                                  h.type.asStored());
         lines_.clear();
-        lines_.push_back(std::to_string(n_) + "  Recording added: " + title + ", Vol " + h.vol.text +
-                         ", Type = " + h.type.text + ", #" + h.cdNo.text);
+        lines_.push_back(std::to_string(n_) + "  Recording added: " + title + ", Vol " +
+                         h.vol.text + ", Type = " + h.type.text + ", #" + h.cdNo.text);
         auto v = nextOrEnd();
         if (is(v, kMarkTrack)) {
             importTracks(rec, Value(), title, false);
@@ -365,8 +365,8 @@ private:
                 int k = 0;
                 write([&] {
                     imp_.take(imp_.recordings.linkConcert(rec, date));
-                    lines_.push_back(std::to_string(n_) + "  " + title + ":  added " + dateF.text + "  " +
-                                     details.text);
+                    lines_.push_back(std::to_string(n_) + "  " + title + ":  added " + dateF.text +
+                                     "  " + details.text);
                     next = nextOrEnd();
                     if (!is(next, kMarkTrack)) return;
                     next.reset();
@@ -397,15 +397,15 @@ private:
                         next = nextOrEnd();
                     } else if (imp_.askAdd("Add Tracks details for Concert " + where +
                                            ", for: " + which + "?  Select Skip or Add.")) {
-                        imp_.log(std::to_string(n_) + "  " + title + ": adding track details for " + where +
-                                 " - ");
+                        imp_.log(std::to_string(n_) + "  " + title + ": adding track details for " +
+                                 where + " - ");
                         int k = 0;
                         write([&] { k = importTracks(rec, Value(date), title, true); });
                         imp_.added(out_, k);
                         next = nextOrEnd();
                     } else {
-                        imp_.log(std::to_string(n_) + "  Tracks not added for: " + which + ", for date " +
-                                 where);
+                        imp_.log(std::to_string(n_) + "  Tracks not added for: " + which +
+                                 ", for date " + where);
                     }
                 }
             }
@@ -444,8 +444,8 @@ private:
                 if (imp_.askAdd("Add TT for track #" + label + onRec)) {
                     write([&] {
                         imp_.take(imp_.recordings.setTrackText(rs, TrackText::TT, t.tt.text));
-                        lines_.push_back(std::to_string(n_) + "  " + title + " - added TT " + t.tt.text +
-                                         " for track #" + label);
+                        lines_.push_back(std::to_string(n_) + "  " + title + " - added TT " +
+                                         t.tt.text + " for track #" + label);
                     });
                     imp_.added(out_);
                 } else {
@@ -461,7 +461,8 @@ private:
                     });
                     imp_.added(out_);
                 } else {
-                    imp_.log(std::to_string(n_) + "  " + title + " - notes not added for track #" + label);
+                    imp_.log(std::to_string(n_) + "  " + title + " - notes not added for track #" +
+                             label);
                 }
             }
         }

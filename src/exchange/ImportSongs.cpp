@@ -62,7 +62,8 @@ void SongSections::lyricsRecord(int n, SectionOutcome& out) {
         song = match_.findSong(title.text);
         std::string where = numF.text + " " + details.text;
         if (date < 0) imp_.log(std::to_string(n) + "  " + where + ": not found in Date table!");
-        if (song < 0) imp_.log(std::to_string(n) + "  " + title.text + ": not found in Song table!");
+        if (song < 0)
+            imp_.log(std::to_string(n) + "  " + title.text + ": not found in Song table!");
         if (date < 0 || song < 0) return;
         question = "Additional lyrics for Song " + title.text + ", on date " + where +
                    ".  Select Add or Skip.";

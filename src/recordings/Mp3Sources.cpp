@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 Value textOrNull(const std::string& s) {
     return s.empty() ? Value() : Value(s);
 }

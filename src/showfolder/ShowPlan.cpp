@@ -609,7 +609,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
             if (!options.details.empty()) {
                 std::vector<ShowConcert> keep;
                 for (const ShowConcert& c : plan.candidates)
-                    if (LowerAscii(c.details).rfind(LowerAscii(options.details), 0) == 0) keep.push_back(c);
+                    if (LowerAscii(c.details).rfind(LowerAscii(options.details), 0) == 0)
+                        keep.push_back(c);
                 plan.candidates = keep;
             }
             if (plan.candidates.size() == 1) {
@@ -673,7 +674,8 @@ Result<ShowPlan> PlanShowFolder(Database& db, const std::string& folderIn,
         // The MP3 sources: the folder (or each disc's sub-folder) below the
         // library's MP3 base.
         auto vars = ReadLibraryVariables(db);
-        std::string base = vars && !TrimText(vars->mp3Base).empty() ? Mp3BaseDir(vars->mp3Base) : "";
+        std::string base =
+            vars && !TrimText(vars->mp3Base).empty() ? Mp3BaseDir(vars->mp3Base) : "";
         std::string real = realPath(folder);
         std::string realBase = base.empty() ? "" : realPath(base);
         if (!realBase.empty() && real.size() > realBase.size() &&
