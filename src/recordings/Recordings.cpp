@@ -216,6 +216,50 @@ Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
     });
 }
 
+Result<std::vector<int64_t>> RecordingListKeys(Database& db) {
+    return guarded("Database error", [&]() -> Result<std::vector<int64_t>> {
+        std::vector<int64_t> keys;
+        keys.reserve(size_t(std::max<int64_t>(0, countRecordings(db))));
+        // The order of FillRecordingList.
+        auto s = db.query("SELECT [ID rec] FROM Recordings ORDER BY +Title, Vol, [ID rec]");
+        while (s.step())
+            keys.push_back(s.getInt(0));
+        return keys;
+    });
+}
+
+Result<std::vector<RecordingRow>> ReadRecordingRows(Database& db,
+                                                    const std::vector<int64_t>& keys) {
+    return guarded("Database error", [&]() -> Result<std::vector<RecordingRow>> {
+        std::vector<RecordingRow> rows(keys.size());
+        auto s = db.prepare(std::string(kListColumns) + "WHERE [ID rec] = ?");
+        for (size_t i = 0; i < keys.size(); ++i) {
+            RecordingRow& r = rows[i];
+            r.idRec = keys[i];
+            s.reset();
+            s.bind(1, Value(keys[i]));
+            if (!s.step()) continue;
+            RecordingFields f = readFields(s);
+            r = {std::move(f.vol),
+                 std::move(f.ofVols),
+                 std::move(f.title),
+                 std::move(f.cdNo),
+                 std::move(f.maker),
+                 std::move(f.type),
+                 std::move(f.myType),
+                 std::move(f.issue),
+                 std::move(f.status),
+                 std::move(f.tdt),
+                 std::move(f.notes),
+                 std::move(f.quality),
+                 std::move(f.genNo),
+                 f.noRept,
+                 keys[i]};
+        }
+        return rows;
+    });
+}
+
 int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].idRec == idRec) return static_cast<int>(i) + 1;

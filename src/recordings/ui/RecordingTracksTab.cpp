@@ -63,11 +63,12 @@ RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
     });
     connect(&ctx_.navigator(), &Navigator::datesChanged, this, [this](QObject* from) {
         if (from == &window_) return;
-        concerts_->FillDateList();
+        if (datesFilled_) concerts_->FillDateList();
         if (list_->recording()) concerts_->FillRecordingDates();
     });
     panel_->fillSongLists();
-    concerts_->FillDateList();
+    // The date chooser (every concert of the library) is filled when the
+    // tab is first shown.
     panel_->updateVisible();
 }
 
@@ -117,6 +118,10 @@ void RecordingTracksTab::reload(std::optional<int64_t> idRec) {
     // Edits of the shown track go first (a refusal keeps them on screen).
     if (same && !list_->bound().mayLeave()) return;
     if (panel_->entering()) panel_->EndNewTrack();
+    if (!datesFilled_) {
+        datesFilled_ = true;
+        concerts_->FillDateList();
+    }
     list_->setRecording(idRec);
     concerts_->FillRecordingDates();
     list_->RefreshTrackList(same ? -1 : -2);
