@@ -216,14 +216,81 @@ Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
     });
 }
 
+namespace {
+
+// Equal under SQLite's NOCASE: the same bytes once ASCII letters are folded.
+bool sameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + ('a' - 'A'));
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// SQLite's order of two column values: Null, then numbers by value, then
+// text by its bytes.
+int compareValues(const Value& a, const Value& b) {
+    auto rank = [](const Value& v) { return v.isNull() ? 0 : v.isText() ? 2 : 1; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+    if (a.isNull()) return 0;
+    if (a.isText()) return a.toText().compare(b.toText());
+    if (a.isInt() && b.isInt()) return a.toInt() < b.toInt() ? -1 : a.toInt() > b.toInt();
+    return a.toReal() < b.toReal() ? -1 : a.toReal() > b.toReal();
+}
+
+} // namespace
+
 Result<std::vector<int64_t>> RecordingListKeys(Database& db) {
     return guarded("Database error", [&]() -> Result<std::vector<int64_t>> {
+        // The order of FillRecordingList (Title, Vol, ID rec) without sorting
+        // the titles: the Title index gives the keys in title order (and ID
+        // rec within a title) by itself; only runs of one title are put in
+        // volume order, with the volumes of one pass over the table.
         std::vector<int64_t> keys;
+        std::vector<size_t> runStarts; // first row of each run of one title
         keys.reserve(size_t(std::max<int64_t>(0, countRecordings(db))));
-        // The order of FillRecordingList.
-        auto s = db.query("SELECT [ID rec] FROM Recordings ORDER BY +Title, Vol, [ID rec]");
-        while (s.step())
-            keys.push_back(s.getInt(0));
+        {
+            auto s = db.query("SELECT [ID rec], Title FROM Recordings ORDER BY Title, [ID rec]");
+            std::string previous;
+            bool previousNull = false;
+            while (s.step()) {
+                const bool isNull = s.isNull(1);
+                std::string title = isNull ? std::string() : s.getText(1);
+                const bool same = !keys.empty() && isNull == previousNull &&
+                                  (isNull || sameNoCase(title, previous));
+                if (!same) runStarts.push_back(keys.size());
+                keys.push_back(s.getInt(0));
+                previous = std::move(title);
+                previousNull = isNull;
+            }
+        }
+        if (runStarts.size() == keys.size()) return keys; // no title twice
+        runStarts.push_back(keys.size());
+
+        std::vector<std::pair<int64_t, Value>> volumes; // by ID rec
+        volumes.reserve(keys.size());
+        auto v = db.query("SELECT [ID rec], Vol FROM Recordings ORDER BY [ID rec]");
+        while (v.step())
+            volumes.emplace_back(v.getInt(0), v.value(1));
+        auto volumeOf = [&](int64_t id) -> const Value& {
+            static const Value none;
+            auto it = std::lower_bound(volumes.begin(), volumes.end(), id,
+                                       [](const auto& e, int64_t k) { return e.first < k; });
+            return it != volumes.end() && it->first == id ? it->second : none;
+        };
+        for (size_t r = 0; r + 1 < runStarts.size(); ++r) {
+            auto first = keys.begin() + std::ptrdiff_t(runStarts[r]);
+            auto end = keys.begin() + std::ptrdiff_t(runStarts[r + 1]);
+            if (end - first < 2) continue;
+            // Within a title the index gives ID rec order, which breaks ties.
+            std::stable_sort(first, end, [&](int64_t a, int64_t b) {
+                return compareValues(volumeOf(a), volumeOf(b)) < 0;
+            });
+        }
         return keys;
     });
 }
