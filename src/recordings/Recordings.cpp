@@ -282,14 +282,19 @@ Result<std::vector<int64_t>> RecordingListKeys(Database& db) {
                                        [](const auto& e, int64_t k) { return e.first < k; });
             return it != volumes.end() && it->first == id ? it->second : none;
         };
+        std::vector<std::pair<const Value*, int64_t>> run;
         for (size_t r = 0; r + 1 < runStarts.size(); ++r) {
-            auto first = keys.begin() + std::ptrdiff_t(runStarts[r]);
-            auto end = keys.begin() + std::ptrdiff_t(runStarts[r + 1]);
+            const size_t first = runStarts[r], end = runStarts[r + 1];
             if (end - first < 2) continue;
+            run.clear();
+            for (size_t k = first; k < end; ++k)
+                run.emplace_back(&volumeOf(keys[k]), keys[k]);
             // Within a title the index gives ID rec order, which breaks ties.
-            std::stable_sort(first, end, [&](int64_t a, int64_t b) {
-                return compareValues(volumeOf(a), volumeOf(b)) < 0;
+            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+                return compareValues(*a.first, *b.first) < 0;
             });
+            for (size_t k = first; k < end; ++k)
+                keys[k] = run[k - first].second;
         }
         return keys;
     });
