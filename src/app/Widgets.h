@@ -44,20 +44,6 @@ inline int chosenEntry(const QComboBox* box) {
     return box->findText(text, Qt::MatchFixedString);
 }
 
-// Fills a chooser with its entries (text and key) again, keeping the text
-// shown, without signalling a change.
-inline void refillChooser(QComboBox* box,
-                          const std::vector<std::pair<QString, qlonglong>>& entries) {
-    const QString text = box->currentText();
-    const bool blocked = box->blockSignals(true);
-    box->clear();
-    for (const auto& [entry, key] : entries)
-        box->addItem(entry, key);
-    box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
-    if (box->isEditable()) box->setEditText(text);
-    box->blockSignals(blocked);
-}
-
 // Appends entries to a chooser in one insertion; `entry(e)` gives an
 // element's text and key. Adding them one by one signals a change per entry,
 // which for a list of 100,000 dates takes a second. The chooser ends as
@@ -81,6 +67,19 @@ void addChooserEntries(QComboBox* box, const Entries& entries, Entry entry) {
         items.append(item);
     }
     if (!items.isEmpty()) model->invisibleRootItem()->appendRows(items);
+}
+
+// Fills a chooser with its entries (text and key) again, keeping the text
+// shown, without signalling a change. The entries go in in one insertion.
+inline void refillChooser(QComboBox* box,
+                          const std::vector<std::pair<QString, qlonglong>>& entries) {
+    const QString text = box->currentText();
+    const bool blocked = box->blockSignals(true);
+    box->clear();
+    addChooserEntries(box, entries, [](const std::pair<QString, qlonglong>& e) { return e; });
+    box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
+    if (box->isEditable()) box->setEditText(text);
+    box->blockSignals(blocked);
 }
 
 // Replaces what the clipboard holds with `text` (UTF-8): every window's copy

@@ -51,6 +51,42 @@ Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
     });
 }
 
+Result<std::vector<int64_t>> LoadDateListKeys(Database& db) {
+    return guarded("Database error", [&]() -> Result<std::vector<int64_t>> {
+        std::vector<int64_t> keys;
+        keys.reserve(size_t(std::max<int64_t>(0, db.scalar("SELECT COUNT(*) FROM Dates").toInt())));
+        // The DateID index holds the ID date beside each DateID, so the keys
+        // come from the index alone, already in list order.
+        auto q = db.query("SELECT [ID date] FROM Dates ORDER BY DateID, [ID date]");
+        while (q.step())
+            keys.push_back(q.getInt(0));
+        return keys;
+    });
+}
+
+Result<std::vector<DateListRow>> LoadDateListRows(Database& db, const std::vector<int64_t>& keys) {
+    return guarded("Database error", [&]() -> Result<std::vector<DateListRow>> {
+        std::vector<DateListRow> rows(keys.size());
+        auto q = db.prepare("SELECT Day, Month, Year, Details, MP3, Rec, Own, Wanted, DateID"
+                            " FROM Dates WHERE [ID date] = ?");
+        for (size_t i = 0; i < keys.size(); ++i) {
+            DateListRow& r = rows[i];
+            r.idDate = keys[i];
+            q.reset();
+            q.bind(1, Value(keys[i]));
+            if (!q.step()) continue;
+            r.parts = dateParts(q.value(0), q.value(1), q.value(2));
+            r.details = q.getText(3);
+            r.mp3 = q.getText(4);
+            r.rec = q.getText(5);
+            r.own = q.getText(6);
+            r.wanted = q.getText(7);
+            r.dateId = q.value(8).toOptInt();
+        }
+        return rows;
+    });
+}
+
 Result<std::optional<DateRecord>> LoadDate(Database& db, int64_t idDate) {
     return guarded("Database error", [&]() -> Result<std::optional<DateRecord>> {
         auto q =

@@ -24,6 +24,11 @@ struct DateListRow {
     int64_t idDate = 0;
 };
 Result<std::vector<DateListRow>> LoadDateListRows(Database& db);
+// The ID dates of the date list, in its order.
+Result<std::vector<int64_t>> LoadDateListKeys(Database& db);
+// The rows of these ID dates, one per key and in their order; a date no
+// longer there gives a row with only its key.
+Result<std::vector<DateListRow>> LoadDateListRows(Database& db, const std::vector<int64_t>& keys);
 
 // Every field of one date, as the Details tab shows and edits it.
 struct DateRecord {

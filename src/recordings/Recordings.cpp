@@ -216,6 +216,122 @@ Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
     });
 }
 
+namespace {
+
+// Equal under SQLite's NOCASE: the same bytes once ASCII letters are folded.
+bool sameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + ('a' - 'A'));
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// SQLite's order of two column values: Null, then numbers by value, then
+// text by its bytes.
+int compareValues(const Value& a, const Value& b) {
+    auto rank = [](const Value& v) { return v.isNull() ? 0 : v.isText() ? 2 : 1; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+    if (a.isNull()) return 0;
+    if (a.isText()) return a.toText().compare(b.toText());
+    if (a.isInt() && b.isInt()) return a.toInt() < b.toInt() ? -1 : a.toInt() > b.toInt();
+    return a.toReal() < b.toReal() ? -1 : a.toReal() > b.toReal();
+}
+
+} // namespace
+
+Result<std::vector<int64_t>> RecordingListKeys(Database& db) {
+    return guarded("Database error", [&]() -> Result<std::vector<int64_t>> {
+        // The order of FillRecordingList (Title, Vol, ID rec) without sorting
+        // the titles: the Title index gives the keys in title order (and ID
+        // rec within a title) by itself; only runs of one title are put in
+        // volume order, with the volumes of one pass over the table.
+        std::vector<int64_t> keys;
+        std::vector<size_t> runStarts; // first row of each run of one title
+        keys.reserve(size_t(std::max<int64_t>(0, countRecordings(db))));
+        {
+            auto s = db.query("SELECT [ID rec], Title FROM Recordings ORDER BY Title, [ID rec]");
+            std::string previous;
+            bool previousNull = false;
+            while (s.step()) {
+                const bool isNull = s.isNull(1);
+                std::string title = isNull ? std::string() : s.getText(1);
+                const bool same = !keys.empty() && isNull == previousNull &&
+                                  (isNull || sameNoCase(title, previous));
+                if (!same) runStarts.push_back(keys.size());
+                keys.push_back(s.getInt(0));
+                previous = std::move(title);
+                previousNull = isNull;
+            }
+        }
+        if (runStarts.size() == keys.size()) return keys; // no title twice
+        runStarts.push_back(keys.size());
+
+        std::vector<std::pair<int64_t, Value>> volumes; // by ID rec
+        volumes.reserve(keys.size());
+        auto v = db.query("SELECT [ID rec], Vol FROM Recordings ORDER BY [ID rec]");
+        while (v.step())
+            volumes.emplace_back(v.getInt(0), v.value(1));
+        auto volumeOf = [&](int64_t id) -> const Value& {
+            static const Value none;
+            auto it = std::lower_bound(volumes.begin(), volumes.end(), id,
+                                       [](const auto& e, int64_t k) { return e.first < k; });
+            return it != volumes.end() && it->first == id ? it->second : none;
+        };
+        std::vector<std::pair<const Value*, int64_t>> run;
+        for (size_t r = 0; r + 1 < runStarts.size(); ++r) {
+            const size_t first = runStarts[r], end = runStarts[r + 1];
+            if (end - first < 2) continue;
+            run.clear();
+            for (size_t k = first; k < end; ++k)
+                run.emplace_back(&volumeOf(keys[k]), keys[k]);
+            // Within a title the index gives ID rec order, which breaks ties.
+            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+                return compareValues(*a.first, *b.first) < 0;
+            });
+            for (size_t k = first; k < end; ++k)
+                keys[k] = run[k - first].second;
+        }
+        return keys;
+    });
+}
+
+Result<std::vector<RecordingRow>> ReadRecordingRows(Database& db,
+                                                    const std::vector<int64_t>& keys) {
+    return guarded("Database error", [&]() -> Result<std::vector<RecordingRow>> {
+        std::vector<RecordingRow> rows(keys.size());
+        auto s = db.prepare(std::string(kListColumns) + "WHERE [ID rec] = ?");
+        for (size_t i = 0; i < keys.size(); ++i) {
+            RecordingRow& r = rows[i];
+            r.idRec = keys[i];
+            s.reset();
+            s.bind(1, Value(keys[i]));
+            if (!s.step()) continue;
+            RecordingFields f = readFields(s);
+            r = {std::move(f.vol),
+                 std::move(f.ofVols),
+                 std::move(f.title),
+                 std::move(f.cdNo),
+                 std::move(f.maker),
+                 std::move(f.type),
+                 std::move(f.myType),
+                 std::move(f.issue),
+                 std::move(f.status),
+                 std::move(f.tdt),
+                 std::move(f.notes),
+                 std::move(f.quality),
+                 std::move(f.genNo),
+                 f.noRept,
+                 keys[i]};
+        }
+        return rows;
+    });
+}
+
 int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].idRec == idRec) return static_cast<int>(i) + 1;

@@ -93,6 +93,11 @@ inline constexpr int kRecordingKeyColumn = 14;
 
 // Every recording, ordered by title and then volume.
 Result<std::vector<RecordingRow>> FillRecordingList(Database& db);
+// The ID recs of the recording list, in its order.
+Result<std::vector<int64_t>> RecordingListKeys(Database& db);
+// The list rows of these recordings, one per key and in their order; a
+// recording no longer there gives a row with only its key.
+Result<std::vector<RecordingRow>> ReadRecordingRows(Database& db, const std::vector<int64_t>& keys);
 
 // Grid row (from 1) of the recording with this key; 0 when not listed.
 int FindRecordingRow(const std::vector<RecordingRow>& rows, int64_t idRec);

@@ -154,6 +154,37 @@ Result<std::vector<SongListRow>> FillSongs(Database& db) {
     });
 }
 
+Result<std::vector<int64_t>> SongListKeys(Database& db) {
+    return readOr<std::vector<int64_t>>([&] {
+        std::vector<int64_t> keys;
+        // The Song Title index holds the ID song beside each title: the
+        // keys come from the index alone, in the order of FillSongs.
+        auto s = db.query("SELECT [ID song] FROM Songs ORDER BY [Song Title], [ID song]");
+        while (s.step())
+            keys.push_back(s.getInt(0));
+        return keys;
+    });
+}
+
+Result<std::vector<SongListRow>> ReadSongRows(Database& db, const std::vector<int64_t>& keys) {
+    return readOr<std::vector<SongListRow>>([&] {
+        std::vector<SongListRow> rows;
+        rows.reserve(keys.size());
+        auto s = db.prepare(std::string(kSongColumns) + "WHERE [ID song] = ?");
+        for (int64_t key : keys) {
+            s.reset();
+            s.bind(1, Value(key));
+            if (s.step()) {
+                rows.push_back(songRow(s));
+            } else {
+                rows.emplace_back();
+                rows.back().idSong = key;
+            }
+        }
+        return rows;
+    });
+}
+
 Result<std::optional<SongListRow>> ReadSong(Database& db, int64_t idSong) {
     return readOr<std::optional<SongListRow>>([&]() -> std::optional<SongListRow> {
         auto s = db.query(std::string(kSongColumns) + "WHERE [ID song] = ?", idSong);

@@ -89,6 +89,11 @@ inline constexpr int kSongListKeyColumn = 8;
 
 // Every song ordered by title.
 Result<std::vector<SongListRow>> FillSongs(Database& db);
+// The ID songs of the song list, in its order.
+Result<std::vector<int64_t>> SongListKeys(Database& db);
+// The list rows of these songs, one per key and in their order; a song no
+// longer there gives a row with only its key.
+Result<std::vector<SongListRow>> ReadSongRows(Database& db, const std::vector<int64_t>& keys);
 // One song by its key; nothing when it is not there.
 Result<std::optional<SongListRow>> ReadSong(Database& db, int64_t idSong);
 

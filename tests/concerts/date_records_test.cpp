@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace gv;
 
 namespace {
@@ -198,6 +200,33 @@ TEST(DateRecords, ListsFollowTheKeyIndexWithUnkeyedDatesFirst) {
     EXPECT_EQ(rowIds, expected);
     EXPECT_FALSE(rows->front().dateId);
     EXPECT_EQ(rows->back().details, "B");
+
+    // The keys alone come in the same order; rows read by key (any subset,
+    // any order) are the rows of the whole read.
+    auto keys = LoadDateListKeys(*lib.db);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(*keys, expected);
+    const std::vector<int64_t> some = {100, none1, zero, 9999};
+    auto byKey = LoadDateListRows(*lib.db, some);
+    ASSERT_TRUE(byKey);
+    ASSERT_EQ(byKey->size(), some.size());
+    for (size_t i = 0; i + 1 < some.size(); ++i) {
+        const DateListRow& whole = (*rows)[size_t(
+            std::find(expected.begin(), expected.end(), some[i]) - expected.begin())];
+        const DateListRow& read = (*byKey)[i];
+        EXPECT_EQ(read.idDate, whole.idDate);
+        EXPECT_EQ(read.dateId, whole.dateId);
+        EXPECT_EQ(read.details, whole.details);
+        EXPECT_EQ(read.parts.day, whole.parts.day);
+        EXPECT_EQ(read.parts.month, whole.parts.month);
+        EXPECT_EQ(read.parts.year, whole.parts.year);
+        EXPECT_EQ(read.rec + read.own + read.mp3 + read.wanted,
+                  whole.rec + whole.own + whole.mp3 + whole.wanted);
+    }
+    // A date no longer there: a row with only its key.
+    EXPECT_EQ(byKey->back().idDate, 9999);
+    EXPECT_TRUE(byKey->back().details.empty());
+    EXPECT_FALSE(byKey->back().dateId);
 }
 
 TEST(DateDelete, RefusesWithTheCountOfTheFirstReferringTable) {

@@ -261,6 +261,53 @@ TEST_F(RecordingsTest, ListOrderIsTheTitleIndexOrder) {
     EXPECT_EQ(rows->at(6).cell(2), "beta");
 }
 
+TEST_F(RecordingsTest, ListKeysAndRowsByKeyFollowTheList) {
+    const int64_t untitled = addRecording("x", 1);
+    const int64_t untitledNoVol = addRecording("y", 1);
+    db->exec("UPDATE Recordings SET Title = NULL WHERE [ID rec] IN (?, ?)", untitled,
+             untitledNoVol);
+    db->exec("UPDATE Recordings SET Vol = NULL WHERE [ID rec] = ?", untitledNoVol);
+    const int64_t gText = addRecording("Gamma", 1);
+    db->exec("UPDATE Recordings SET Vol = 'b' WHERE [ID rec] = ?", gText);
+    const int64_t g10 = addRecording("Gamma", 10);
+    const int64_t g9 = addRecording("gamma", 9);
+    const int64_t alone = addRecording("Alone", 5);
+    // Only ASCII letters fold: these are two titles, each alone.
+    const int64_t eUpper = addRecording("\xC3\x89mile", 2);
+    const int64_t eLower = addRecording("\xC3\xA9mile", 1);
+    const int64_t b2 = addRecording("Beta", 2);
+    const int64_t b1 = addRecording("BETA", 1);
+    const int64_t b1Again = addRecording("beta", 1);
+    const std::vector<int64_t> expected = {untitledNoVol, untitled, alone,  b1,    b1Again, b2, g9,
+                                           g10,           gText,    eUpper, eLower};
+
+    auto rows = FillRecordingList(*db);
+    ASSERT_TRUE(rows);
+    std::vector<int64_t> listed;
+    for (const RecordingRow& r : *rows)
+        listed.push_back(r.idRec);
+    EXPECT_EQ(listed, expected);
+    auto keys = RecordingListKeys(*db);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(*keys, expected);
+
+    // Rows read by key, in any order, are the rows of the whole list; a
+    // recording no longer there gives a row with only its key.
+    const std::vector<size_t> picks = {10, 0, 6, 3};
+    std::vector<int64_t> some;
+    for (size_t p : picks)
+        some.push_back(expected[p]);
+    some.push_back(9999);
+    auto byKey = ReadRecordingRows(*db, some);
+    ASSERT_TRUE(byKey);
+    ASSERT_EQ(byKey->size(), some.size());
+    for (size_t i = 0; i < picks.size(); ++i)
+        for (int c = 0; c <= kRecordingKeyColumn; ++c)
+            EXPECT_EQ((*byKey)[i].cell(c), (*rows)[picks[i]].cell(c)) << i << " " << c;
+    EXPECT_EQ(byKey->back().idRec, 9999);
+    EXPECT_EQ(byKey->back().title, "");
+}
+
 TEST_F(RecordingsTest, ReloadTargetFallsBackToNoneWhenTheRecordingIsGone) {
     EXPECT_EQ((*ResolveListTarget(*db, 5, 5)), -2); // empty library
     int64_t a = addRecording("A");

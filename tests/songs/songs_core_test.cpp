@@ -161,6 +161,27 @@ TEST_F(SongsTest, ListIsOrderedByTitleWithTheKeyInColumnEight) {
     EXPECT_TRUE(saved->medley);
 }
 
+TEST_F(SongsTest, ListKeysAndRowsByKeyFollowTheList) {
+    const int64_t b = addSong("beta"), a = addSong("Alpha"), b2 = addSong("Beta");
+    const int64_t untitled = addSong("x");
+    db->exec("UPDATE Songs SET [Song Title] = NULL, Writers = 'W' WHERE [ID song] = ?", untitled);
+    auto rows = FillSongs(*db).value();
+    std::vector<int64_t> listed;
+    for (const SongListRow& r : rows)
+        listed.push_back(r.idSong);
+    EXPECT_EQ(listed, (std::vector<int64_t>{untitled, a, b, b2}));
+    EXPECT_EQ(SongListKeys(*db).value(), listed);
+
+    auto byKey = ReadSongRows(*db, {b2, untitled, 9999}).value();
+    ASSERT_EQ(byKey.size(), 3u);
+    EXPECT_EQ(byKey[0].idSong, b2);
+    EXPECT_EQ(byKey[0].title, "Beta");
+    EXPECT_EQ(byKey[1].idSong, untitled);
+    EXPECT_EQ(byKey[1].writers, "W");
+    EXPECT_EQ(byKey[2].idSong, 9999);
+    EXPECT_EQ(byKey[2].title, "");
+}
+
 TEST_F(SongsTest, DatesTabListsEachConcertOnceInDateOrder) {
     int64_t late = addDate(1, "Jan", 2001, "Arena", 1);
     int64_t early = addDate(5, "Mar", 1972, "City Hall", 3);

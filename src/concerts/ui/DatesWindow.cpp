@@ -149,13 +149,27 @@ void DatesWindow::SetDateSources() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto rows = LoadDateListRows(*db);
+    auto keys = LoadDateListKeys(*db);
     QApplication::restoreOverrideCursor();
-    // The rows move into the grid: a copy would hold the whole list twice.
-    if (ctx_.session().report(rows))
-        dates_->setRows(std::move(*rows));
-    else
+    if (!ctx_.session().report(keys)) {
         dates_->setRows({});
+        return;
+    }
+    // The rows are read as the grid shows them.
+    dates_->setKeys(std::move(*keys),
+                    [this](const std::vector<int64_t>& page) { return readListRows(page); });
+}
+
+std::vector<DateListRow> DatesWindow::readListRows(const std::vector<int64_t>& keys) {
+    Database* db = ctx_.hasLibrary() ? ctx_.session().db() : nullptr;
+    if (!db) return {};
+    auto rows = LoadDateListRows(*db, keys);
+    if (rows) return std::move(*rows);
+    // The grid asks while it paints: the failure is told once it has painted.
+    QMetaObject::invokeMethod(
+        this, [this, failure = rows.status()] { ctx_.session().report(failure); },
+        Qt::QueuedConnection);
+    return {};
 }
 
 void DatesWindow::LayoutDateGrid() {

@@ -14,11 +14,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace gv {
 
 class DateListModel;
 class DetailsTab;
+struct DateListRow;
 class PerformancesTab;
 class PicturesTab;
 class RelatedTab;
@@ -92,6 +94,8 @@ protected:
 private:
     void buildMenus();
     void SetDateSources();
+    // A page of the list's rows, read when the grid first shows them.
+    std::vector<DateListRow> readListRows(const std::vector<int64_t>& keys);
     void LayoutDateGrid();
     void selectDateRow(int row);
     void showDateListMenu(const QPoint& pos);

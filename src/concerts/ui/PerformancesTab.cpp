@@ -68,9 +68,12 @@ PerformancesTab::PerformancesTab(DatesWindow& dates)
     qApp->installEventFilter(this);
 
     // Songs added, renamed or deleted elsewhere show in the song combos.
-    connect(&ctx_.navigator(), &Navigator::songsChanged, this, [this] { refreshSongList(); });
+    connect(&ctx_.navigator(), &Navigator::songsChanged, this, [this] {
+        if (songsFilled_) refreshSongList();
+    });
 
-    refreshSongList();
+    // The song choices (every song of the library) are read when the tab is
+    // first shown.
     list_->LayoutLiveGrid();
     list_->updateButtons();
     panel_->updateVisible();
@@ -87,6 +90,7 @@ bool PerformancesTab::editing() const {
 }
 
 void PerformancesTab::reload(std::optional<int64_t> idDate) {
+    if (!songsFilled_) refreshSongList();
     FillLiveList(idDate);
     panel_->ClearNewLive();
 }
@@ -115,6 +119,7 @@ void PerformancesTab::fail(const Status& s) {
 }
 
 void PerformancesTab::refreshSongList() {
+    songsFilled_ = true;
     panel_->refreshSongList();
 }
 

@@ -55,7 +55,8 @@ public:
     PerformancePanel& panel() const { return *panel_; }
 
 public slots:
-    // Reloads the song choices of both song combos (when songs changed).
+    // Reloads the song choices of both song combos (when songs changed;
+    // they are first filled when the tab is first shown).
     void refreshSongList();
 
     // Loads the set list of a date (nullopt: the library has no dates).
@@ -77,6 +78,7 @@ private:
     AppContext& ctx_;
     PerformanceList* list_ = nullptr;
     PerformancePanel* panel_ = nullptr;
+    bool songsFilled_ = false;
 };
 
 } // namespace gv

@@ -1,8 +1,10 @@
 // Typed row models of the Recordings window's grids: the recording list
-// (key ID rec in column 14) and the Related grid (the other recording's key
-// in column 11). The sort column's header is bold.
+// (key ID rec in column 14; the rows read a page at a time as they are
+// shown) and the Related grid (the other recording's key in column 11). The
+// sort column's header is bold.
 #pragma once
 
+#include "app/KeyedRowModel.h"
 #include "app/RowModel.h"
 #include "recordings/Recordings.h"
 #include "recordings/Related.h"
@@ -38,8 +40,27 @@ private:
     int centred_;
 };
 
-using RecordingListModel = BoldHeaderModel<RecordingRow>;
 using RelatedModel = BoldHeaderModel<RelatedRow>;
+
+// The recording list: Vol and of vols centred, the sort column's header bold.
+class RecordingListModel : public KeyedRowModel<RecordingRow> {
+public:
+    explicit RecordingListModel(QObject* parent);
+    void setBoldColumn(int column) {
+        bold_ = column;
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+    int boldColumn() const { return bold_; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+protected:
+    QVariant cell(const RecordingRow& row, int column) const override;
+
+private:
+    int bold_ = 2;
+};
 
 RecordingListModel* makeRecordingListModel(QObject* parent);
 RelatedModel* makeRelatedModel(QObject* parent);

@@ -59,15 +59,15 @@ RecordingTracksTab::RecordingTracksTab(RecordingsWindow& window)
     window.panel().addLeaveCheck([this] { return list_->bound().mayLeave(); },
                                  [this] { list_->bound().discard(); });
     connect(&ctx_.navigator(), &Navigator::songsChanged, this, [this](QObject* from) {
-        if (from != &window_) panel_->fillSongLists();
+        if (from != &window_ && choicesFilled_) panel_->fillSongLists();
     });
     connect(&ctx_.navigator(), &Navigator::datesChanged, this, [this](QObject* from) {
         if (from == &window_) return;
-        concerts_->FillDateList();
+        if (choicesFilled_) concerts_->FillDateList();
         if (list_->recording()) concerts_->FillRecordingDates();
     });
-    panel_->fillSongLists();
-    concerts_->FillDateList();
+    // The song and date choosers (every song and concert of the library)
+    // are filled when the tab is first shown.
     panel_->updateVisible();
 }
 
@@ -117,6 +117,11 @@ void RecordingTracksTab::reload(std::optional<int64_t> idRec) {
     // Edits of the shown track go first (a refusal keeps them on screen).
     if (same && !list_->bound().mayLeave()) return;
     if (panel_->entering()) panel_->EndNewTrack();
+    if (!choicesFilled_) {
+        choicesFilled_ = true;
+        panel_->fillSongLists();
+        concerts_->FillDateList();
+    }
     list_->setRecording(idRec);
     concerts_->FillRecordingDates();
     list_->RefreshTrackList(same ? -1 : -2);

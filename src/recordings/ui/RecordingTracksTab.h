@@ -64,6 +64,7 @@ private:
     RecordingTrackPanel* panel_ = nullptr;
     RecordingTrackCommands* commands_ = nullptr;
     RecordingTrackConcerts* concerts_ = nullptr;
+    bool choicesFilled_ = false;
 };
 
 } // namespace gv

@@ -215,15 +215,29 @@ void RecordingsWindow::buildMenus() {
 // --------------------------------------------------------------- the list
 
 void RecordingsWindow::fillList() {
-    std::vector<RecordingRow> rows;
+    std::vector<int64_t> keys;
     if (Database* d = db()) {
-        auto read = FillRecordingList(*d);
-        if (ctx_.session().report(read)) rows = std::move(*read);
+        auto read = RecordingListKeys(*d);
+        if (ctx_.session().report(read)) keys = std::move(*read);
     }
-    list_->setRows(std::move(rows));
+    // The rows are read as the grid shows them.
+    list_->setKeys(std::move(keys),
+                   [this](const std::vector<int64_t>& page) { return readListRows(page); });
     list_->setBoldColumn(-1);
     listGrid()->setToolTip(qs(RecordsTip(size_t(list_->rowCount()))));
     setTabsForList();
+}
+
+std::vector<RecordingRow> RecordingsWindow::readListRows(const std::vector<int64_t>& keys) {
+    Database* d = ctx_.hasLibrary() ? ctx_.session().db() : nullptr;
+    if (!d) return {};
+    auto rows = ReadRecordingRows(*d, keys);
+    if (rows) return std::move(*rows);
+    // The grid asks while it paints: the failure is told once it has painted.
+    QMetaObject::invokeMethod(
+        this, [this, failure = rows.status()] { ctx_.session().report(failure); },
+        Qt::QueuedConnection);
+    return {};
 }
 
 void RecordingsWindow::selectRow(int row) {
@@ -267,7 +281,7 @@ void RecordingsWindow::SortRecordingGrid(int column) {
     sortColumn_ = column;
     const std::optional<int64_t> current = currentRecordingId();
     const int64_t keep = remembered_ >= 0 ? remembered_ : current.value_or(-1);
-    std::vector<RecordingRow> rows = list_->rows();
+    std::vector<RecordingRow> rows = list_->allRows();
     SortRecordingRows(rows, column);
     list_->setRows(std::move(rows));
     list_->setBoldColumn(column);

@@ -24,8 +24,7 @@ class RecordingDetailsTab;
 class RecordingMp3Tab;
 class RecordingRelatedTab;
 class RecordingTracksTab;
-template <typename Row> class BoldHeaderModel;
-using RecordingListModel = BoldHeaderModel<RecordingRow>;
+class RecordingListModel;
 
 class RecordingsWindow : public ListWindow, public RecordingView {
     Q_OBJECT
@@ -91,6 +90,8 @@ protected:
 private:
     void buildMenus();
     void fillList();
+    // A page of the list's rows, read when the grid first shows them.
+    std::vector<RecordingRow> readListRows(const std::vector<int64_t>& keys);
     void DeleteRecording();
     void copyDetails();
     void copyList();

@@ -7,15 +7,10 @@
 namespace gv {
 
 SongListModel::SongListModel(QObject* parent)
-    : RowModel({"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1", "User2",
-                "ID song"},
-               parent) {}
-
-int SongListModel::rowOfKey(int64_t idSong) const {
-    for (size_t r = 0; r < rows_.size(); ++r)
-        if (rows_[r].idSong == idSong) return int(r);
-    return -1;
-}
+    : KeyedRowModel(
+          {"Song Title", "Writers", "Notes", "Lyrics", "ID Date", "Medley", "User1", "User2",
+           "ID song"},
+          {}, [](const SongListRow& r) { return r.idSong; }, parent) {}
 
 QVariant SongListModel::cell(const SongListRow& r, int column) const {
     switch (column) {

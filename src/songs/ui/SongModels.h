@@ -3,6 +3,7 @@
 // hidden key columns stay at the numbers the core gives them.
 #pragma once
 
+#include "app/KeyedRowModel.h"
 #include "app/RowModel.h"
 #include "songs/Songs.h"
 
@@ -13,12 +14,11 @@
 
 namespace gv {
 
-// The song list: the title, then hidden columns 1 to 8 (8 = ID song).
-class SongListModel : public RowModel<SongListRow> {
+// The song list: the title, then hidden columns 1 to 8 (8 = ID song); the
+// rows are read a page at a time as they are shown.
+class SongListModel : public KeyedRowModel<SongListRow> {
 public:
     explicit SongListModel(QObject* parent);
-    // First row of the song; -1 when it is not listed.
-    int rowOfKey(int64_t idSong) const;
 
 protected:
     QVariant cell(const SongListRow& row, int column) const override;

@@ -479,7 +479,7 @@ bool SongsDetailsTab::editCopyDetails() {
 
 bool SongsDetailsTab::editCopyList() {
     std::vector<std::string> titles;
-    for (const auto& r : window_.songList().rows())
+    for (const auto& r : window_.songList().allRows())
         titles.push_back(r.title);
     putOnClipboard(CopySongListText(titles));
     return true;

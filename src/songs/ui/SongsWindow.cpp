@@ -167,19 +167,32 @@ void SongsWindow::buildMenus() {
 // --------------------------------------------------------------- the list
 
 void SongsWindow::FillSongs() {
-    std::vector<SongListRow> rows;
+    std::vector<int64_t> keys;
     if (Database* d = db()) {
-        auto read = gv::FillSongs(*d);
+        auto read = SongListKeys(*d);
         if (read)
-            rows = std::move(*read);
+            keys = std::move(*read);
         else
             fail(read.status());
     }
-    songsModel_->setRows(std::move(rows));
+    // The rows are read as the grid shows them.
+    songsModel_->setKeys(std::move(keys),
+                         [this](const std::vector<int64_t>& page) { return readListRows(page); });
     for (int c = 1; c <= kSongListKeyColumn; ++c)
         listGrid()->setColumnHidden(c, true);
     listGrid()->setToolTip(QString("%1 records").arg(songsModel_->rowCount()));
     details_->songListFilled(songsModel_->rowCount() > 0);
+}
+
+std::vector<SongListRow> SongsWindow::readListRows(const std::vector<int64_t>& keys) {
+    Database* d = ctx_.hasLibrary() ? ctx_.session().db() : nullptr;
+    if (!d) return {};
+    auto rows = ReadSongRows(*d, keys);
+    if (rows) return std::move(*rows);
+    // The grid asks while it paints: the failure is told once it has painted.
+    QMetaObject::invokeMethod(
+        this, [this, failure = rows.status()] { fail(failure); }, Qt::QueuedConnection);
+    return {};
 }
 
 void SongsWindow::selectRow(int row, int topRow) {

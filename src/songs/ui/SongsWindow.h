@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gv {
 
@@ -69,6 +70,8 @@ protected:
 private:
     void buildMenus();
     void FillSongs();
+    // A page of the list's rows, read when the grid first shows them.
+    std::vector<SongListRow> readListRows(const std::vector<int64_t>& keys);
     void DeleteSong();
     void listContextMenu(const QPoint& pos);
     // Makes a row current with its first two columns selected; topRow >= 0

@@ -23,6 +23,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 using namespace gv;
 using namespace gv::test;
 
@@ -73,6 +76,48 @@ private slots:
         QVERIFY(!w->DeleteDate());
         QCOMPARE(f.dialogs.beeps, beeps + 1);
         QVERIFY(f.dialogs.messages.isEmpty());
+    }
+
+    void aLongListReadsItsRowsAsTheyAreShown() {
+        // More dates than the grid reads to fit its columns: the rows far
+        // down are read when they are shown or chosen.
+        AppFixture f;
+        const int n = 1500;
+        std::vector<int64_t> ids; // in list (DateID) order
+        {
+            auto db = f.openLibrary();
+            db->exec("BEGIN");
+            for (int i = n - 1; i >= 0; --i)
+                ids.push_back(addDate(*db, 1 + i % 28, "Mar", 1960 + i / 28,
+                                      qPrintable(QString("Hall %1").arg(i)), 100000 + i));
+            db->exec("COMMIT");
+            std::reverse(ids.begin(), ids.end());
+        }
+        DatesWindow* w = openDates(f);
+        new QAbstractItemModelTester(w->dateGrid()->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, w);
+        QAbstractItemModel* m = w->dateGrid()->model();
+        QCOMPARE(m->rowCount(), n);
+        QCOMPARE(w->dateGrid()->toolTip(), QString("%1 records").arg(n));
+        QCOMPARE(w->currentDateId(), std::optional<int64_t>(ids.front()));
+
+        // A date not read yet, chosen from elsewhere, is selected and shown.
+        const int far = 1300;
+        w->showConcert(ids[size_t(far)], DatesTab::Keep, 0);
+        QCOMPARE(currentListRow(w), far);
+        QCOMPARE(w->currentDateId(), std::optional<int64_t>(ids[size_t(far)]));
+        QCOMPARE(child<QLineEdit>(w, "txtDetails_0")->text(), QString("Hall %1").arg(far));
+        QCOMPARE(m->index(far, 9).data().toLongLong(), ids[size_t(far)]);
+
+        // Scrolled to the end, the grid shows the last dates.
+        w->dateGrid()->scrollToBottom();
+        QApplication::processEvents();
+        const int bottom = w->dateGrid()->rowAt(w->dateGrid()->viewport()->height() - 2);
+        QCOMPARE(bottom, n - 1);
+        QCOMPARE(m->index(bottom, 3).data().toString(), QString("Hall %1").arg(n - 1));
+        QCOMPARE(m->index(bottom, 8).data().toLongLong(), qlonglong(100000 + n - 1));
+        QCOMPARE(m->index(n - 2, 2).data().toString(), QString::number(1960 + (n - 2) / 28));
+        QCOMPARE(w->dateGrid()->toolTip(), QString("%1 records").arg(n));
     }
 
     void typingTheDatesOfATour() {

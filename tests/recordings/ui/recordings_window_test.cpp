@@ -1,6 +1,7 @@
 // The Recordings window: the list, the Details tab with its checks, New /
 // Add / Cancel, Apply, Delete, sorting, the Categories and Related tabs and
 // the clipboard commands.
+#include "recordings/ui/RecordingModels.h"
 #include "recordings/ui/RecordingsWindow.h"
 
 #include "app/AppContext.h"
@@ -26,6 +27,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace gv;
 using gv::test::AppFixture;
@@ -77,6 +81,7 @@ private slots:
     void clipboardCopies();
     void escapeCancelsTheListCopy();
     void theTabsFollowTheList();
+    void aLongListReadsItsRowsAsTheyAreShown();
 };
 
 void RecordingsWindowTest::emptyLibrary() {
@@ -509,6 +514,56 @@ void RecordingsWindowTest::theTabsFollowTheList() {
     QCOMPARE(tracks->model()->rowCount(), 0);
     selectListRow(w, 0);
     QCOMPARE(tracks->model()->rowCount(), 1);
+}
+
+void RecordingsWindowTest::aLongListReadsItsRowsAsTheyAreShown() {
+    // More recordings than the grid reads to fit its columns: the rows far
+    // down are read when they are shown, chosen or sorted.
+    AppFixture f;
+    const int n = 1500;
+    std::vector<int64_t> ids; // in list (title) order
+    {
+        auto db = f.openLibrary();
+        db->exec("BEGIN");
+        for (int i = n - 1; i >= 0; --i)
+            ids.push_back(addRecording(*db,
+                                       qPrintable(QString("Title %1").arg(i, 4, 10, QChar('0'))), 1,
+                                       "CD", i % 3 == 0 ? "Want" : "Have"));
+        db->exec("COMMIT");
+        std::reverse(ids.begin(), ids.end());
+    }
+    RecordingsWindow* w = openRecordings(f);
+    new QAbstractItemModelTester(list(w)->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, w);
+    QCOMPARE(list(w)->model()->rowCount(), n);
+    QCOMPARE(list(w)->toolTip(), QString("%1 records").arg(n));
+    QVERIFY(!w->recordingList().isRead(n - 1));
+
+    // A recording not read yet, chosen from elsewhere, is selected and shown.
+    const int far = 1300;
+    w->showRecording(ids[size_t(far)], RecordingsTab::Keep, 0, 0);
+    QCOMPARE(currentRow(list(w)), far);
+    QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(ids[size_t(far)]));
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Title %1").arg(far));
+
+    // Scrolled to the end, the grid shows the last recordings.
+    list(w)->scrollToBottom();
+    QApplication::processEvents();
+    const int bottom = list(w)->rowAt(list(w)->viewport()->height() - 2);
+    QCOMPARE(bottom, n - 1);
+    QCOMPARE(cell(w, bottom, 2), QString("Title %1").arg(n - 1));
+    QCOMPARE(cell(w, bottom, kRecordingKeyColumn).toLongLong(), ids.back());
+
+    // Sorting by Status orders every row, the chosen recording kept.
+    emit list(w)->horizontalHeader()->sectionClicked(8);
+    QCOMPARE(list(w)->model()->rowCount(), n);
+    const int wanted = (n + 2) / 3;
+    for (int r = 0; r < n; ++r) {
+        QCOMPARE(cell(w, r, 8), QString(r < n - wanted ? "Have" : "Want"));
+        QVERIFY(cell(w, r, 2).startsWith("Title "));
+    }
+    QCOMPARE(w->currentRecordingId(), std::optional<int64_t>(ids[size_t(far)]));
+    QCOMPARE(list(w)->toolTip(), QString("%1 records").arg(n));
 }
 
 QTEST_MAIN(RecordingsWindowTest)

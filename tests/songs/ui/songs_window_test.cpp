@@ -10,7 +10,9 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace gv;
 using gv::test::AppFixture;
@@ -69,6 +74,7 @@ private slots:
     void newAddInAnEmptyLibraryListsTheSong();
     void recordingLinksSayWhyWithoutTheRecordingsWindow();
     void theListAndLyricsGetTheRoom();
+    void aLongListReadsItsRowsAsTheyAreShown();
 };
 
 void SongsWindowTest::emptyLibraryHasNothingToChoose() {
@@ -579,6 +585,40 @@ void SongsWindowTest::theListAndLyricsGetTheRoom() {
         QCoreApplication::processEvents();
         QCOMPARE(QRect(grid->mapTo(w, QPoint()), grid->size()), list);
     }
+}
+
+void SongsWindowTest::aLongListReadsItsRowsAsTheyAreShown() {
+    // More songs than the grid reads to fit its columns: the rows far down
+    // are read when they are chosen or copied.
+    AppFixture f;
+    const int n = 1500;
+    std::vector<int64_t> ids; // in list (title) order
+    {
+        auto db = f.openLibrary();
+        db->exec("BEGIN");
+        for (int i = n - 1; i >= 0; --i)
+            ids.push_back(addSong(*db, qPrintable(QString("Song %1").arg(i, 4, 10, QChar('0')))));
+        db->exec("COMMIT");
+        std::reverse(ids.begin(), ids.end());
+    }
+    SongsWindow* w = openSongs(f);
+    auto* grid = child<QTableView>(w, "flxSongs");
+    QCOMPARE(grid->model()->rowCount(), n);
+    QCOMPARE(grid->toolTip(), QString("%1 records").arg(n));
+
+    const int far = 1300;
+    w->showSong(ids[size_t(far)], SongsTab::Keep, 0);
+    QCOMPARE(grid->currentIndex().row(), far);
+    QCOMPARE(w->currentSongId(), std::optional<int64_t>(ids[size_t(far)]));
+    QCOMPARE(child<QLineEdit>(w, "txtTitle_0")->text(), QString("Song %1").arg(far));
+    QCOMPARE(listTitle(w, n - 1), QString("Song %1").arg(n - 1));
+
+    // The list copy holds every title in list order.
+    child<QAction>(w, "mnuEditCopyList")->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+    QCOMPARE(lines.size(), n + 2);
+    QCOMPARE(lines.at(2), QString("Song 0000"));
+    QCOMPARE(lines.last(), QString("Song %1").arg(n - 1));
 }
 
 QTEST_MAIN(SongsWindowTest)
