@@ -51,11 +51,11 @@ Status openForImport(const std::string& libraryPath, const ImportOptions& option
         s.message = "Cannot open " + libraryPath + ": " + s.message;
         return s;
     };
-    Status opened = guardedWith(unopened, [&] {
+    Status library = guardedWith(unopened, [&] {
         db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
         return Status::success();
     });
-    if (!opened) return opened;
+    if (!library) return library;
     if (Status opened = OpenOutputFile(options.logPath, log); !opened)
         return Status::failure("Cannot create the log file " + options.logPath + ": " +
                                    opened.message,
