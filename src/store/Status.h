@@ -113,7 +113,8 @@ auto guardedUnknown(const std::string& title, Fn&& body) -> decltype(body()) {
 // Runs `body` and turns a DbError that escapes it into onError(e), which
 // may build any failure (its own text and title, one code told apart, a
 // struct whose status it fills and whose other fields it resets) or
-// rethrow with `throw;`. Either may return void.
+// rethrow with `throw;`. A body that returns nothing takes an onError that
+// returns nothing.
 template <typename OnError, typename Fn>
 auto guardedWith(OnError&& onError, Fn&& body) -> decltype(body()) {
     try {
