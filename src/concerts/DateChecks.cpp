@@ -35,11 +35,14 @@ DatePanelCheck CheckDatePanel(DatePanel& panel, int detailsSize, std::string_vie
 
 DatePanelCheck CheckDatePanel(Database& db, DatePanel& panel, std::string_view user1Caption,
                               std::string_view user2Caption) {
-    try {
-        return CheckDatePanel(panel, db.columnSize("Dates", "Details"), user1Caption, user2Caption);
-    } catch (const DbError& e) {
-        return DatePanelCheck{dbFailure(e), DateBox::None};
-    }
+    return guardedWith(
+        [](const DbError& e) {
+            return DatePanelCheck{dbFailure(e), DateBox::None};
+        },
+        [&] {
+            return CheckDatePanel(panel, db.columnSize("Dates", "Details"), user1Caption,
+                                  user2Caption);
+        });
 }
 
 } // namespace gv

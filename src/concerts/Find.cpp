@@ -177,15 +177,14 @@ Status FindInTable(Database& db, int table, std::string_view text,
     if (table < 0 || table >= kFindTableCount) return Status::success();
     const std::string pattern = patternOf(text);
     if (!JetPattern::compile(pattern)) return findInvalidText();
-    return guarded("Database error", [&]() -> Status {
-        try {
-            auto s = db.query(kQueries[table], pattern);
-            while (s.step())
-                if (!onHit(readHit(table, s))) break;
-        } catch (const DbError& e) {
-            if (e.code() == dberr::InvalidPattern) return findInvalidText();
-            throw;
-        }
+    auto failed = [](const DbError& e) {
+        return e.code() == dberr::InvalidPattern ? findInvalidText()
+                                                 : dbFailure(e, "Database error");
+    };
+    return guardedWith(failed, [&] {
+        auto s = db.query(kQueries[table], pattern);
+        while (s.step())
+            if (!onHit(readHit(table, s))) break;
         return Status::success();
     });
 }

@@ -314,14 +314,16 @@ Result<bool> PictureFileInUse(Database& db, const std::string& programDir, const
             if (!endsWith(lower(file), ".mdb") || IsCompactionWorkFile(file)) continue;
             std::error_code same;
             if (fs::equivalent(entry.path(), db.path(), same)) continue;
-            try {
-                auto other = Database::open(entry.path().string(), Database::Mode::ReadOnly);
-                if (rowsNaming(*other, name, nullptr, 0) > 0) return true;
-            } catch (const DbError& e) {
-                // A file that is no library names nothing; one that cannot
-                // be read now might, so the file is kept.
-                if (e.code() != dberr::UnrecognisedFormat) return true;
-            }
+            // A file that is no library names nothing; one that cannot be
+            // read now might, so the file is kept.
+            auto unreadable = [](const DbError& e) {
+                return e.code() != dberr::UnrecognisedFormat;
+            };
+            if (guardedWith(unreadable, [&] {
+                    auto other = Database::open(entry.path().string(), Database::Mode::ReadOnly);
+                    return rowsNaming(*other, name, nullptr, 0) > 0;
+                }))
+                return true;
         }
         return false;
     });

@@ -101,78 +101,79 @@ const char* mark(bool b) {
 
 FlagBuildResult BuildRecordingFlags(Database& db, const ProgressFn& progress) {
     FlagBuildResult result;
-    try {
-        // Dates with a recording (Rec), and whether one of those recordings
-        // has an own-media type (Own).
-        std::unordered_map<int64_t, bool> owned;
-        {
-            auto q =
-                db.query("SELECT rd.[ID date],"
-                         " MAX(CASE WHEN r.MyType IS NOT NULL AND r.MyType <> '' THEN 1 ELSE 0 END)"
-                         " FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
-                         " GROUP BY rd.[ID date]");
-            while (q.step())
-                owned[q.getInt(0)] = q.getInt(1) != 0;
-        }
-        // Dates with a track that has an MP3 source.
-        std::unordered_set<int64_t> withMp3;
-        {
-            auto q = db.query("SELECT DISTINCT rds.[ID date] FROM [Rec-Date-Song] rds"
-                              " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
-                              " JOIN [MP3 src] m ON rs.[ID mp3] = m.[ID mp3]");
-            while (q.step())
-                withMp3.insert(q.getInt(0));
-        }
-        struct Row {
-            int64_t id;
-            std::string rec, own, mp3;
-        };
-        std::vector<Row> dates;
-        {
-            auto q = db.query("SELECT [ID date], Rec, Own, MP3 FROM Dates ORDER BY [ID date]");
-            while (q.step())
-                dates.push_back({q.getInt(0), q.getText(1), q.getText(2), q.getText(3)});
-        }
-        result.total = int64_t(dates.size());
+    guardedWith(
+        [&](const DbError& e) { result.status = unknownDbFailure(e); },
+        [&] {
+            // Dates with a recording (Rec), and whether one of those recordings
+            // has an own-media type (Own).
+            std::unordered_map<int64_t, bool> owned;
+            {
+                auto q = db.query(
+                    "SELECT rd.[ID date],"
+                    " MAX(CASE WHEN r.MyType IS NOT NULL AND r.MyType <> '' THEN 1 ELSE 0 END)"
+                    " FROM [Rec-Dates] rd JOIN Recordings r ON rd.[ID rec] = r.[ID rec]"
+                    " GROUP BY rd.[ID date]");
+                while (q.step())
+                    owned[q.getInt(0)] = q.getInt(1) != 0;
+            }
+            // Dates with a track that has an MP3 source.
+            std::unordered_set<int64_t> withMp3;
+            {
+                auto q = db.query("SELECT DISTINCT rds.[ID date] FROM [Rec-Date-Song] rds"
+                                  " JOIN [Rec-Song] rs ON rds.[ID rds] = rs.[ID rs]"
+                                  " JOIN [MP3 src] m ON rs.[ID mp3] = m.[ID mp3]");
+                while (q.step())
+                    withMp3.insert(q.getInt(0));
+            }
+            struct Row {
+                int64_t id;
+                std::string rec, own, mp3;
+            };
+            std::vector<Row> dates;
+            {
+                auto q = db.query("SELECT [ID date], Rec, Own, MP3 FROM Dates ORDER BY [ID date]");
+                while (q.step())
+                    dates.push_back({q.getInt(0), q.getText(1), q.getText(2), q.getText(3)});
+            }
+            result.total = int64_t(dates.size());
 
-        auto update = db.prepare("UPDATE Dates SET Rec = ?, Own = ?, MP3 = ? WHERE [ID date] = ?");
-        struct Change {
-            int64_t id;
-            const char *rec, *own, *mp3;
-        };
-        std::vector<Change> pending;
-        // Changed marks are written in chunks, each one transaction, and
-        // never while the progress callback runs: the window lets the user
-        // work there, and another write must not find the library locked.
-        auto write = [&] {
-            if (pending.empty()) return;
-            Transaction tx(db);
-            for (const Change& c : pending) {
-                update.reset();
-                update.bindAll(c.rec, c.own, c.mp3, c.id);
-                update.run();
+            auto update =
+                db.prepare("UPDATE Dates SET Rec = ?, Own = ?, MP3 = ? WHERE [ID date] = ?");
+            struct Change {
+                int64_t id;
+                const char *rec, *own, *mp3;
+            };
+            std::vector<Change> pending;
+            // Changed marks are written in chunks, each one transaction, and
+            // never while the progress callback runs: the window lets the user
+            // work there, and another write must not find the library locked.
+            auto write = [&] {
+                if (pending.empty()) return;
+                Transaction tx(db);
+                for (const Change& c : pending) {
+                    update.reset();
+                    update.bindAll(c.rec, c.own, c.mp3, c.id);
+                    update.run();
+                }
+                tx.commit();
+                pending.clear();
+            };
+            for (const Row& d : dates) {
+                auto o = owned.find(d.id);
+                const char* rec = mark(o != owned.end());
+                const char* own = mark(o != owned.end() && o->second);
+                const char* mp3 = mark(withMp3.count(d.id) > 0);
+                if (d.rec != rec || d.own != own || d.mp3 != mp3)
+                    pending.push_back({d.id, rec, own, mp3});
+                ++result.done;
+                if (int64_t(pending.size()) >= kFlagChunk) write();
+                if (progress && !progress(result.done, result.total)) {
+                    result.stopped = true;
+                    break;
+                }
             }
-            tx.commit();
-            pending.clear();
-        };
-        for (const Row& d : dates) {
-            auto o = owned.find(d.id);
-            const char* rec = mark(o != owned.end());
-            const char* own = mark(o != owned.end() && o->second);
-            const char* mp3 = mark(withMp3.count(d.id) > 0);
-            if (d.rec != rec || d.own != own || d.mp3 != mp3)
-                pending.push_back({d.id, rec, own, mp3});
-            ++result.done;
-            if (int64_t(pending.size()) >= kFlagChunk) write();
-            if (progress && !progress(result.done, result.total)) {
-                result.stopped = true;
-                break;
-            }
-        }
-        write();
-    } catch (const DbError& e) {
-        result.status = unknownDbFailure(e);
-    }
+            write();
+        });
     return result;
 }
 

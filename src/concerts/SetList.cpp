@@ -204,7 +204,11 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
     }
     out.status = CheckLivePanel(panel);
     if (!out.status) return out;
-    try {
+    auto failed = [&](const DbError& e) {
+        out.status = unknownDbFailure(e);
+        out.idLive = 0;
+    };
+    guardedWith(failed, [&] {
         Transaction tx(db);
         out.idLive = unguarded(ConcertRows(db).addLive(
             {idDate, *idSong, static_cast<int>(*parseWholeNumber(panel.number)),
@@ -212,10 +216,7 @@ AddLiveResult AddLive(Database& db, int64_t idDate, const LivePanel& panel,
              panel.notes.empty() ? Value() : Value(panel.notes)}));
         makeRoom(db, out.idLive);
         tx.commit();
-    } catch (const DbError& e) {
-        out.status = unknownDbFailure(e);
-        out.idLive = 0;
-    }
+    });
     return out;
 }
 
@@ -287,25 +288,25 @@ Status LiveDelete(Database& db, int64_t idDate, const std::vector<int64_t>& idLi
 
 CopySetListResult CopySetList(Database& db, int64_t fromDate, int64_t toDate) {
     CopySetListResult out;
-    try {
-        Transaction tx(db);
-        std::vector<std::vector<Value>> rows;
-        {
-            auto s = db.query(
-                "SELECT [Concert no], [Medley no], [ID song] FROM Live WHERE [ID date] = ? "
-                "ORDER BY [Concert no], [Medley no], [ID live]",
-                fromDate);
-            while (s.step())
-                rows.push_back({s.value(0), s.value(1), s.value(2)});
-        }
-        ConcertRows writer(db);
-        for (const auto& r : rows)
-            unguarded(writer.addLive({toDate, r[2], r[0], r[1], Value()}));
-        tx.commit();
-        out.added = static_cast<int>(rows.size());
-    } catch (const DbError& e) {
-        out.status = unknownDbFailure(e);
-    }
+    guardedWith(
+        [&](const DbError& e) { out.status = unknownDbFailure(e); },
+        [&] {
+            Transaction tx(db);
+            std::vector<std::vector<Value>> rows;
+            {
+                auto s = db.query(
+                    "SELECT [Concert no], [Medley no], [ID song] FROM Live WHERE [ID date] = ? "
+                    "ORDER BY [Concert no], [Medley no], [ID live]",
+                    fromDate);
+                while (s.step())
+                    rows.push_back({s.value(0), s.value(1), s.value(2)});
+            }
+            ConcertRows writer(db);
+            for (const auto& r : rows)
+                unguarded(writer.addLive({toDate, r[2], r[0], r[1], Value()}));
+            tx.commit();
+            out.added = static_cast<int>(rows.size());
+        });
     return out;
 }
 

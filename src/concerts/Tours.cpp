@@ -14,7 +14,11 @@ Status tourAutoSelectError() {
 
 TourChoice TourForDate(Database& db, const CalendarDate& date) {
     TourChoice choice;
-    try {
+    auto failed = [&](const DbError& e) {
+        choice.status = tourAutoSelectError();
+        choice.status.code = e.code();
+    };
+    guardedWith(failed, [&] {
         // Start and end are stored as "YYYY-MM-DD", so text order is date
         // order; empty texts are treated like Null (no date).
         auto q =
@@ -25,10 +29,7 @@ TourChoice TourForDate(Database& db, const CalendarDate& date) {
                      " ORDER BY [ID Tour] LIMIT 1",
                      date.iso());
         if (q.step()) choice.tourId = q.getInt(0);
-    } catch (const DbError& e) {
-        choice.status = tourAutoSelectError();
-        choice.status.code = e.code();
-    }
+    });
     return choice;
 }
 

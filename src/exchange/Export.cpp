@@ -478,17 +478,17 @@ ExportResult ExportLibrary(const std::string& libraryPath, const std::string& fi
         return result;
     }
     std::unique_ptr<Database> db;
-    try {
-        db = Database::open(libraryPath, Database::Mode::ReadOnly);
-    } catch (const DbError& e) {
-        result.status = Status::failure("Cannot open " + libraryPath + ": " + e.what(),
-                                        "Export failed!", e.code());
-        return result;
-    }
-    try {
-        db->execScript("PRAGMA cache_size = -16384");
-    } catch (const DbError&) {
-    }
+    result.status = guardedWith(
+        [&](const DbError& e) {
+            return Status::failure("Cannot open " + libraryPath + ": " + e.what(), "Export failed!",
+                                   e.code());
+        },
+        [&] {
+            db = Database::open(libraryPath, Database::Mode::ReadOnly);
+            return Status::success();
+        });
+    if (!result.status) return result;
+    tryOptional([&] { db->execScript("PRAGMA cache_size = -16384"); });
     UpdateWriter w;
     Status s = w.open(filePath);
     if (!s) {
@@ -497,19 +497,26 @@ ExportResult ExportLibrary(const std::string& libraryPath, const std::string& fi
     }
     bool complete = false;
     try {
-        Transaction snapshot(*db, false); // one consistent view of the library
-        Exporter ex(*db, w, host);
-        complete = ex.run(result.counts);
-    } catch (const DbError& e) {
-        w.abandon();
-        if (host.status) host.status("");
-        result.status = Status::failure("Database error while exporting: " + std::string(e.what()),
-                                        "Export failed!", e.code());
-        return result;
+        result.status = guardedWith(
+            [&](const DbError& e) {
+                return Status::failure("Database error while exporting: " + std::string(e.what()),
+                                       "Export failed!", e.code());
+            },
+            [&] {
+                Transaction snapshot(*db, false); // one consistent view of the library
+                Exporter ex(*db, w, host);
+                complete = ex.run(result.counts);
+                return Status::success();
+            });
     } catch (const std::runtime_error& e) {
         w.abandon();
         if (host.status) host.status("");
         result.status = Status::failure(e.what(), "Export failed!", dberr::Other);
+        return result;
+    }
+    if (!result.status) {
+        w.abandon();
+        if (host.status) host.status("");
         return result;
     }
     if (host.status) host.status("");

@@ -46,13 +46,16 @@ Status checkLogIsNotLibrary(const ImportOptions& options, const std::string& lib
 
 Status openForImport(const std::string& libraryPath, const ImportOptions& options,
                      std::unique_ptr<Database>& db, std::FILE*& log) {
-    try {
-        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
-    } catch (const DbError& e) {
+    auto unopened = [&](const DbError& e) {
         Status s = dbFailure(e);
         s.message = "Cannot open " + libraryPath + ": " + s.message;
         return s;
-    }
+    };
+    Status library = guardedWith(unopened, [&] {
+        db = Database::open(libraryPath, Database::Mode::ReadWrite, options.busyTimeoutMs);
+        return Status::success();
+    });
+    if (!library) return library;
     if (Status opened = OpenOutputFile(options.logPath, log); !opened)
         return Status::failure("Cannot create the log file " + options.logPath + ": " +
                                    opened.message,

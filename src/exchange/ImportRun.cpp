@@ -213,15 +213,16 @@ void Importer::aboutToWrite() {
     // read through one that holds a write transaction.
     ensureBatch();
     if (snapshotTaken_) return;
-    Status s;
-    try {
-        auto source = Database::open(db.path(), Database::Mode::ReadOnly, opt.busyTimeoutMs);
-        s = TakeImportSnapshot(*source, snapshotSource);
-    } catch (const DbError& e) {
-        s = dbFailure(e, "Import not started!");
+    auto unreadable = [](const DbError& e) {
+        Status s = dbFailure(e, "Import not started!");
         s.message =
             "The library could not be read for the copy: " + s.message + ".  Nothing was imported.";
-    }
+        return s;
+    };
+    Status s = guardedWith(unreadable, [&] {
+        auto source = Database::open(db.path(), Database::Mode::ReadOnly, opt.busyTimeoutMs);
+        return TakeImportSnapshot(*source, snapshotSource);
+    });
     if (!s) throw SnapshotFailed{s};
     snapshotTaken_ = true;
 }
@@ -251,16 +252,11 @@ void Importer::RecordWrite::commit() {
 // batch back and says so in the log, then ends the section.
 void Importer::flush() {
     if (!inBatch_) return;
-    try {
-        for (EmptyState& st : empty_)
-            if (st.known && st.empty) st.lastRowid = maxRowid(st.table);
-        exec("COMMIT");
-    } catch (const DbError& e) {
+    // A failed commit: the batch is rolled back, and the error goes on
+    // saying how many items were lost.
+    auto rollBack = [&](const DbError& e) {
         match.forgetSongs(); // songs the batch added are gone
-        try {
-            exec("ROLLBACK");
-        } catch (const DbError&) {
-        }
+        tryOptional([&] { exec("ROLLBACK"); });
         inBatch_ = false;
         int lost = 0;
         for (int& k : pendingItems_) {
@@ -274,7 +270,12 @@ void Importer::flush() {
         pendingBytes_ = 0;
         throw DbError(e.code(), "The library could not be written (" + std::to_string(lost) +
                                     " items rolled back): " + e.what());
-    }
+    };
+    withCleanup(rollBack, [&] {
+        for (EmptyState& st : empty_)
+            if (st.known && st.empty) st.lastRowid = maxRowid(st.table);
+        exec("COMMIT");
+    });
     inBatch_ = false;
     for (size_t i = 0; i < pendingItems_.size(); ++i) {
         if (outcomes_) (*outcomes_)[i].items += pendingItems_[i];
@@ -374,17 +375,21 @@ ImportResult Importer::run() {
         host.status(importStatusText(s));
         ImportMessage failure;
         Status snapshotFailure;
+        auto dbFailed = [&](const DbError& e) {
+            failure = {unknownDbFailure(e).message, "", MessageIcon::Critical};
+        };
         try {
-            runSection(s, out);
-            if (s == Section::Recordings && !stopped_)
-                coverAndMp3Sections_->takeDeferred(of(r, Section::Covers), of(r, Section::MP3src));
-            flush();
+            guardedWith(dbFailed, [&] {
+                runSection(s, out);
+                if (s == Section::Recordings && !stopped_)
+                    coverAndMp3Sections_->takeDeferred(of(r, Section::Covers),
+                                                       of(r, Section::MP3src));
+                flush();
+            });
         } catch (const EndOfFile&) {
             failure = {kEnd[i].eof, kEnd[i].title, MessageIcon::Exclamation};
         } catch (const MalformedFile& e) {
             failure = {unknownErrorText(kErrMalformedFile, e.what()), "", MessageIcon::Critical};
-        } catch (const DbError& e) {
-            failure = {unknownDbFailure(e).message, "", MessageIcon::Critical};
         } catch (const SnapshotFailed& e) {
             snapshotFailure = e.status;
         }

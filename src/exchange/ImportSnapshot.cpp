@@ -176,7 +176,8 @@ Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
     };
     if (Status s = claimNewFile(work, fileMode(library.path())); !s)
         return failed(s.message, false, s.code, 0);
-    try {
+    auto dbFailed = [&](const DbError& e) { return failed(e.what(), true, 0, e.code()); };
+    Status copied = guardedWith(dbFailed, [&] {
         {
             auto copy = Database::open(work, Database::Mode::Create);
             copyPages(library, *copy);
@@ -199,9 +200,9 @@ Status TakeImportSnapshot(Database& library, const std::string& updateFile) {
         if (!FlushToDisk(work)) return failed(std::strerror(errno), true, errno, 0);
         if (::rename(work.c_str(), snapshot.c_str()) != 0)
             return failed(std::strerror(errno), true, errno, 0);
-    } catch (const DbError& e) {
-        return failed(e.what(), true, 0, e.code());
-    }
+        return Status::success();
+    });
+    if (!copied) return copied;
     FlushToDisk(FolderOfFile(snapshot), true);
     return Status::success();
 }
@@ -331,34 +332,43 @@ Status UndoImport(const UndoPlan& plan) {
         return failed(plan.libraryPath + " is not a library file");
     work = library + kUndoWorkSuffix;
     const mode_t mode = fileMode(library);
-    try {
-        // A write transaction on the library keeps every other writer out
-        // until the copy has taken its place.
-        auto hold = Database::open(library);
-        try {
-            hold->execScript("BEGIN IMMEDIATE");
-        } catch (const DbError& e) {
-            if (e.code() != dberr::LockedElsewhere) throw;
-            return failed(LockedLibraryMessage(plan.libraryPath));
-        }
-        if (Status s = claimNewFile(work, mode); !s) return failed(s.message);
-        workIsOurs = true;
-        {
-            auto snap = Database::open(plan.snapshotPath, Database::Mode::ReadOnly);
-            auto copy = Database::open(work, Database::Mode::Create);
-            copyPages(*snap, *copy);
-            copy->execScript(std::string("DROP TABLE ") + kRecordTable + "; DROP TABLE " +
-                             kRowsTable);
-            std::string problems = copy->quickCheck();
-            if (!problems.empty()) return failed("the copy is damaged: " + problems);
-        }
-        if (!FlushToDisk(work)) return failed(std::strerror(errno));
-        ::chmod(work.c_str(), mode);
-        if (::rename(work.c_str(), library.c_str()) != 0) return failed(std::strerror(errno));
-        workIsOurs = false;
-    } catch (const DbError& e) {
-        return failed(e.what());
-    }
+    Status replaced =
+        guardedWith([&](const DbError& e) { return failed(e.what()); },
+                    [&] {
+                        // A write transaction on the library keeps every other writer out
+                        // until the copy has taken its place.
+                        auto hold = Database::open(library);
+                        Status held = guardedWith(
+                            [&](const DbError& e) {
+                                return failed(e.code() == dberr::LockedElsewhere
+                                                  ? LockedLibraryMessage(plan.libraryPath)
+                                                  : std::string(e.what()));
+                            },
+                            [&] {
+                                hold->execScript("BEGIN IMMEDIATE");
+                                return Status::success();
+                            });
+                        if (!held) return held;
+                        if (Status s = claimNewFile(work, mode); !s) return failed(s.message);
+                        workIsOurs = true;
+                        {
+                            auto snap = Database::open(plan.snapshotPath, Database::Mode::ReadOnly);
+                            auto copy = Database::open(work, Database::Mode::Create);
+                            copyPages(*snap, *copy);
+                            copy->execScript(std::string("DROP TABLE ") + kRecordTable +
+                                             "; DROP TABLE " + kRowsTable);
+                            std::string problems = copy->quickCheck();
+                            if (!problems.empty())
+                                return failed("the copy is damaged: " + problems);
+                        }
+                        if (!FlushToDisk(work)) return failed(std::strerror(errno));
+                        ::chmod(work.c_str(), mode);
+                        if (::rename(work.c_str(), library.c_str()) != 0)
+                            return failed(std::strerror(errno));
+                        workIsOurs = false;
+                        return Status::success();
+                    });
+    if (!replaced) return replaced;
     // The snapshot is the library now: nothing is left to undo.
     ::unlink(plan.snapshotPath.c_str());
     FlushToDisk(FolderOfFile(library), true);

@@ -455,12 +455,11 @@ ImportResult ImportSetlistFmFiles(const std::string& libraryPath,
     // Texts longer than their columns are shortened, each with a log line
     // giving it in full; the sizes are the library's own.
     std::size_t detailsSize = 0, titleSize = 0, tourSize = 0;
-    try {
+    tryOptional([&] {
         detailsSize = static_cast<std::size_t>(db->columnSize("Dates", "Details"));
         titleSize = static_cast<std::size_t>(db->columnSize("Songs", "Song Title"));
         tourSize = static_cast<std::size_t>(db->columnSize("Tours", "Tour name"));
-    } catch (const DbError&) {
-    }
+    });
     // A concert per setlist (a setlist met twice, by its id, once); a second
     // show of a day at one venue is told apart by " (show 2)".
     std::vector<Concert> concerts;

@@ -108,62 +108,65 @@ UnlinkedResult FindUnlinkedFiles(const std::vector<LibraryEntry>& libraries, Unl
                                  const UnlinkedHost& host) {
     UnlinkedResult r;
     std::string current;
-    try {
-        // 1. The distinct folders, in library order.
-        std::vector<Folder> folders;
-        for (const LibraryEntry& lib : libraries) {
-            current = lib.name;
-            auto db = Database::open(lib.file, Database::Mode::ReadOnly);
-            Folder f{folderOf(*db, lib, kind), {}, {}};
-            std::error_code ec;
-            fs::path real = fs::canonical(f.named, ec);
-            if (ec)
-                f.problem = ec.message();
-            else if (!fs::is_directory(real, ec))
-                f.problem = ec ? ec.message() : "not a folder";
-            else
-                f.canonical = real.string();
-            auto same = [&](const Folder& o) {
-                return f.canonical.empty() ? o.named == f.named : o.canonical == f.canonical;
-            };
-            if (std::any_of(folders.begin(), folders.end(), same)) continue;
-            if (static_cast<int>(folders.size()) == kMaxUnlinkedFolders)
-                throw SearchFailure{9, lib.name + ": more than " +
-                                           std::to_string(kMaxUnlinkedFolders) +
-                                           " different folders"};
-            folders.push_back(std::move(f));
-        }
-        // 2. The files.
-        std::vector<UnlinkedFile> files = listFiles(folders, r.unreadable);
-        r.folders = static_cast<int>(folders.size());
-        if (files.empty()) return r;
-        // 3. Every name any library holds, in one set.
-        std::unordered_set<std::string> names;
-        for (const LibraryEntry& lib : libraries) {
-            current = lib.name;
-            auto db = Database::open(lib.file, Database::Mode::ReadOnly);
-            for (const char* sql : referenceQueries(kind)) {
-                auto q = db->query(sql);
-                while (q.step())
-                    if (!q.isNull(0)) names.insert(folded(q.getText(0)));
-            }
-        }
-        current.clear();
-        // 4. The files no name stands for.
-        const int max = static_cast<int>(files.size());
-        for (UnlinkedFile& f : files) {
-            if (host.stopRequested && host.stopRequested()) break;
-            ++r.examined;
-            if (host.progress) host.progress(r.examined, max);
-            if (!names.count(folded(f.name))) r.files.push_back(std::move(f));
-        }
-    } catch (const SearchFailure& e) {
-        r.status = Status::failure(std::to_string(e.code) + " " + e.text + kUnlinkedFailureSuffix,
-                                   kUnlinkedFailureTitle, e.code);
-    } catch (const DbError& e) {
+    auto dbFailed = [&](const DbError& e) {
         r.status = Status::failure(std::to_string(e.code()) + " " + current + ": " + e.what() +
                                        kUnlinkedFailureSuffix,
                                    kUnlinkedFailureTitle, e.code());
+    };
+    try {
+        guardedWith(dbFailed, [&] {
+            // 1. The distinct folders, in library order.
+            std::vector<Folder> folders;
+            for (const LibraryEntry& lib : libraries) {
+                current = lib.name;
+                auto db = Database::open(lib.file, Database::Mode::ReadOnly);
+                Folder f{folderOf(*db, lib, kind), {}, {}};
+                std::error_code ec;
+                fs::path real = fs::canonical(f.named, ec);
+                if (ec)
+                    f.problem = ec.message();
+                else if (!fs::is_directory(real, ec))
+                    f.problem = ec ? ec.message() : "not a folder";
+                else
+                    f.canonical = real.string();
+                auto same = [&](const Folder& o) {
+                    return f.canonical.empty() ? o.named == f.named : o.canonical == f.canonical;
+                };
+                if (std::any_of(folders.begin(), folders.end(), same)) continue;
+                if (static_cast<int>(folders.size()) == kMaxUnlinkedFolders)
+                    throw SearchFailure{9, lib.name + ": more than " +
+                                               std::to_string(kMaxUnlinkedFolders) +
+                                               " different folders"};
+                folders.push_back(std::move(f));
+            }
+            // 2. The files.
+            std::vector<UnlinkedFile> files = listFiles(folders, r.unreadable);
+            r.folders = static_cast<int>(folders.size());
+            if (files.empty()) return;
+            // 3. Every name any library holds, in one set.
+            std::unordered_set<std::string> names;
+            for (const LibraryEntry& lib : libraries) {
+                current = lib.name;
+                auto db = Database::open(lib.file, Database::Mode::ReadOnly);
+                for (const char* sql : referenceQueries(kind)) {
+                    auto q = db->query(sql);
+                    while (q.step())
+                        if (!q.isNull(0)) names.insert(folded(q.getText(0)));
+                }
+            }
+            current.clear();
+            // 4. The files no name stands for.
+            const int max = static_cast<int>(files.size());
+            for (UnlinkedFile& f : files) {
+                if (host.stopRequested && host.stopRequested()) break;
+                ++r.examined;
+                if (host.progress) host.progress(r.examined, max);
+                if (!names.count(folded(f.name))) r.files.push_back(std::move(f));
+            }
+        });
+    } catch (const SearchFailure& e) {
+        r.status = Status::failure(std::to_string(e.code) + " " + e.text + kUnlinkedFailureSuffix,
+                                   kUnlinkedFailureTitle, e.code);
     }
     std::stable_sort(r.files.begin(), r.files.end(),
                      [](const UnlinkedFile& a, const UnlinkedFile& b) {

@@ -79,15 +79,14 @@ LookupAddResult AddLookupEntry(Database& db, LookupList list, const std::string&
                 text};
     LookupEntryCheck check = CheckLookupEntryText(text);
     if (!check.status) return {check.status, check.text};
-    try {
+    auto failed = [&](const DbError& e) { return LookupAddResult{dbFailure(e), check.text}; };
+    return guardedWith(failed, [&]() -> LookupAddResult {
         if (entryExists(db, list, check.text))
             return {gv::Status::failure("Entry already exists!", "New entry not inserted!"),
                     check.text};
         unguarded(RecordingRows(db).addListEntry(rowList(list), check.text));
-    } catch (const DbError& e) {
-        return {dbFailure(e), check.text};
-    }
-    return {gv::Status::success(), ""};
+        return {gv::Status::success(), ""};
+    });
 }
 
 LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
@@ -111,7 +110,11 @@ LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
         return r;
     }
     const std::string& next = check.text;
-    try {
+    auto failed = [&](const DbError& e) {
+        r.status = dbFailure(e);
+        r.changed = 0;
+    };
+    guardedWith(failed, [&] {
         if (!entryExists(db, list, next)) {
             unguarded(RecordingRows(db).addListEntry(rowList(list), next));
             r.added = true;
@@ -130,10 +133,7 @@ LookupRenameResult RenameLookupEntry(Database& db, LookupList list,
                         *selected);
         }
         tx.commit();
-    } catch (const DbError& e) {
-        r.status = dbFailure(e);
-        r.changed = 0;
-    }
+    });
     return r;
 }
 

@@ -90,18 +90,19 @@ Result<std::string> CheckRecordingPanel(Database& db, const RecordingFields& f) 
 
 AddRecordingResult AddRecording(Database& db, const RecordingFields& f) {
     AddRecordingResult r;
-    try {
-        std::string bad = badFields(db, f);
-        if (!bad.empty()) {
-            r.status = Status::failure(kAddRecordingRefused + bad, kAddRecordingRefusedTitle);
-            return r;
-        }
-        r.idRec = unguarded(RecordingRows(db).addRecording(
-            {f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols), f.tdt, f.notes,
-             f.quality, f.type, f.issue, f.genNo, f.noRept, f.status, f.myType, false}));
-    } catch (const DbError& e) {
-        r.status = dbFailure(e);
-    }
+    guardedWith([&](const DbError& e) { r.status = dbFailure(e); },
+                [&] {
+                    std::string bad = badFields(db, f);
+                    if (!bad.empty()) {
+                        r.status =
+                            Status::failure(kAddRecordingRefused + bad, kAddRecordingRefusedTitle);
+                        return;
+                    }
+                    r.idRec = unguarded(RecordingRows(db).addRecording(
+                        {f.cdNo, f.title, f.maker, *volumeValue(f.vol), *volumeValue(f.ofVols),
+                         f.tdt, f.notes, f.quality, f.type, f.issue, f.genNo, f.noRept, f.status,
+                         f.myType, false}));
+                });
     return r;
 }
 
@@ -138,7 +139,11 @@ Result<int64_t> PrecedingRecording(Database& db, int64_t idRec) {
 
 DeleteRecordingResult DeleteRecording(Database& db, int64_t idRec) {
     DeleteRecordingResult r;
-    try {
+    auto failed = [&](const DbError& e) {
+        r.status = dbFailure(e);
+        r.deleted = 0;
+    };
+    guardedWith(failed, [&] {
         r.selectAfter = precedingRecording(db, idRec);
         Transaction tx(db);
         db.exec("DELETE FROM [Rec-Date-Song] WHERE [ID rds] IN "
@@ -151,10 +156,7 @@ DeleteRecordingResult DeleteRecording(Database& db, int64_t idRec) {
             db.exec("DELETE FROM [MP3 src] WHERE [ID rec] = ?", idRec);
         r.deleted = db.exec("DELETE FROM Recordings WHERE [ID rec] = ?", idRec);
         tx.commit();
-    } catch (const DbError& e) {
-        r.status = dbFailure(e);
-        r.deleted = 0;
-    }
+    });
     return r;
 }
 

@@ -35,7 +35,11 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
             "Live Import cancelled!");
         return r;
     }
-    try {
+    auto failed = [&](const DbError& e) {
+        r.status = dbFailure(e);
+        r.added = 0;
+    };
+    guardedWith(failed, [&] {
         struct Song {
             int64_t number;
             std::string medley;
@@ -51,13 +55,13 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
         }
         if (setList.empty()) {
             r.status = Status::failure("No songs to import!", "No Live Import!");
-            return r;
+            return;
         }
         const auto base = static_cast<int64_t>(shownTracks);
         for (const Song& s : setList)
             if (base + s.number > 255 || base + s.number < 0) {
                 r.status = tooHigh();
-                return r;
+                return;
             }
         if (confirm) {
             std::string concert;
@@ -74,7 +78,7 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
             if (!confirm(setListQuestion(setList.size(), concert, trackText(setList.front()),
                                          trackText(setList.back())))) {
                 r.declined = true;
-                return r;
+                return;
             }
         }
         Transaction tx(db);
@@ -85,10 +89,7 @@ InsertedTracks InsertSetListTracks(Database& db, int64_t idRec, std::optional<in
             ++r.added;
         }
         tx.commit();
-    } catch (const DbError& e) {
-        r.status = dbFailure(e);
-        r.added = 0;
-    }
+    });
     return r;
 }
 
@@ -107,7 +108,11 @@ std::vector<CopiedTrack> CopyTracks(const std::vector<TrackRow>& rows, int row, 
 
 InsertedTracks PasteTracks(Database& db, int64_t idRec, const std::vector<CopiedTrack>& tracks) {
     InsertedTracks r;
-    try {
+    auto failed = [&](const DbError& e) {
+        r.status = dbFailure(e);
+        r.added = 0;
+    };
+    guardedWith(failed, [&] {
         // the last track in order, whether or not its song still exists
         int64_t base = db.scalar("SELECT Track FROM [Rec-Song] WHERE [ID rec] = ? "
                                  "ORDER BY Track DESC, Medley DESC LIMIT 1",
@@ -116,7 +121,7 @@ InsertedTracks PasteTracks(Database& db, int64_t idRec, const std::vector<Copied
         for (const CopiedTrack& t : tracks)
             if (base + t.track > 255 || base + t.track < 0) {
                 r.status = tooHigh();
-                return r;
+                return;
             }
         Transaction tx(db);
         RecordingRows writer(db);
@@ -125,10 +130,7 @@ InsertedTracks PasteTracks(Database& db, int64_t idRec, const std::vector<Copied
             ++r.added;
         }
         tx.commit();
-    } catch (const DbError& e) {
-        r.status = dbFailure(e);
-        r.added = 0;
-    }
+    });
     return r;
 }
 

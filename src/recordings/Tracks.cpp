@@ -181,19 +181,20 @@ Result<int> MakeRoomForTrack(Database& db, int64_t idRec, int64_t track,
 AddTrackResult AddTrack(Database& db, int64_t idRec, const TrackFields& f,
                         std::optional<int64_t> idDate) {
     AddTrackResult r;
-    try {
+    auto failed = [&](const DbError& e) {
+        r.status = dbFailure(e);
+        r.idRs = 0;
+    };
+    guardedWith(failed, [&] {
         r.status = CheckTrackPanel(db, f, TrackPanel::Entry);
-        if (!r.status) return r;
+        if (!r.status) return;
         int64_t track = *trackValue(f.track);
         Transaction tx(db);
         makeRoomForTrack(db, idRec, track, f.medley);
         r.idRs = unguarded(RecordingRows(db).addTrack(
             {idRec, std::llround(*recNumber(*f.song)), track, f.medley, f.tt, f.notes}, idDate));
         tx.commit();
-    } catch (const DbError& e) {
-        r.status = dbFailure(e);
-        r.idRs = 0;
-    }
+    });
     return r;
 }
 

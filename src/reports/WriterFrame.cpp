@@ -26,14 +26,21 @@ Status BadFile(const WriterTexts& texts, const std::string& path, const std::str
 WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,
                          const LibraryBody& body) {
     std::unique_ptr<Database> db;
-    try {
-        db = Database::open(job.libraryPath, Database::Mode::ReadOnly);
-    } catch (const DbError& e) {
-        return openFailure(texts, job.libraryPath, e);
-    }
+    Status opened =
+        guardedWith([&](const DbError& e) { return openFailure(texts, job.libraryPath, e); },
+                    [&] {
+                        db = Database::open(job.libraryPath, Database::Mode::ReadOnly);
+                        return Status::success();
+                    });
+    if (!opened) return opened;
     progress.library(job.libraryName);
     progress.item({});
-    try {
+    // The wording of a failure is the report's choice.
+    auto failed = [&](const DbError& e) -> WriterResult {
+        if (!texts.unknownErrorText) return dbFailure(e);
+        return unknownDbFailure(e);
+    };
+    return guardedWith(failed, [&] {
         // One read transaction for the whole report: the rows read together,
         // and no lock taken and given back for every small statement.
         // A report visits the same pages again and again (songs, recordings):
@@ -43,10 +50,7 @@ WriterResult WithLibrary(const ReportJob& job, ReportProgress& progress, const W
         WriterResult result = body(*db);
         db->exec("COMMIT");
         return result;
-    } catch (const DbError& e) {
-        if (!texts.unknownErrorText) return dbFailure(e);
-        return unknownDbFailure(e);
-    }
+    });
 }
 
 WriterResult RunWriter(const ReportJob& job, ReportProgress& progress, const WriterTexts& texts,

@@ -81,68 +81,79 @@ Result<bool> IsOwnLyricSet(Database& db, int64_t idSong, int64_t number) {
 
 LyricSetList FillLyricSetList(Database& db, int64_t idSong) {
     LyricSetList out;
-    try {
-        auto label = ownLabel(db, idSong);
-        if (!label) return out;
-        if (!*label) {
-            out.entries.push_back({"Default", kDefaultLyricSet});
-        } else if (**label >= 0) {
-            if (auto text = concertText(db, **label))
-                out.entries.push_back({*text, **label});
-            else
-                out.status = Status::failure("Combo box default seek error", "Programming error!");
-        } else if (**label == kOriginalArtistLyricSet) {
-            out.entries.push_back({"Original Artist", kOriginalArtistLyricSet});
-        } else {
-            out.entries.push_back({"Default", kDefaultLyricSet});
-        }
-        auto s =
-            db.query("SELECT Lyrics.[ID Date], Dates.Day, Dates.Month, Dates.Year, Dates.Details "
-                     "FROM Lyrics LEFT JOIN Dates ON Lyrics.[ID Date] = Dates.[ID date] "
-                     "WHERE Lyrics.[ID Song] = ? ORDER BY Dates.DateID, Lyrics.[ID lds]",
-                     idSong);
-        while (s.step()) {
-            int64_t number = s.getInt(0);
-            out.entries.push_back({number == kOriginalArtistLyricSet
-                                       ? std::string("Original Artist")
-                                       : dateText(s, 1),
-                                   number});
-        }
-    } catch (const DbError& e) {
-        out.status = unknownDbFailure(e);
-    }
+    guardedWith(
+        [&](const DbError& e) { out.status = unknownDbFailure(e); },
+        [&] {
+            auto label = ownLabel(db, idSong);
+            if (!label) return;
+            if (!*label) {
+                out.entries.push_back({"Default", kDefaultLyricSet});
+            } else if (**label >= 0) {
+                if (auto text = concertText(db, **label))
+                    out.entries.push_back({*text, **label});
+                else
+                    out.status =
+                        Status::failure("Combo box default seek error", "Programming error!");
+            } else if (**label == kOriginalArtistLyricSet) {
+                out.entries.push_back({"Original Artist", kOriginalArtistLyricSet});
+            } else {
+                out.entries.push_back({"Default", kDefaultLyricSet});
+            }
+            auto s = db.query(
+                "SELECT Lyrics.[ID Date], Dates.Day, Dates.Month, Dates.Year, Dates.Details "
+                "FROM Lyrics LEFT JOIN Dates ON Lyrics.[ID Date] = Dates.[ID date] "
+                "WHERE Lyrics.[ID Song] = ? ORDER BY Dates.DateID, Lyrics.[ID lds]",
+                idSong);
+            while (s.step()) {
+                int64_t number = s.getInt(0);
+                out.entries.push_back({number == kOriginalArtistLyricSet
+                                           ? std::string("Original Artist")
+                                           : dateText(s, 1),
+                                       number});
+            }
+        });
     return out;
 }
 
 LyricSetText ShowLyricSet(Database& db, int64_t idSong, int64_t number) {
     LyricSetText out;
-    try {
-        auto label = ownLabel(db, idSong);
-        if (label && IsOwnLyricSet(number, *label)) {
-            auto s = db.query("SELECT Lyrics, Notes FROM Songs WHERE [ID song] = ?", idSong);
-            if (s.step()) {
-                out.lyrics = s.getText(0);
-                out.notes = s.getText(1);
-            }
-            return out;
-        }
-        auto s = db.query("SELECT Lyrics, Notes FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?",
-                          number, idSong);
-        if (!s.step()) {
-            out.status = Status::failure("Find error!", "Programming error!");
-            return out;
-        }
-        out.lyrics = s.getText(0);
-        out.notes = s.getText(1);
-    } catch (const DbError& e) {
-        out.status = unknownDbFailure(e);
-    }
+    guardedWith([&](const DbError& e) { out.status = unknownDbFailure(e); },
+                [&] {
+                    auto label = ownLabel(db, idSong);
+                    if (label && IsOwnLyricSet(number, *label)) {
+                        auto s =
+                            db.query("SELECT Lyrics, Notes FROM Songs WHERE [ID song] = ?", idSong);
+                        if (s.step()) {
+                            out.lyrics = s.getText(0);
+                            out.notes = s.getText(1);
+                        }
+                        return;
+                    }
+                    auto s = db.query(
+                        "SELECT Lyrics, Notes FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?",
+                        number, idSong);
+                    if (!s.step()) {
+                        out.status = Status::failure("Find error!", "Programming error!");
+                        return;
+                    }
+                    out.lyrics = s.getText(0);
+                    out.notes = s.getText(1);
+                });
     return out;
 }
 
 Status SaveLyricSet(Database& db, int64_t idSong, int64_t number, const std::string& lyrics,
                     const std::string& notes) {
-    try {
+    auto failure = [](const DbError& e) {
+        if (isLockError(e.code()))
+            return Status::failure(
+                "The lyrics and notes could not be saved: the song is locked by another "
+                "program. Your text is kept; try again later.",
+                "Lyrics not saved!", e.code());
+        return Status::failure("Unnown error: " + std::to_string(e.code()) + " " + e.what(),
+                               "LyricSaveLyrics Problem!", e.code());
+    };
+    return guardedWith(failure, [&] {
         auto label = ownLabel(db, idSong);
         if (!label) return Status::failure("Programming error seek ID song", "Error validate!");
         if (IsOwnLyricSet(number, *label)) {
@@ -153,46 +164,34 @@ Status SaveLyricSet(Database& db, int64_t idSong, int64_t number, const std::str
         if (db.exec("UPDATE Lyrics SET Lyrics = ?, Notes = ? WHERE [ID Date] = ? AND [ID Song] = ?",
                     lyrics, notes, number, idSong) == 0)
             return Status::failure("Programming error on find!", "Not found!");
-    } catch (const DbError& e) {
-        if (isLockError(e.code()))
-            return Status::failure(
-                "The lyrics and notes could not be saved: the song is locked by another "
-                "program. Your text is kept; try again later.",
-                "Lyrics not saved!", e.code());
-        return Status::failure("Unnown error: " + std::to_string(e.code()) + " " + e.what(),
-                               "LyricSaveLyrics Problem!", e.code());
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 LyricSetChange NewLyricSet(Database& db, std::optional<int64_t> idSong,
                            std::optional<int64_t> idDate) {
     if (!idSong || !idDate) return refusal("Select a date first!", "No date selected!");
-    try {
+    return guardedWith(failed, [&]() -> LyricSetChange {
         auto label = ownLabel(db, *idSong);
         if (!label) return refusal("Select a date first!", "No date selected!");
         if ((*label && **label == *idDate) || hasLyricsRow(db, *idSong, *idDate))
             return refusal("Lyrics already exist for this date!", "Lyrics exist!");
         unguarded(SongRows(db).addLyrics(*idDate, *idSong, Value(), Value()));
-    } catch (const DbError& e) {
-        return failed(e);
-    }
-    return done(*idDate);
+        return done(*idDate);
+    });
 }
 
 LyricSetChange NewArtistLyricSet(Database& db, int64_t idSong, std::optional<int64_t> selected) {
     if (!selected) return refusal("Not set!", "Bad set");
-    try {
+    return guardedWith(failed, [&]() -> LyricSetChange {
         auto label = ownLabel(db, idSong);
         if (label && *label && **label == kOriginalArtistLyricSet)
             return refusal("Original artist is already set.  Cannot set twice!", "Already exists!");
         if (hasLyricsRow(db, idSong, kOriginalArtistLyricSet))
             return refusal("Original artist already set. Cannot set twice!", "Already exists!");
         unguarded(SongRows(db).addLyrics(kOriginalArtistLyricSet, idSong, Value(), Value()));
-    } catch (const DbError& e) {
-        return failed(e);
-    }
-    return done(kOriginalArtistLyricSet);
+        return done(kOriginalArtistLyricSet);
+    });
 }
 
 LyricSetChange ChangeLyricSetDate(Database& db, int64_t idSong, std::optional<int64_t> selected,
@@ -200,7 +199,7 @@ LyricSetChange ChangeLyricSetDate(Database& db, int64_t idSong, std::optional<in
     if (!idDate) return refusal("Select a date first!", "No date selected!");
     if (!selected) return refusal("Not set!", "Bad set");
     const int64_t d = *idDate;
-    try {
+    return guardedWith(failed, [&]() -> LyricSetChange {
         Transaction tx(db);
         auto label = ownLabel(db, idSong);
         if ((label && *label && **label == d) || hasLyricsRow(db, idSong, d))
@@ -214,10 +213,8 @@ LyricSetChange ChangeLyricSetDate(Database& db, int64_t idSong, std::optional<in
             return refusal("dy Programming error!", "Bad find!");
         }
         tx.commit();
-    } catch (const DbError& e) {
-        return failed(e);
-    }
-    return done(d);
+        return done(d);
+    });
 }
 
 namespace {
@@ -240,13 +237,11 @@ LyricSetChange ResetLyricSetToDefault(Database& db, int64_t idSong, std::optiona
     if (!selected) return {};
     if (*selected == kDefaultLyricSet)
         return refusal("Selected date is already set to default - no change!", "No action!");
-    try {
+    return guardedWith(failed, [&]() -> LyricSetChange {
         if (isOwnSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
-    } catch (const DbError& e) {
-        return failed(e);
-    }
-    return refusal("There may be only one default, and that must be the first entry!", "No change!",
-                   NoticeIcon::Warning);
+        return refusal("There may be only one default, and that must be the first entry!",
+                       "No change!", NoticeIcon::Warning);
+    });
 }
 
 LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_t> selected,
@@ -255,7 +250,7 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
     if (*selected == kDefaultLyricSet)
         return refusal("Selected date is the only one (set default) - will not delete it!",
                        "No action!");
-    try {
+    return guardedWith(failed, [&]() -> LyricSetChange {
         if (isOwnSet(db, idSong, *selected)) return resetOwn(db, idSong, ask);
         if (!ask("Do you wish to delete the lyrics and notes for " + selectedText + "?",
                  "Delete lyrics/notes and date?", NoticeIcon::Warning))
@@ -263,10 +258,8 @@ LyricSetChange DeleteLyricSet(Database& db, int64_t idSong, std::optional<int64_
         if (db.exec("DELETE FROM Lyrics WHERE [ID Date] = ? AND [ID Song] = ?", *selected,
                     idSong) == 0)
             return refusal("dy Programming error!", "Bad find!");
-    } catch (const DbError& e) {
-        return failed(e);
-    }
-    return done(std::nullopt);
+        return done(std::nullopt);
+    });
 }
 
 Result<std::vector<ConcertChoice>> ConcertChoices(Database& db) {

@@ -74,19 +74,19 @@ Result<bool> SongTitleExists(Database& db, const std::string& title) {
 
 AddSongResult AddSong(Database& db, const SongFields& f, const SongCaptions& captions) {
     AddSongResult out;
-    try {
-        if (titleExists(db, f.title)) {
-            out.status = Status::failure("This song title already exists!", "Add cancelled!");
-            out.duplicate = true;
-            return out;
-        }
-        out.status = ValidateSongFields(db, f, captions);
-        if (!out.status) return out;
-        out.idSong = unguarded(SongRows(db).addSong(
-            {f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley}));
-    } catch (const DbError& e) {
-        out.status = unknownDbFailure(e);
-    }
+    guardedWith([&](const DbError& e) { out.status = unknownDbFailure(e); },
+                [&] {
+                    if (titleExists(db, f.title)) {
+                        out.status =
+                            Status::failure("This song title already exists!", "Add cancelled!");
+                        out.duplicate = true;
+                        return;
+                    }
+                    out.status = ValidateSongFields(db, f, captions);
+                    if (!out.status) return;
+                    out.idSong = unguarded(SongRows(db).addSong(
+                        {f.title, f.writers, f.notes, f.lyrics, f.user1, f.user2, f.medley}));
+                });
     return out;
 }
 

@@ -37,29 +37,29 @@ std::vector<SoundRow> readSounds(Database& db, int64_t idSong) {
 } // namespace
 
 Result<std::vector<SoundRow>> FillSounds(Database& db, int64_t idSong) {
-    try {
-        return readSounds(db, idSong);
-    } catch (const DbError& e) {
-        return soundFailure(e);
-    }
+    return guardedWith(soundFailure,
+                       [&]() -> Result<std::vector<SoundRow>> { return readSounds(db, idSong); });
 }
 
 AddSoundResult AddSound(Database& db, int64_t idSong, const std::string& chosenFile) {
     AddSoundResult out;
-    try {
-        Transaction tx(db);
-        int64_t n = db.scalar("SELECT COUNT(*) FROM Sounds WHERE [ID song] = ?", idSong).toInt();
-        out.idSound = unguarded(SongRows(db).addSoundAt(idSong, baseName(chosenFile), n + 1));
-        tx.commit();
-    } catch (const DbError& e) {
-        out.status = soundFailure(e);
-        out.idSound = 0;
-    }
+    guardedWith(
+        [&](const DbError& e) {
+            out.status = soundFailure(e);
+            out.idSound = 0;
+        },
+        [&] {
+            Transaction tx(db);
+            int64_t n =
+                db.scalar("SELECT COUNT(*) FROM Sounds WHERE [ID song] = ?", idSong).toInt();
+            out.idSound = unguarded(SongRows(db).addSoundAt(idSong, baseName(chosenFile), n + 1));
+            tx.commit();
+        });
     return out;
 }
 
 Status DelSound(Database& db, int64_t idSong, int64_t idSound) {
-    try {
+    return guardedWith(soundFailure, [&] {
         Transaction tx(db);
         db.exec("DELETE FROM Sounds WHERE [ID sound] = ? AND [ID song] = ?", idSound, idSong);
         int ctr = 0;
@@ -67,10 +67,8 @@ Status DelSound(Database& db, int64_t idSong, int64_t idSound) {
             if (r.ctr != ++ctr)
                 db.exec("UPDATE Sounds SET ctr = ? WHERE [ID sound] = ?", ctr, r.idSound);
         tx.commit();
-    } catch (const DbError& e) {
-        return soundFailure(e);
-    }
-    return Status::success();
+        return Status::success();
+    });
 }
 
 SoundKind SoundKindOf(const std::string& fileName) {

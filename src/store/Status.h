@@ -4,7 +4,11 @@
 // inside the core; no public core routine lets it escape, so windows and
 // the CLI never catch database exceptions. The core never talks to the user.
 // A DbError becomes a Status through dbFailure / unknownDbFailure, or
-// through guarded() around a whole routine.
+// through guarded() around a whole routine; guardedWith() when the routine
+// builds its own failure from the error (its own text, one code told apart,
+// a struct whose other fields it resets), tryOptional() for optional work
+// whose failure is ignored, withCleanup() for a clean-up before the error
+// goes on. Nothing outside store/ catches a DbError itself.
 #pragma once
 
 #include "store/DbError.h"
@@ -103,6 +107,44 @@ auto guardedUnknown(const std::string& title, Fn&& body) -> decltype(body()) {
         return body();
     } catch (const DbError& e) {
         return unknownDbFailure(e, title);
+    }
+}
+
+// Runs `body` and turns a DbError that escapes it into onError(e), which
+// may build any failure (its own text and title, one code told apart, a
+// struct whose status it fills and whose other fields it resets) or
+// rethrow with `throw;`. A body that returns nothing takes an onError that
+// returns nothing.
+template <typename OnError, typename Fn>
+auto guardedWith(OnError&& onError, Fn&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const DbError& e) {
+        return onError(e);
+    }
+}
+
+// Runs optional work whose database failure is deliberately ignored (a
+// size that has a default, a cache setting); true when it ran to the end.
+template <typename Fn> bool tryOptional(Fn&& body) {
+    try {
+        body();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Runs `body`; a DbError that escapes it first runs cleanup(e) (a
+// ROLLBACK, resetting state) and then goes on to the caller. The clean-up
+// may throw an error of its own in its place, one that says what was lost.
+template <typename Cleanup, typename Fn>
+auto withCleanup(Cleanup&& cleanup, Fn&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const DbError& e) {
+        cleanup(e);
+        throw;
     }
 }
 
