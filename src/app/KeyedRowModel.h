@@ -6,9 +6,9 @@
 // alone. Rows changed in place (setRow) and rows set whole (setRows, e.g.
 // after a sort) are kept as given.
 //
-//   KeyedRowModel<DateListRow> dates(headers, cellFn, [](const DateListRow& r) { return r.idDate;
-//   }); dates.setKeys(std::move(keys), [db](const std::vector<int64_t>& page) { return read(db,
-//   page); });
+// Made with the headers, a cell function and a function giving a row's key
+// (for the dates: the row's idDate); setKeys() then takes the keys in list
+// order and the function that reads the rows of a page of keys.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -22,6 +22,18 @@ Value textOrNull(const std::string& text) {
     return text.empty() ? Value() : Value(text);
 }
 
+// Day, Month, Year, Details, MP3, Rec, Own, Wanted and DateID, the first
+// nine columns of a list query, into `r`.
+template <typename Query> void readListColumns(Query& q, DateListRow& r) {
+    r.parts = dateParts(q.value(0), q.value(1), q.value(2));
+    r.details = q.getText(3);
+    r.mp3 = q.getText(4);
+    r.rec = q.getText(5);
+    r.own = q.getText(6);
+    r.wanted = q.getText(7);
+    r.dateId = q.value(8).toOptInt();
+}
+
 } // namespace
 
 Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
@@ -37,13 +49,7 @@ Result<std::vector<DateListRow>> LoadDateListRows(Database& db) {
                      " FROM Dates ORDER BY +DateID, [ID date]");
         while (q.step()) {
             DateListRow r;
-            r.parts = dateParts(q.value(0), q.value(1), q.value(2));
-            r.details = q.getText(3);
-            r.mp3 = q.getText(4);
-            r.rec = q.getText(5);
-            r.own = q.getText(6);
-            r.wanted = q.getText(7);
-            r.dateId = q.value(8).toOptInt();
+            readListColumns(q, r);
             r.idDate = q.getInt(9);
             rows.push_back(std::move(r));
         }
@@ -75,13 +81,7 @@ Result<std::vector<DateListRow>> LoadDateListRows(Database& db, const std::vecto
             q.reset();
             q.bind(1, Value(keys[i]));
             if (!q.step()) continue;
-            r.parts = dateParts(q.value(0), q.value(1), q.value(2));
-            r.details = q.getText(3);
-            r.mp3 = q.getText(4);
-            r.rec = q.getText(5);
-            r.own = q.getText(6);
-            r.wanted = q.getText(7);
-            r.dateId = q.value(8).toOptInt();
+            readListColumns(q, r);
         }
         return rows;
     });
