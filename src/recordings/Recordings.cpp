@@ -82,6 +82,25 @@ int64_t countRecordings(Database& db) {
     return db.scalar("SELECT COUNT([ID rec]) FROM Recordings").toInt();
 }
 
+// The list row of a recording read with kListColumns.
+RecordingRow listRow(RecordingFields f, int64_t idRec) {
+    return {std::move(f.vol),
+            std::move(f.ofVols),
+            std::move(f.title),
+            std::move(f.cdNo),
+            std::move(f.maker),
+            std::move(f.type),
+            std::move(f.myType),
+            std::move(f.issue),
+            std::move(f.status),
+            std::move(f.tdt),
+            std::move(f.notes),
+            std::move(f.quality),
+            std::move(f.genNo),
+            f.noRept,
+            idRec};
+}
+
 } // namespace
 
 Result<std::string> CheckRecordingPanel(Database& db, const RecordingFields& f) {
@@ -207,12 +226,7 @@ Result<std::vector<RecordingRow>> FillRecordingList(Database& db) {
         // order is the same (ID rec breaks every tie).
         auto s = db.query(std::string(kListColumns) + "ORDER BY +Title, Vol, [ID rec]");
         while (s.step()) {
-            RecordingFields f = readFields(s);
-            rows.push_back({std::move(f.vol), std::move(f.ofVols), std::move(f.title),
-                            std::move(f.cdNo), std::move(f.maker), std::move(f.type),
-                            std::move(f.myType), std::move(f.issue), std::move(f.status),
-                            std::move(f.tdt), std::move(f.notes), std::move(f.quality),
-                            std::move(f.genNo), f.noRept, s.getInt(14)});
+            rows.push_back(listRow(readFields(s), s.getInt(14)));
         }
         return rows;
     });
@@ -313,22 +327,7 @@ Result<std::vector<RecordingRow>> ReadRecordingRows(Database& db,
             s.reset();
             s.bind(1, Value(keys[i]));
             if (!s.step()) continue;
-            RecordingFields f = readFields(s);
-            r = {std::move(f.vol),
-                 std::move(f.ofVols),
-                 std::move(f.title),
-                 std::move(f.cdNo),
-                 std::move(f.maker),
-                 std::move(f.type),
-                 std::move(f.myType),
-                 std::move(f.issue),
-                 std::move(f.status),
-                 std::move(f.tdt),
-                 std::move(f.notes),
-                 std::move(f.quality),
-                 std::move(f.genNo),
-                 f.noRept,
-                 keys[i]};
+            r = listRow(readFields(s), keys[i]);
         }
         return rows;
     });
